@@ -1,0 +1,83 @@
+#pragma once
+
+#include "SpectralTables.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace pelmora {
+
+struct Chromaticity
+{
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+};
+
+// 3 x 3, row-major: rows are the coordinates x, y, z, columns the primaries red, green, blue.
+using Matrix3 = std::array<double, 9>;
+inline constexpr int kRowX = 0;
+inline constexpr int kRowY = 1;
+inline constexpr int kRowZ = 2;
+
+// Red, green, blue.
+using PowerRatios = std::array<double, 3>;
+
+struct WhitePointPreset
+{
+    const char *Name;
+    double x;
+    double y;
+};
+
+// In the order of the white-point list; the list's item index selects one.
+inline constexpr std::array<WhitePointPreset, 5> WhitePointPresets = {{
+    {"D65", 0.313, 0.329},
+    {"D93", 0.283, 0.297},
+    {"D55", 0.3325, 0.3476},
+    {"D73", 0.3015, 0.3176},
+    {"D85", 0.2893, 0.3042},
+}};
+
+// The white point's z subtracts y first, then x.
+constexpr Chromaticity WhitePointOf(const WhitePointPreset &preset)
+{
+    return {preset.x, preset.y, (1.0 - preset.y) - preset.x};
+}
+
+// Everything the calculation works on. The window owns one and drives it; it knows
+// nothing of the window. Wavelengths are whole nanometres, always inside the tables.
+class CalculatorState
+{
+public:
+    std::int32_t RedWavelength = 635;
+    std::int32_t GreenWavelength = 532;
+    std::int32_t BlueWavelength = 457;
+    Chromaticity WhitePoint = WhitePointOf(WhitePointPresets[0]);
+    SpectralTableSet SpectralTables;
+    Matrix3 PrimaryMatrix{};
+
+    void InitSpectralTables();
+    void SetWavelengths(std::int32_t red, std::int32_t green, std::int32_t blue);
+
+    // Any index but 1 to 4 (0, and -1 for a list without a current item) means D65.
+    void SelectWhitePoint(int index);
+
+    // The chromaticity of the stored wavelengths; a primary's z is (1 - x) - y.
+    void BuildPrimaryMatrix();
+
+    // Solves matrix . r = white point, turns each primary's luminance into optical power
+    // through its luminous efficiency and scales so that the smallest magnitude is 1.
+    // The matrix is left holding its inverse. Raises EZeroDivide, EInvalidOp or
+    // EOverflow at the failing operation, and then leaves ratios as they were.
+    void ComputePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
+                            std::span<double> ratios, int n) const;
+};
+
+// Gauss-Jordan elimination in place on the n x n row-major matrix a, with the diagonal
+// element as pivot: no pivot search and no singularity test, so a zero pivot raises
+// EZeroDivide. Afterwards a holds the inverse, and so does out.
+void InvertMatrix(std::span<double> a, int n, std::span<double> out);
+
+} // namespace pelmora
