@@ -1,0 +1,120 @@
+// One Calculate's core work, and a sweep over every input the window accepts, beside a
+// plain loop doing the same arithmetic with no error checks and no calculator state.
+#include "CalculatorState.h"
+#include "FloatErrors.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace pelmora;
+
+namespace {
+
+constexpr long kSweepCases = 5L * 249 * 79 * 119;
+
+void BM_Calculate(benchmark::State &bench)
+{
+    CalculatorState state;
+    state.InitSpectralTables();
+    PowerRatios ratios{};
+    for (auto _ : bench) {
+        state.BuildPrimaryMatrix();
+        state.ComputePowerRatios(state.PrimaryMatrix, state.WhitePoint, ratios, 3);
+        benchmark::DoNotOptimize(ratios);
+    }
+}
+BENCHMARK(BM_Calculate);
+
+void BM_SweepAcceptedInputs(benchmark::State &bench)
+{
+    CalculatorState state;
+    state.InitSpectralTables();
+    for (auto _ : bench) {
+        double sum = 0.0;
+        for (int white = 0; white < 5; ++white) {
+            state.SelectWhitePoint(white);
+            for (std::int32_t red = 581; red <= 829; ++red) {
+                for (std::int32_t green = 501; green <= 579; ++green) {
+                    for (std::int32_t blue = 381; blue <= 499; ++blue) {
+                        state.SetWavelengths(red, green, blue);
+                        state.BuildPrimaryMatrix();
+                        PowerRatios ratios{};
+                        try {
+                            state.ComputePowerRatios(state.PrimaryMatrix, state.WhitePoint, ratios,
+                                                     3);
+                        } catch (const EZeroDivide &) {
+                            continue;
+                        }
+                        sum += ratios[0];
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    bench.counters["ns_per_case"] = benchmark::Counter(
+        static_cast<double>(kSweepCases) * static_cast<double>(bench.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SweepAcceptedInputs)->Unit(benchmark::kMillisecond);
+
+// The reference: the same operations in the same order on plain doubles, red 829 skipped.
+void BM_SweepPlainScalarLoop(benchmark::State &bench)
+{
+    const SpectralTableSet tables = Cie1931Tables();
+    for (auto _ : bench) {
+        double sum = 0.0;
+        for (const WhitePointPreset &preset : WhitePointPresets) {
+            const Chromaticity w = WhitePointOf(preset);
+            const double wv[3] = {w.x, w.y, w.z};
+            for (std::int32_t red = 581; red <= 828; ++red) {
+                for (std::int32_t green = 501; green <= 579; ++green) {
+                    for (std::int32_t blue = 381; blue <= 499; ++blue) {
+                        const std::int32_t l[3] = {red, green, blue};
+                        double a[3][3], c[3][3];
+                        for (int j = 0; j < 3; ++j) {
+                            a[0][j] = tables.X(l[j]);
+                            a[1][j] = tables.Y(l[j]);
+                            a[2][j] = (1.0 - a[0][j]) - a[1][j];
+                        }
+                        for (int i = 0; i < 3; ++i)
+                            for (int j = 0; j < 3; ++j)
+                                c[i][j] = a[i][j];
+                        for (int i = 0; i < 3; ++i) {
+                            const double d = 1.0 / a[i][i];
+                            a[i][i] = d;
+                            for (int j = 0; j < 3; ++j)
+                                if (j != i)
+                                    a[i][j] *= d;
+                            for (int k = 0; k < 3; ++k)
+                                if (k != i)
+                                    for (int j = 0; j < 3; ++j)
+                                        if (j != i)
+                                            a[k][j] -= a[k][i] * a[i][j];
+                            for (int j = 0; j < 3; ++j)
+                                if (j != i)
+                                    a[j][i] = -a[j][i] * d;
+                        }
+                        double ratio[3];
+                        for (int i = 0; i < 3; ++i) {
+                            double r = 0.0;
+                            for (int j = 0; j < 3; ++j)
+                                r = a[i][j] * wv[j] + r;
+                            ratio[i] = c[1][i] * r / tables.YBar(l[i]);
+                        }
+                        double m = ratio[0] < ratio[1] ? ratio[0] : ratio[1];
+                        if (!(m < ratio[2]))
+                            m = ratio[2];
+                        m = m < 0 ? -m : m;
+                        sum += ratio[0] / m;
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_SweepPlainScalarLoop)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
