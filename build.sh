@@ -44,6 +44,41 @@ configure_and_build() {
   cmake --build "$build" -j"$(nproc)" >"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
 }
 
+program="$build/ui/pelmora"
+
+# On a machine with no display the window goes to a virtual X server, and a screenshot of
+# it shows what it looks like; the program runs until interrupted.
+run_program() {
+  if [ ! -x "$program" ]; then
+    say "Built; there is no window to start yet."
+    return 0
+  fi
+  if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+    exec "$program"
+  fi
+  say "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): starting a virtual X server."
+  local fd_file display xvfb_pid app_pid shot="$build/screenshot.png"
+  fd_file=$(mktemp)
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$fd_file" 2>/dev/null &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -s "$fd_file" ] && break; sleep 0.1; done
+  display=":$(head -n1 "$fd_file")"
+  rm -f "$fd_file"
+  trap 'kill $app_pid $xvfb_pid 2>/dev/null; exit 0' INT TERM
+  DISPLAY=$display "$program" &
+  app_pid=$!
+  for _ in $(seq 100); do
+    DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Pelmora"' && break
+    sleep 0.1
+  done
+  sleep 0.5
+  DISPLAY=$display import -window root "$shot"
+  say "The window runs on display $display; screenshot: $shot"
+  say "Press Ctrl+C to end it."
+  wait $app_pid || true
+  kill $xvfb_pid 2>/dev/null || true
+}
+
 run_tests() {
   (cd "$build" && ctest --output-on-failure --no-tests=error)
 }
@@ -52,6 +87,7 @@ case "${1:-}" in
   run)
     install_missing
     configure_and_build
+    run_program
     ;;
   test)
     install_missing
