@@ -1,0 +1,95 @@
+#pragma once
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QtTest>
+
+// What a modal box showed when it was answered.
+struct AnsweredBox
+{
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QStringList buttons;
+    // The widget that had the focus while the box was open.
+    QPointer<QWidget> focusBehind;
+};
+
+// Watches for modal boxes from a timer that polls QApplication::activeModalWidget(). A box
+// announced with Expect() is recorded and answered with Enter; any other box is recorded as
+// unexpected and closed, and CheckNoUnexpected() fails the test for it.
+class ModalBoxWatch : public QObject
+{
+public:
+    ModalBoxWatch()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, this, &ModalBoxWatch::Poll);
+        m_timer.start();
+    }
+
+    void Expect()
+    {
+        m_expected = true;
+        m_answered.reset();
+    }
+
+    // Waits until the expected box has been answered.
+    bool WaitForAnswer(int timeoutMs = 5000)
+    {
+        return QTest::qWaitFor([this] { return m_answered.has_value(); }, timeoutMs);
+    }
+
+    const AnsweredBox &Answered() const { return *m_answered; }
+    bool HasAnswered() const { return m_answered.has_value(); }
+
+    // Call from cleanup(): a box that no test asked for is a failure.
+    bool CheckNoUnexpected()
+    {
+        const bool none = m_unexpected.isEmpty();
+        if (!none)
+            qWarning("unexpected modal box: %s", qPrintable(m_unexpected.join(u" | ")));
+        m_unexpected.clear();
+        m_expected = false;
+        return none;
+    }
+
+private:
+    void Poll()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal->property("pelmoraAnswered").toBool())
+            return;
+        modal->setProperty("pelmoraAnswered", true);
+        AnsweredBox box;
+        box.title = modal->windowTitle();
+        box.focusBehind = QApplication::focusWidget();
+        if (auto *message = qobject_cast<QMessageBox *>(modal)) {
+            box.text = message->text();
+            box.icon = message->icon();
+            for (QAbstractButton *button : message->buttons())
+                box.buttons << button->text();
+        }
+        if (!m_expected) {
+            m_unexpected << box.title + u": " + box.text;
+            QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+            return;
+        }
+        m_expected = false;
+        m_answered = box;
+        // Answer as a user would, with Enter on the box's default button.
+        QTimer::singleShot(0, modal, [modal] {
+            QTest::keyClick(modal, Qt::Key_Return);
+            if (modal->isVisible())
+                QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
+        });
+    }
+
+    QTimer m_timer;
+    bool m_expected = false;
+    std::optional<AnsweredBox> m_answered;
+    QStringList m_unexpected;
+};
