@@ -2,18 +2,29 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace pelmora {
 
 // The base of every error the calculation raises; it carries the message the user sees.
+// Copying never throws, as an exception in flight may be copied.
 class Exception : public std::exception
 {
 public:
-    explicit Exception(std::string message) : Message(std::move(message)) {}
-    const char *what() const noexcept override { return Message.c_str(); }
+    // A text that lives as long as the program, such as a string literal.
+    explicit Exception(const char *message) noexcept : m_fixed(message) {}
+    explicit Exception(std::string message)
+        : m_owned(std::make_shared<const std::string>(std::move(message)))
+    {
+    }
 
-    std::string Message;
+    const char *what() const noexcept override { return m_owned ? m_owned->c_str() : m_fixed; }
+    std::string Message() const { return what(); }
+
+private:
+    const char *m_fixed = "";
+    std::shared_ptr<const std::string> m_owned;
 };
 
 // A non-zero number divided by zero.

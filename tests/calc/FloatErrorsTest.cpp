@@ -18,7 +18,7 @@ void ExpectRaises(Operation operation, const char *message)
     } catch (const Error &error) {
         EXPECT_STREQ(error.what(), message);
         const Exception &base = error;
-        EXPECT_EQ(base.Message, message);
+        EXPECT_EQ(base.Message(), message);
     }
 }
 
@@ -34,6 +34,8 @@ TEST(CheckedArithmetic, ZeroOverZeroIsAnInvalidOperation)
 {
     ExpectRaises<EInvalidOp>([] { checked::Div(0.0, 0.0); }, "Invalid floating point operation");
     ExpectRaises<EInvalidOp>([] { checked::Div(-0.0, 0.0); }, "Invalid floating point operation");
+    ExpectRaises<EInvalidOp>([] { checked::Div(std::nan(""), 0.0); },
+                             "Invalid floating point operation");
 }
 
 TEST(CheckedArithmetic, ResultsBeyondTheLargestDoubleOverflow)
@@ -51,6 +53,14 @@ TEST(CheckedArithmetic, UnderflowAndInexactResultsAreNotErrors)
     EXPECT_EQ(checked::Mul(tiny, 0.5), 0.0);
     EXPECT_EQ(checked::Div(1.0, 3.0), 1.0 / 3.0);
     EXPECT_EQ(checked::Div(0.0, 5.0), 0.0);
+}
+
+TEST(Exception, CarriesAnyMessageAndCopiesIt)
+{
+    const Exception error(std::string("Out of memory"));
+    const Exception copy = error;
+    EXPECT_STREQ(copy.what(), "Out of memory");
+    EXPECT_EQ(Exception(std::string()).Message(), "");
 }
 
 TEST(CheckedArithmetic, LeavesNoErrorPendingInTheFloatingPointEnvironment)

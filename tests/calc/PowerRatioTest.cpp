@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <string>
 
 using namespace pelmora;
@@ -190,4 +191,29 @@ TEST(ComputePowerRatios, WhitePointWithZeroWeightIsZeroOverZero)
     std::array<double, 9> identity = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     PowerRatios ratios{};
     EXPECT_THROW(state.ComputePowerRatios(identity, {1.0, 0.0, 0.0}, ratios, 3), EInvalidOp);
+}
+
+TEST(InvertMatrix, RefusesAnEmptyOrTooSmallMatrix)
+{
+    std::array<double, 4> a{}, out{};
+    EXPECT_THROW(InvertMatrix(a, 0, out), std::invalid_argument);
+    EXPECT_THROW(InvertMatrix(a, 3, out), std::invalid_argument);
+    EXPECT_THROW(InvertMatrix(a, 2, std::span<double>(out).first(3)), std::invalid_argument);
+}
+
+TEST(ComputePowerRatios, WorksOnThreePrimariesOnly)
+{
+    CalculatorState state;
+    state.InitSpectralTables();
+    state.BuildPrimaryMatrix();
+    PowerRatios ratios{};
+    EXPECT_THROW(state.ComputePowerRatios(state.PrimaryMatrix, state.WhitePoint, ratios, 2),
+                 std::invalid_argument);
+    EXPECT_THROW(state.ComputePowerRatios(state.PrimaryMatrix, state.WhitePoint,
+                                          std::span<double>(ratios).first(2), 3),
+                 std::invalid_argument);
+    EXPECT_THROW(state.ComputePowerRatios(std::span<double>(state.PrimaryMatrix).first(6),
+                                          state.WhitePoint, ratios, 3),
+                 std::invalid_argument);
+    EXPECT_EQ(ratios, (PowerRatios{0.0, 0.0, 0.0}));
 }

@@ -94,6 +94,17 @@ TEST(SpectralTables, EndsOfTheRangeAreTheFirstAndLastElements)
     EXPECT_EQ(SpectralTableSet::Index(830), 470u);
 }
 
+TEST(SpectralTablesDeathTest, ALookupOutsideTheTablesIsCaughtInDebugBuilds)
+{
+#ifdef NDEBUG
+    GTEST_SKIP() << "the range is asserted in debug builds only";
+#else
+    const SpectralTableSet tables = Cie1931Tables();
+    EXPECT_DEATH(tables.X(359), "wavelength");
+    EXPECT_DEATH(tables.YBar(831), "wavelength");
+#endif
+}
+
 TEST(SpectralTables, AreSharedNotCopied)
 {
     EXPECT_EQ(Cie1931Tables().ChromaticityX.data(), Cie1931Tables().ChromaticityX.data());
