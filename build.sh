@@ -33,15 +33,24 @@ install_missing() {
     "${missing[@]}" >/dev/null
 }
 
+# configure_and_build <preset>: a preset of CMakePresets.json, configured once.
 configure_and_build() {
-  local werror=OFF
+  local preset=$1 dir log werror=OFF
+  dir=$(preset_dir "$preset")
+  log="$dir.log"
   [ "${CI:-}" = true ] && werror=ON
-  if [ ! -f "$build/CMakeCache.txt" ]; then
-    cmake -S "$here" -B "$build" -G Ninja -DPELMORA_WERROR=$werror >"$build.log" 2>&1 ||
-      { cat "$build.log" >&2; exit 1; }
+  if [ ! -f "$dir/CMakeCache.txt" ]; then
+    cmake --preset "$preset" -DPELMORA_WERROR=$werror >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
   fi
   # Quiet unless something fails.
-  cmake --build "$build" -j"$(nproc)" >"$build.log" 2>&1 || { cat "$build.log" >&2; exit 1; }
+  cmake --build --preset "$preset" -j"$(nproc)" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+}
+
+preset_dir() {
+  case "$1" in
+    dev) echo "$build" ;;
+    *) echo "$here/build-$1" ;;
+  esac
 }
 
 program="$build/ui/pelmora"
@@ -80,19 +89,24 @@ run_program() {
 }
 
 run_tests() {
-  (cd "$build" && ctest --output-on-failure --no-tests=error)
+  local preset=$1
+  say "== tests: $preset build"
+  ctest --preset "$preset"
 }
 
 case "${1:-}" in
   run)
     install_missing
-    configure_and_build
+    configure_and_build dev
     run_program
     ;;
   test)
     install_missing
-    configure_and_build
-    run_tests
+    configure_and_build dev
+    run_tests dev
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    configure_and_build asan
+    run_tests asan
     ;;
   *)
     say "usage: $0 run|test"
