@@ -14,6 +14,8 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth x11-utils imagemagick
+  clang libclang-rt-14-dev gcovr
+  desktop-file-utils appstream dpkg-dev file
 )
 
 say() { printf '%s\n' "$*" >&2; }
