@@ -1,43 +1,231 @@
 #include "NumericEdit.h"
 
-#include <QLocale>
+#include "NumericText.h"
+#include "RegionalSettings.h"
 
-// A first cut: plain locale number parsing and whole-number display. The typing filter,
-// the reading rule and the grouped display format replace it.
+#include <QApplication>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <limits>
+#include <utility>
+
+namespace {
+
+double ReadText(const QString &text)
+{
+    return NumericText::Read(text, RegionalSettings::Current().decimal);
+}
+
+QString FormatValue(double value)
+{
+    return NumericText::Format(value, RegionalSettings::Current().thousands);
+}
+
+// Ctrl and Ctrl+Shift chords are editing commands (paste among them), not typed characters.
+bool IsCommand(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers chord =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
+    return chord == Qt::ControlModifier || chord == (Qt::ControlModifier | Qt::ShiftModifier) ||
+           chord.testFlag(Qt::MetaModifier);
+}
+
+// Focus changes that leave the field the window's current control.
+bool IsPassing(Qt::FocusReason reason)
+{
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+           reason == Qt::MenuBarFocusReason;
+}
+
+} // namespace
 
 NumericEdit::NumericEdit(QWidget *parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // No length limit: any text may be pasted, and is read when the field is left.
+    setMaxLength(std::numeric_limits<int>::max());
+    // An input method would commit its text past the key filter.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
 double NumericEdit::Value()
 {
-    if (text().isEmpty())
-        setText(QString::number(qRound64(m_min)));
-    return QLocale().toDouble(text());
+    if (text().isEmpty()) {
+        setText(FormatValue(m_min));
+        return m_min;
+    }
+    return ReadText(text());
 }
 
 void NumericEdit::setValue(double value)
 {
-    if (value != Value())
-        setText(QString::number(qRound64(value)));
+    if (value != ReadText(text()))
+        setText(FormatValue(value));
 }
 
 void NumericEdit::SetFocus()
 {
     if (m_exiting)
         m_focusGivenBack = true;
-    setFocus(Qt::OtherFocusReason);
-    selectAll();
+    const bool hadFocus = hasFocus();
+    if (!hadFocus)
+        setFocus(Qt::OtherFocusReason); // its focus-in enters the field
+    // Already focused, or in a window that is not active: entered here.
+    if (hadFocus || !hasFocus())
+        Enter(false);
 }
 
 bool NumericEdit::LeaveFocus()
 {
+    if (!RunExit())
+        return false;
+    // Qt moves the focus right after this returns; the exemption ends with that event.
+    m_leaveAccepted = true;
+    QTimer::singleShot(0, this, [this] { m_leaveAccepted = false; });
+    return true;
+}
+
+void NumericEdit::keyPressEvent(QKeyEvent *event)
+{
+    // Enter is a rejected character: it neither moves the focus nor reaches a default button.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        Reject();
+        return;
+    }
+    const QString typed = event->text();
+    if (typed.isEmpty() || event->key() == Qt::Key_Delete || IsCommand(event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    const QList<uint> characters = typed.toUcs4();
+    if (characters.size() == 1 && Admits(characters.front())) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    TypeCharacters(typed);
+}
+
+void NumericEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    // Input methods are off for the field; should one commit text all the same, it is typed.
+    event->accept();
+    if (!event->commitString().isEmpty())
+        TypeCharacters(event->commitString());
+}
+
+void NumericEdit::focusInEvent(QFocusEvent *event)
+{
+    m_focused = true;
+    QLineEdit::focusInEvent(event);
+    const Qt::FocusReason reason = event->reason();
+    // The window getting its activation back, or a popup or menu bar giving the focus back, is
+    // no entry.
+    if (m_current && IsPassing(reason))
+        return;
+    Enter(reason == Qt::MouseFocusReason);
+}
+
+void NumericEdit::focusOutEvent(QFocusEvent *event)
+{
+    // Qt sends a focus-out without a focus-in to a control whose entry was refused.
+    if (!std::exchange(m_focused, false))
+        return;
+    QLineEdit::focusOutEvent(event);
+    // The window losing its activation, or a popup or menu bar taking the focus for a while, is
+    // no exit.
+    if (IsPassing(event->reason()))
+        return;
+    m_current = false;
+    if (m_exiting || std::exchange(m_leaveAccepted, false))
+        return;
+    // Qt moving the focus off a hidden or disabled field, into another window or nowhere, or
+    // a closing window: not a move to another control.
+    const QWidget *next = QApplication::focusWidget();
+    if (!next || next->window() != window() || !window()->isVisible() || !isVisible() ||
+        !isEnabled())
+        return;
+    // A move nobody asked the field about first (a programmatic one, a shortcut): the exit
+    // runs now, and a refusal takes the focus back before the other control is entered.
+    RunExit();
+}
+
+void NumericEdit::Enter(bool byMouse)
+{
+    m_current = true;
+    const QString shown = FormatValue(ReadText(text()));
+    if (shown != text())
+        setText(shown);
+    if (!byMouse)
+        selectAll();
+}
+
+bool NumericEdit::RunExit()
+{
+    // Still busy with an earlier exit (its box is open): no move meanwhile.
+    if (m_exiting)
+        return false;
     m_exiting = true;
     m_focusGivenBack = false;
-    const double clamped = qBound(m_min, Value(), m_max);
-    setText(QString::number(qRound64(clamped)));
+    const auto done = qScopeGuard([this] { m_exiting = false; });
+    ApplyRange();
     emit Exit();
-    m_exiting = false;
-    return !m_focusGivenBack;
+    if (!m_focusGivenBack)
+        return true;
+    // The handler's box took the activation; on a display without a window manager nothing
+    // gives it back, and the focus would land nowhere.
+    QWidget *top = window();
+    if (top->isVisible() && !top->isActiveWindow() && !QApplication::activeModalWidget())
+        top->activateWindow();
+    return false;
+}
+
+void NumericEdit::ApplyRange()
+{
+    try {
+        const double read = ReadText(text());
+        // Below Min, and anything that does not compare, becomes Min.
+        const double checked = read > m_max ? m_max : read >= m_min ? read : m_min;
+        const QString shown = FormatValue(checked);
+        if (shown != text())
+            setText(shown);
+        return;
+    } catch (...) {
+    }
+    // Should reading or checking fail in any way, the field takes Min, and so refuses.
+    setText(FormatValue(m_min));
+}
+
+void NumericEdit::TypeCharacters(const QString &typed)
+{
+    const QList<uint> characters = typed.toUcs4();
+    for (const uint character : characters) {
+        if (!Admits(character)) {
+            Reject();
+            continue;
+        }
+        // Admitted printable characters are digits and signs; control characters in a
+        // string of several do nothing.
+        if (character >= 32)
+            insert(QString(QChar(static_cast<char16_t>(character))));
+    }
+}
+
+bool NumericEdit::Admits(char32_t typed) const
+{
+    const bool selected = hasSelectedText();
+    const qsizetype start = selected ? selectionStart() : cursorPosition();
+    const qsizetype length = selected ? selectionLength() : 0;
+    return NumericText::IsAdmitted(text(), start, length, typed);
+}
+
+void NumericEdit::Reject()
+{
+    QApplication::beep();
+    emit CharacterRejected();
 }

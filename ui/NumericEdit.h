@@ -2,10 +2,12 @@
 
 #include <QLineEdit>
 
-// A single-line field that holds one number. The text is the only value: Value() reads it
-// afresh every time, setValue() rewrites it in the display format. Leaving the field for
-// another control of the window runs its exit processing (clamp to Min/Max, reformat,
-// Exit()), and the Exit() handler may refuse by giving the focus back with SetFocus().
+// A single-line field that holds one whole number. The text is the only value: Value() reads
+// it afresh every time, setValue() rewrites it in the display format. Typed characters pass a
+// filter (pasting bypasses it). Leaving the field for another control of the window runs its
+// exit processing (clamp to Min/Max, reformat, Exit()), and the Exit() handler may refuse by
+// giving the focus back with SetFocus(); FocusGuard runs that processing before Qt moves the
+// focus, so a refusal abandons the move.
 class NumericEdit : public QLineEdit
 {
     Q_OBJECT
@@ -26,17 +28,41 @@ public:
     // Rewrites the text in the display format when the number differs from the text's.
     void setValue(double value);
 
-    // Gives the field the focus; called from an Exit() handler it refuses the move.
+    // Gives the field the focus and enters it; called from an Exit() handler it refuses the
+    // move that is under way.
     void SetFocus();
-    // Runs the exit processing; false when the Exit() handler took the focus back.
+    // Runs the exit processing; false when the Exit() handler took the focus back. After a
+    // true, the focus change that follows at once runs no exit processing of its own.
     bool LeaveFocus();
 
 signals:
     void Exit();
+    // A typed character was dropped (the system beep has sounded).
+    void CharacterRejected();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
+    void Enter(bool byMouse);
+    bool RunExit();
+    void ApplyRange();
+    void TypeCharacters(const QString &typed);
+    bool Admits(char32_t typed) const;
+    void Reject();
+
     double m_min = 0.0;
     double m_max = 0.0;
+    // Between a focus-in and its focus-out.
+    bool m_focused = false;
+    // Entered and not left since: the window's current control. A window regaining its
+    // activation gives the focus back to it without entering it again.
+    bool m_current = false;
     bool m_exiting = false;
     bool m_focusGivenBack = false;
+    // The exit processing has run for the focus change under way.
+    bool m_leaveAccepted = false;
 };

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QtTest>
+
+#include <optional>
 
 // What a modal box showed when it was answered.
 struct AnsweredBox
@@ -74,7 +77,7 @@ private:
                 box.buttons << button->text();
         }
         if (!m_expected) {
-            m_unexpected << box.title + u": " + box.text;
+            m_unexpected << box.title + QStringLiteral(": ") + box.text;
             QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
             return;
         }

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "FocusGuard.h"
+#include "NumericEdit.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QHash>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <cmath>
+#include <cstdint>
+
+// A window standing in for the program's: three wavelength fields whose exit handlers store
+// or refuse like the real ones, a list, a plain field and two buttons. It counts what the
+// tests look for: focus events per control, exit handler runs, clicks.
+class EntryTestWindow : public QWidget
+{
+public:
+    EntryTestWindow()
+    {
+        setWindowTitle(QStringLiteral("Entry test"));
+        resize(320, 150);
+        red = AddField(10, 580, 830, 635);
+        green = AddField(70, 500, 580, 532);
+        blue = AddField(130, 380, 500, 457);
+        list = new QComboBox(this);
+        list->setEditable(true);
+        list->addItems({QStringLiteral("D65"), QStringLiteral("D93"), QStringLiteral("D55")});
+        list->setGeometry(10, 40, 80, 24);
+        plain = new QLineEdit(QStringLiteral("1.000000"), this);
+        plain->setGeometry(100, 40, 90, 24);
+        calculate = new QPushButton(QStringLiteral("Calculate"), this);
+        calculate->setGeometry(10, 80, 90, 32);
+        quit = new QPushButton(QStringLiteral("Quit"), this);
+        quit->setGeometry(110, 80, 90, 32);
+
+        stored = {{red, 635}, {green, 532}, {blue, 457}};
+        messages = {{red, QStringLiteral("红基色激光波长范围限定在581～829内，请重新输入")},
+                    {green, QStringLiteral("绿基色激光波长范围限定在501～579内，请重新输入")},
+                    {blue, QStringLiteral("蓝基色激光波长范围限定在381～499内，请重新输入")}};
+        for (NumericEdit *field : {red, green, blue})
+            connect(field, &NumericEdit::Exit, this, [this, field] { ExitHandler(field); });
+        connect(calculate, &QPushButton::clicked, this, [this] { calculatedWith << stored[red]; });
+        connect(quit, &QPushButton::clicked, this, &QWidget::close);
+        for (QWidget *control : Controls())
+            control->installEventFilter(this);
+    }
+
+    QList<QWidget *> Controls() const { return {red, green, blue, list, plain, calculate, quit}; }
+
+    void ResetCounts()
+    {
+        focusIns.clear();
+        focusOuts.clear();
+        exits.clear();
+        calculatedWith.clear();
+    }
+
+    NumericEdit *red = nullptr;
+    NumericEdit *green = nullptr;
+    NumericEdit *blue = nullptr;
+    QComboBox *list = nullptr;
+    QLineEdit *plain = nullptr;
+    QPushButton *calculate = nullptr;
+    QPushButton *quit = nullptr;
+
+    QHash<NumericEdit *, int> stored;
+    QHash<NumericEdit *, QString> messages;
+    QHash<QObject *, int> focusIns;
+    QHash<QObject *, int> focusOuts;
+    QHash<NumericEdit *, int> exits;
+    // The red wavelength each Calculate click found stored.
+    QList<int> calculatedWith;
+    // The refused field's text while its box was open.
+    QString textWhileBoxOpen;
+    bool refusalShowsBox = true;
+
+protected:
+    bool focusNextPrevChild(bool next) override
+    {
+        if (FocusGuard::RefusesTabMove(this))
+            return true;
+        return QWidget::focusNextPrevChild(next);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            ++focusIns[watched];
+        if (event->type() == QEvent::FocusOut)
+            ++focusOuts[watched];
+        return QWidget::eventFilter(watched, event);
+    }
+
+private:
+    NumericEdit *AddField(int left, double min, double max, double value)
+    {
+        auto *field = new NumericEdit(this);
+        field->setMin(min);
+        field->setMax(max);
+        field->setValue(value);
+        field->setGeometry(left, 10, 50, 24);
+        return field;
+    }
+
+    // As the program's handlers: a bound is refused, so clamping an out-of-range value ends
+    // in a refusal too.
+    void ExitHandler(NumericEdit *field)
+    {
+        ++exits[field];
+        const auto v = static_cast<std::int32_t>(std::trunc(field->Value()));
+        if (v == field->Max() || v == field->Min()) {
+            field->setValue(stored[field]);
+            field->SetFocus();
+            textWhileBoxOpen = field->text();
+            if (!refusalShowsBox)
+                return;
+            QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
+                            messages[field], QMessageBox::Ok, this);
+            box.setDefaultButton(QMessageBox::Ok);
+            box.setEscapeButton(QMessageBox::Ok);
+            box.exec();
+            return;
+        }
+        stored[field] = v;
+    }
+};

@@ -1,0 +1,357 @@
+#include "NumericEdit.h"
+#include "GuardedTestApplication.h"
+#include "UiTestFixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QDialog>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QWindow>
+#include <QtTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The field on its own: the key filter, pasting past it, reading and writing Value, and the
+// entry and exit processing without any handler.
+class NumericEditTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void keyFilter_data();
+    void keyFilter();
+    void typedText_data();
+    void typedText();
+    void inputMethodTextIsFiltered();
+    void returnReachesNoDefaultButton();
+    void pastingBypassesTheFilter_data();
+    void pastingBypassesTheFilter();
+    void valueReadsTheText_data();
+    void valueReadsTheText();
+    void setValueRewritesOnlyAnotherNumber_data();
+    void setValueRewritesOnlyAnotherNumber();
+    void enteringReformats_data();
+    void enteringReformats();
+    void leavingClampsAndReformats_data();
+    void leavingClampsAndReformats();
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    NumericEdit *m_field = nullptr;
+    QLineEdit *m_other = nullptr;
+    ModalBoxWatch m_boxes;
+};
+
+void NumericEditTest::init()
+{
+    m_window = std::make_unique<QWidget>();
+    m_window->resize(200, 80);
+    m_field = new NumericEdit(m_window.get());
+    m_field->setGeometry(10, 10, 80, 24);
+    m_field->setMin(580);
+    m_field->setMax(830);
+    m_field->setValue(635);
+    m_other = new QLineEdit(m_window.get());
+    m_other->setGeometry(100, 10, 80, 24);
+    m_window->show();
+    m_window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), m_field);
+}
+
+void NumericEditTest::cleanup()
+{
+    QVERIFY(m_boxes.CheckNoUnexpected());
+    m_window.reset();
+}
+
+void NumericEditTest::keyFilter_data()
+{
+    QTest::addColumn<QTestEventList>("keys");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("rejected");
+
+    const auto keys = [](std::initializer_list<std::pair<int, Qt::KeyboardModifiers>> presses) {
+        QTestEventList events;
+        for (const auto &[key, modifiers] : presses) {
+            if (key < 0x80)
+                events.addKeyClick(char(key), modifiers);
+            else
+                events.addKeyClick(Qt::Key(key), modifiers);
+        }
+        return events;
+    };
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const int home = Qt::Key_Home;
+    const int end = Qt::Key_End;
+
+    QTest::newRow("minus before 635") << keys({{home, none}, {'-', none}}) << u"-635"_s << 0;
+    QTest::newRow("digit in front of the minus")
+        << keys({{home, none}, {'-', none}, {home, none}, {'7', none}}) << u"-635"_s << 1;
+    QTest::newRow("second minus in front")
+        << keys({{home, none}, {'-', none}, {home, none}, {'-', none}}) << u"-635"_s << 1;
+    QTest::newRow("minus after the first digit")
+        << keys({{home, none}, {Qt::Key_Right, none}, {'-', none}}) << u"635"_s << 1;
+    QTest::newRow("minus at the end") << keys({{end, none}, {'-', none}}) << u"635"_s << 1;
+    QTest::newRow("minus over the whole text")
+        << keys({{'a', ctrl}, {'-', none}, {'5', none}}) << u"-5"_s << 0;
+    QTest::newRow("plus over the whole text")
+        << keys({{'a', ctrl}, {'+', none}, {'5', none}, {'0', none}}) << u"+50"_s << 0;
+    QTest::newRow("digits over the whole text")
+        << keys({{'a', ctrl}, {'5', none}, {'0', none}, {'1', none}}) << u"501"_s << 0;
+    QTest::newRow("letter, blank and full stop")
+        << keys({{end, none}, {'a', none}, {' ', none}, {'.', none}}) << u"635"_s << 3;
+    QTest::newRow("comma and parenthesis")
+        << keys({{end, none}, {',', none}, {'(', none}}) << u"635"_s << 2;
+    QTest::newRow("Return") << keys({{end, none}, {Qt::Key_Return, none}}) << u"635"_s << 1;
+    QTest::newRow("keypad Enter") << keys({{Qt::Key_Enter, Qt::KeypadModifier}}) << u"635"_s << 1;
+    QTest::newRow("backspace at the end")
+        << keys({{end, none}, {Qt::Key_Backspace, none}}) << u"63"_s << 0;
+    QTest::newRow("backspace in front of the minus")
+        << keys({{home, none}, {'-', none}, {home, none}, {Qt::Key_Backspace, none}}) << u"-635"_s
+        << 1;
+    QTest::newRow("delete in front of the minus is no typing")
+        << keys({{home, none}, {'-', none}, {home, none}, {Qt::Key_Delete, none}}) << u"635"_s << 0;
+    QTest::newRow("digit after the minus")
+        << keys({{home, none}, {'-', none}, {'9', none}}) << u"-9635"_s << 0;
+}
+
+void NumericEditTest::keyFilter()
+{
+    QFETCH(QTestEventList, keys);
+    QFETCH(QString, expected);
+    QFETCH(int, rejected);
+
+    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
+    keys.simulate(m_field);
+    QCOMPARE(m_field->text(), expected);
+    QCOMPARE(rejections.size(), rejected);
+}
+
+void NumericEditTest::typedText_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("rejected");
+
+    QTest::newRow("full-width five") << u"\uff15"_s << u"635"_s << 1;
+    QTest::newRow("arabic-indic five") << u"\u0665"_s << u"635"_s << 1;
+    QTest::newRow("digit outside the BMP") << u"\U0001d7d3"_s << u"635"_s << 1;
+    QTest::newRow("right-to-left mark") << u"\u200f"_s << u"635"_s << 1;
+    QTest::newRow("two digits in one key event") << u"56"_s << u"63556"_s << 0;
+    QTest::newRow("digit, letter, digit in one key event") << u"5a6"_s << u"63556"_s << 1;
+}
+
+// Key events carrying text that no key name stands for.
+void NumericEditTest::typedText()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(int, rejected);
+
+    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
+    m_field->end(false);
+    QTest::sendKeyEvent(QTest::Click, m_field, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(m_field->text(), expected);
+    QCOMPARE(rejections.size(), rejected);
+}
+
+void NumericEditTest::inputMethodTextIsFiltered()
+{
+    QVERIFY(!m_field->testAttribute(Qt::WA_InputMethodEnabled));
+    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
+    m_field->end(false);
+    QInputMethodEvent commit;
+    commit.setCommitString(u"\uff157"_s);
+    QCoreApplication::sendEvent(m_field, &commit);
+    QCOMPARE(m_field->text(), u"6357"_s);
+    QCOMPARE(rejections.size(), 1);
+}
+
+void NumericEditTest::returnReachesNoDefaultButton()
+{
+    QDialog dialog;
+    auto *field = new NumericEdit(&dialog);
+    auto *button = new QPushButton(u"OK"_s, &dialog);
+    button->setGeometry(0, 40, 80, 30);
+    button->setDefault(true);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    dialog.show();
+    field->setFocus();
+    QSignalSpy rejections(field, &NumericEdit::CharacterRejected);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(rejections.size(), 2);
+    QCOMPARE(clicks.size(), 0);
+    QVERIFY(dialog.isVisible());
+}
+
+void NumericEditTest::pastingBypassesTheFilter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Ctrl+V") << u"Ctrl+V"_s;
+    QTest::newRow("Shift+Insert") << u"Shift+Insert"_s;
+    QTest::newRow("context menu") << u"context menu"_s;
+    QTest::newRow("drag and drop") << u"drop"_s;
+}
+
+void NumericEditTest::pastingBypassesTheFilter()
+{
+    QFETCH(QString, how);
+
+    const QString pasted = u"(6a3b5, -)"_s;
+    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
+    QGuiApplication::clipboard()->setText(pasted);
+    m_field->selectAll();
+    if (how == u"Ctrl+V") {
+        QTest::keyClick(m_field, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == u"Shift+Insert") {
+        QTest::keyClick(m_field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == u"context menu") {
+        const std::unique_ptr<QMenu> menu(m_field->createStandardContextMenu());
+        QAction *paste = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->text().startsWith(u"&Paste"))
+                paste = action;
+        }
+        QVERIFY(paste);
+        paste->trigger();
+    } else {
+        QMimeData data;
+        data.setText(pasted);
+        const QPoint at = m_field->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_field, &enter);
+        QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_field, &move);
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(m_field, &drop);
+        QVERIFY(drop.isAccepted());
+    }
+    QVERIFY2(m_field->text().contains(pasted), qPrintable(m_field->text()));
+    QCOMPARE(rejections.size(), 0);
+}
+
+void NumericEditTest::valueReadsTheText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("empty reads as Min, written in") << QString() << 580.0 << u"580"_s;
+    QTest::newRow("no range check") << u"900"_s << 900.0 << u"900"_s;
+    QTest::newRow("parentheses") << u"(1,234)"_s << -1234.0 << u"(1,234)"_s;
+    QTest::newRow("fraction kept") << u"632.5"_s << 632.5 << u"632.5"_s;
+    QTest::newRow("no digits") << u"abc"_s << 0.0 << u"abc"_s;
+}
+
+void NumericEditTest::valueReadsTheText()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(QString, textAfter);
+
+    m_field->setText(text);
+    QCOMPARE(m_field->Value(), value);
+    QCOMPARE(m_field->text(), textAfter);
+}
+
+void NumericEditTest::setValueRewritesOnlyAnotherNumber_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("same number, other text kept") << u"0635"_s << 635.0 << u"0635"_s;
+    QTest::newRow("another number") << u"0635"_s << 636.0 << u"636"_s;
+    QTest::newRow("rounded") << u"0"_s << 632.5 << u"633"_s;
+    QTest::newRow("negative, grouped") << u"0"_s << -1234.0 << u"(1,234)"_s;
+    QTest::newRow("out of range, unchecked") << u"635"_s << 5000.0 << u"5,000"_s;
+}
+
+void NumericEditTest::setValueRewritesOnlyAnotherNumber()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(QString, textAfter);
+
+    m_field->setText(text);
+    m_field->setValue(value);
+    QCOMPARE(m_field->text(), textAfter);
+}
+
+void NumericEditTest::enteringReformats_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("selected");
+    QTest::newRow("by Tab") << u"Tab"_s << true;
+    QTest::newRow("by Shift+Tab") << u"Backtab"_s << true;
+    QTest::newRow("by SetFocus") << u"SetFocus"_s << true;
+    QTest::newRow("by a mouse press on it") << u"mouse"_s << false;
+}
+
+void NumericEditTest::enteringReformats()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, selected);
+
+    m_other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_other);
+    m_field->setText(u"(0580.5)"_s);
+    if (how == u"Tab")
+        QTest::keyClick(m_other, Qt::Key_Tab);
+    else if (how == u"Backtab")
+        QTest::keyClick(m_other, Qt::Key_Tab, Qt::ShiftModifier);
+    else if (how == u"SetFocus")
+        m_field->SetFocus();
+    else
+        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          m_field->geometry().center());
+
+    QTRY_COMPARE(QApplication::focusWidget(), m_field);
+    QCOMPARE(m_field->text(), u"(581)"_s);
+    QCOMPARE(m_field->selectedText() == m_field->text(), selected);
+}
+
+void NumericEditTest::leavingClampsAndReformats_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("inside, rounded half up") << u"632.5"_s << u"633"_s;
+    QTest::newRow("inside, rounded down") << u"632.49"_s << u"632"_s;
+    QTest::newRow("above Max") << u"900"_s << u"830"_s;
+    QTest::newRow("grouped, above Max") << u"1,000"_s << u"830"_s;
+    QTest::newRow("negative") << u"-635"_s << u"580"_s;
+    QTest::newRow("empty") << QString() << u"580"_s;
+    QTest::newRow("no digits") << u"abc"_s << u"580"_s;
+    QTest::newRow("beyond a double") << QString(400, u'9') << u"580"_s;
+    QTest::newRow("just below Max, rounds to it") << u"829.5"_s << u"830"_s;
+}
+
+void NumericEditTest::leavingClampsAndReformats()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+
+    QSignalSpy exits(m_field, &NumericEdit::Exit);
+    m_field->setText(text);
+    QTest::keyClick(m_field, Qt::Key_Tab);
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_field->text(), shown);
+    QTRY_COMPARE(QApplication::focusWidget(), m_other);
+}
+
+PELMORA_GUARDED_TEST_MAIN(NumericEditTest)
+
+#include "NumericEditTest.moc"
