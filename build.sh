@@ -10,7 +10,7 @@ build="$here/build"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth x11-utils imagemagick
