@@ -1,0 +1,35 @@
+// Any 64-bit pattern as a double through the wavelength field's display format: a finite
+// value shows as a whole number in groups of three digits, in parentheses when it is
+// negative, and reads back as the value rounded half away from zero.
+#include "NumericText.h"
+
+#include "FuzzCheck.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size < sizeof(double))
+        return 0;
+    double value;
+    std::memcpy(&value, data, sizeof value);
+    const QString shown = NumericText::Format(value, u',');
+
+    if (!std::isfinite(value)) {
+        FUZZ_CHECK(shown == u"NAN" || shown == u"INF" || shown == u"-INF", shown);
+        return 0;
+    }
+    static const QRegularExpression plain(u"^[1-9][0-9]{0,2}(,[0-9]{3})*$|^0$"_qs);
+    const double rounded = std::round(value);
+    const bool negative = rounded < 0;
+    FUZZ_CHECK(shown.startsWith(u'(') == negative, shown);
+    FUZZ_CHECK(shown.endsWith(u')') == negative, shown);
+    const QString digits = negative ? shown.mid(1, shown.size() - 2) : shown;
+    FUZZ_CHECK(plain.match(digits).hasMatch(), shown);
+    FUZZ_CHECK(NumericText::Read(shown, u'.') == rounded, shown);
+    return 0;
+}
