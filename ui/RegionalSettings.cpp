@@ -2,11 +2,25 @@
 
 #include <QLocale>
 
+#include <array>
+
 namespace {
+
+// The user's numeric locale, in the order the C library takes it. The environment is read
+// afresh each time: QLocale::system() keeps what it found at start.
+QLocale NumericLocale()
+{
+    constexpr std::array variables = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    for (const char *variable : variables) {
+        if (const QString name = qEnvironmentVariable(variable); !name.isEmpty())
+            return QLocale(name);
+    }
+    return QLocale::c();
+}
 
 NumberSeparators Read()
 {
-    const QLocale locale = QLocale::system();
+    const QLocale locale = NumericLocale();
     NumberSeparators separators;
     // A separator of more than one character (none is known) falls back to the default.
     if (const QString decimal = locale.decimalPoint(); decimal.size() == 1)
@@ -26,8 +40,14 @@ NumberSeparators &Cached()
 
 namespace RegionalSettings {
 
-NumberSeparators Current() { return Cached(); }
+NumberSeparators Current()
+{
+    return Cached();
+}
 
-void Reload() { Cached() = Read(); }
+void Reload()
+{
+    Cached() = Read();
+}
 
 } // namespace RegionalSettings

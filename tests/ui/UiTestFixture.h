@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Application.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -8,6 +10,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <cfenv>
 #include <optional>
 
 // What a modal box showed when it was answered.
@@ -19,6 +22,9 @@ struct AnsweredBox
     QStringList buttons;
     // The widget that had the focus while the box was open.
     QPointer<QWidget> focusBehind;
+    // Division-by-zero and overflow flags pending while the box was open. (Qt's own
+    // conversions may raise the invalid-operation flag meanwhile, so it is not looked at.)
+    int pendingFloatErrors = 0;
 };
 
 // Watches for modal boxes from a timer that polls QApplication::activeModalWidget(). A box
@@ -70,6 +76,7 @@ private:
         AnsweredBox box;
         box.title = modal->windowTitle();
         box.focusBehind = QApplication::focusWidget();
+        box.pendingFloatErrors = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
         if (auto *message = qobject_cast<QMessageBox *>(modal)) {
             box.text = message->text();
             box.icon = message->icon();
@@ -96,3 +103,16 @@ private:
     std::optional<AnsweredBox> m_answered;
     QStringList m_unexpected;
 };
+
+// The main of a GUI test: the program's own application object, offscreen unless
+// QT_QPA_PLATFORM says otherwise.
+#define PELMORA_TEST_MAIN(TestObject)                                                              \
+    int main(int argc, char *argv[])                                                               \
+    {                                                                                              \
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                         \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
+        Application application(argc, argv);                                                       \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                 \
+        TestObject test;                                                                           \
+        return QTest::qExec(&test, argc, argv);                                                    \
+    }

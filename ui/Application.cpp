@@ -1,0 +1,49 @@
+#include "Application.h"
+
+#include "ApplicationTitle.h"
+#include "ErrorReport.h"
+#include "PelmoraIcon.h"
+
+#include <QFont>
+#include <QIcon>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+{
+    setApplicationName(pelmora::ApplicationTitle(applicationFilePath()));
+    // The window's texts are Chinese; the font it asks for has no Chinese glyphs anywhere.
+    QFont::insertSubstitution(u"MS Sans Serif"_s, u"WenQuanYi Micro Hei"_s);
+    // The window font is every widget's from its creation on, so that no text is laid out
+    // in another font first: the window description builds part of the window unparented.
+    QFont windowFont(u"MS Sans Serif"_s);
+    windowFont.setPixelSize(11);
+    setFont(windowFont);
+    setWindowIcon(PelmoraIcon());
+}
+
+int Application::Run(const std::function<std::unique_ptr<QWidget>()> &createMainWindow)
+{
+    try {
+        const std::unique_ptr<QWidget> mainWindow = createMainWindow();
+        mainWindow->show();
+        // A desktop activates a new window by itself; a bare X server does not.
+        mainWindow->activateWindow();
+        exec();
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return 0;
+}
+
+bool Application::notify(QObject *receiver, QEvent *event)
+{
+    // The last resort: handlers catch their own errors, since Qt does not unwind safely.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ReportCurrentException();
+    }
+    return false;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QApplication>
+
+#include <functional>
+#include <memory>
+
+// The application object: its title comes from the executable's file name, its fonts map
+// "MS Sans Serif" to an installed font with Chinese glyphs, and an error that escapes an
+// event handler ends in the error box while the event loop goes on.
+class Application : public QApplication
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Application)
+
+public:
+    // Qt takes argc and argv for its own sake; the program reads no argument.
+    Application(int &argc, char **argv);
+
+    // Creates the main window, shows it and runs the event loop until it is closed. An error
+    // while the window is created or first shown goes to the error box, and no window stays.
+    // Returns 0 on every path.
+    int Run(const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};

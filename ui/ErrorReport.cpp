@@ -1,0 +1,43 @@
+#include "ErrorReport.h"
+
+#include "ErrorBoxText.h"
+#include "FloatErrors.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+
+#include <cfenv>
+#include <exception>
+
+void ShowErrorReport(const QString &message)
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+    const QPointer<QWidget> active = QApplication::activeWindow();
+
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                    pelmora::ErrorBoxText(message), QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+
+    if (active)
+        active->activateWindow();
+    if (focused && QApplication::focusWidget() != focused)
+        focused->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void ReportCurrentException()
+{
+    QString message;
+    try {
+        throw;
+    } catch (const pelmora::Exception &error) {
+        message = QString::fromStdString(error.Message());
+    } catch (const std::exception &error) {
+        message = QString::fromLocal8Bit(error.what());
+    } catch (...) {
+    }
+    ShowErrorReport(message);
+}

@@ -1,0 +1,17 @@
+#include "EtchedGroupBox.h"
+
+#include <QPainter>
+
+EtchedGroupBox::EtchedGroupBox(QWidget *parent) : QGroupBox(parent) {}
+
+void EtchedGroupBox::paintEvent(QPaintEvent *)
+{
+    // The frame's top runs where a title's middle would be.
+    const int top = fontMetrics().height() / 2 - 1;
+    const QRect shadow = rect().adjusted(0, top, -2, -2);
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(shadow);
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawRect(shadow.translated(1, 1));
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+class QIcon;
+
+// The application's icon: three laser beams, red, green and blue, meeting in white, as
+// images of 16 to 128 pixels.
+QIcon PelmoraIcon();
