@@ -41,6 +41,9 @@ bool Application::notify(QObject *receiver, QEvent *event)
 {
     // The last resort: handlers catch their own errors, since Qt does not unwind safely.
     try {
+        // A press that a wavelength field refuses to be left for never reaches Qt.
+        if (m_focusGuard.DropsEvent(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
         ReportCurrentException();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FocusGuard.h"
+
 #include <QApplication>
 
 #include <functional>
@@ -23,4 +25,7 @@ public:
     int Run(const std::function<std::unique_ptr<QWidget>()> &createMainWindow);
 
     bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    FocusGuard m_focusGuard;
 };

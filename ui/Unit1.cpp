@@ -2,12 +2,17 @@
 
 #include "DescriptionExtras.h"
 #include "ErrorReport.h"
+#include "FocusGuard.h"
 #include "FormatResult.h"
 #include "RegionalSettings.h"
 
 #include <QEvent>
+#include <QMessageBox>
 
 #include <array>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
@@ -42,11 +47,43 @@ void TForm1::BindEvents()
     bind(BtnQuit, &QPushButton::clicked, &TForm1::BtnQuitClick);
 }
 
-void TForm1::RzNumericEditRedExit() {}
+void TForm1::RzNumericEditRedExit()
+{
+    ExitWavelengthField(*RzNumericEditRed, m_calculator.RedWavelength,
+                        u"红基色激光波长范围限定在581～829内，请重新输入"_s);
+}
 
-void TForm1::RzNumericEditGreenExit() {}
+void TForm1::RzNumericEditGreenExit()
+{
+    ExitWavelengthField(*RzNumericEditGreen, m_calculator.GreenWavelength,
+                        u"绿基色激光波长范围限定在501～579内，请重新输入"_s);
+}
 
-void TForm1::RzNumericEditBlueExit() {}
+void TForm1::RzNumericEditBlueExit()
+{
+    ExitWavelengthField(*RzNumericEditBlue, m_calculator.BlueWavelength,
+                        u"蓝基色激光波长范围限定在381～499内，请重新输入"_s);
+}
+
+void TForm1::ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelength,
+                                 const QString &message)
+{
+    // Leaving has clamped the text into Min..Max, so the truncation always fits.
+    const auto value = static_cast<std::int32_t>(std::trunc(field.Value()));
+    if (value == field.Max() || value == field.Min()) {
+        field.setValue(storedWavelength);
+        field.SetFocus();
+        // Without a parent the box is centred on the screen; being application-modal, it
+        // keeps every input from the window while it is open.
+        QMessageBox box(QMessageBox::Information, u"Information"_s, message, QMessageBox::Ok);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.setEscapeButton(QMessageBox::Ok);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+        return;
+    }
+    storedWavelength = value;
+}
 
 void TForm1::RzComboBoxWPClick()
 {
@@ -77,6 +114,13 @@ void TForm1::ShowPrimaryMatrix()
     const QChar separator = RegionalSettings::Current().decimal;
     for (std::size_t k = 0; k < fields.size(); ++k)
         fields[k]->setText(pelmora::FormatResult(m_calculator.PrimaryMatrix[k], separator));
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    if (FocusGuard::RefusesTabMove(this))
+        return true;
+    return QWidget::focusNextPrevChild(next);
 }
 
 void TForm1::changeEvent(QEvent *event)

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <cstdint>
+
 // The main window. Data flows one way: leaving a wavelength field stores an accepted value
 // in the calculator state (nothing is recalculated); choosing a white point selects it in
 // the state; Calculate rebuilds the matrix from the stored wavelengths, shows its nine
@@ -33,9 +35,16 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Tab and Shift+Tab: a wavelength field that refuses its value keeps the focus.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void BindEvents();
+    // Stores the field's whole number as the primary's wavelength, or refuses it: a bound
+    // (every value out of range has been clamped to one) gives the stored wavelength back
+    // to the field, keeps the focus there and shows the message.
+    void ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelength,
+                             const QString &message);
 
     pelmora::CalculatorState m_calculator;
 };

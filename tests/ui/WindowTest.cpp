@@ -714,18 +714,23 @@ void WindowTest::calculateWithStoredWavelengths()
     QFETCH(QStringList, ratios);
     QFETCH(QString, redX);
 
+    // The fields show what the state holds, as after leaving them, so that the focused
+    // field stores the same wavelength again when the button takes the focus.
     pelmora::CalculatorState &calculator = Form().Calculator();
     calculator.RedWavelength = red;
     calculator.GreenWavelength = green;
     calculator.BlueWavelength = blue;
+    Form().findChild<NumericEdit *>(u"RzNumericEditRed"_s)->setValue(red);
+    Form().findChild<NumericEdit *>(u"RzNumericEditGreen"_s)->setValue(green);
+    Form().findChild<NumericEdit *>(u"RzNumericEditBlue"_s)->setValue(blue);
     // Storing a wavelength recalculates nothing.
     QCOMPARE(GridTexts(), kDefaultGrid);
 
     ClickCalculate();
     QCOMPARE(RatioTexts(), ratios);
     QCOMPARE(TextOf(u"Edit0"_s), redX);
-    // The wavelength fields are not touched by the command.
-    QCOMPARE(TextOf(u"RzNumericEditRed"_s), u"635"_s);
+    // The command leaves the wavelength fields as they were.
+    QCOMPARE(TextOf(u"RzNumericEditRed"_s), QString::number(red));
 }
 
 void WindowTest::calculateError()
