@@ -109,6 +109,10 @@ case "${1:-}" in
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
     configure_and_build asan
     run_tests asan
+    # The text rules under libFuzzer, a bounded time each.
+    configure_and_build fuzz
+    say "== fuzzing"
+    "$here/fuzz/run.sh" "$(preset_dir fuzz)" "${PELMORA_FUZZ_SECONDS:-30}"
     ;;
   *)
     say "usage: $0 run|test"
