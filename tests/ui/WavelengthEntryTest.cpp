@@ -459,15 +459,24 @@ void WavelengthEntryTest::mousePressStoresOrRefuses_data()
 {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("onArrow"); // of the list; elsewhere the middle of the control
     QTest::addColumn<bool>("refused");
 
-    const QList<std::pair<QString, const char *>> targets = {{kCalculate, "Calculate"},
-                                                             {kQuit, "Quit"},
-                                                             {kGreen, "the green field"},
-                                                             {kList, "the list's arrow"}};
-    for (const auto &[target, name] : targets) {
-        QTest::addRow("650 stored, press on %s", name) << u"650"_s << target << false;
-        QTest::addRow("580 refused, press on %s", name) << u"580"_s << target << true;
+    struct Target
+    {
+        QString name;
+        bool onArrow;
+        const char *tag;
+    };
+    const QList<Target> targets = {
+        {kCalculate, false, "Calculate"},   {kQuit, false, "Quit"},
+        {kGreen, false, "the green field"}, {kList, true, "the list's arrow"},
+        {kList, false, "the list's text"},  {u"EditRed"_s, false, "a ratio field"}};
+    for (const Target &target : targets) {
+        QTest::addRow("650 stored, press on %s", target.tag)
+            << u"650"_s << target.name << target.onArrow << false;
+        QTest::addRow("580 refused, press on %s", target.tag)
+            << u"580"_s << target.name << target.onArrow << true;
     }
 }
 
@@ -475,6 +484,7 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
 {
     QFETCH(QString, typed);
     QFETCH(QString, target);
+    QFETCH(bool, onArrow);
     QFETCH(bool, refused);
 
     NumericEdit *red = Field(kRed);
@@ -482,7 +492,7 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
     auto *list = Control<QComboBox>(kList);
     QWidget *control = Control(target);
     QPoint at = control->rect().center();
-    if (control == list) {
+    if (onArrow) {
         QStyleOptionComboBox option;
         option.initFrom(list);
         option.editable = true;
@@ -490,7 +500,11 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
         at = list->style()
                  ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, list)
                  .center();
+    } else if (control == list) {
+        at = QPoint(8, list->height() / 2);
     }
+    // The widget the press lands on: the list's text part is a child of its own.
+    QWidget *pressed = control->childAt(at) ? control->childAt(at) : control;
     green->setText(u"0532"_s); // entering shows it as 532
     QTest::keyClicks(red, typed);
     if (refused)
@@ -502,7 +516,7 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
     if (refused) {
         CheckRefused(red, 635);
         // The press never reached the control, which was never entered, nor left.
-        QCOMPARE(m_events.Presses(control), 0);
+        QCOMPARE(m_events.Presses(pressed), 0);
         QCOMPARE(m_events.FocusIns(control), 0);
         QCOMPARE(m_events.FocusOuts(control), 0);
         QCOMPARE(green->text(), u"0532"_s);
@@ -523,13 +537,13 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
     QCOMPARE(m_exits.value(red), 1);
     QCOMPARE(Stored(red), calculatedWith);
     QCOMPARE(red->text(), QString::number(calculatedWith));
-    QCOMPARE(m_events.Presses(control), 1);
+    QCOMPARE(m_events.Presses(pressed), 1);
     if (target == kQuit) {
         QTRY_VERIFY(!m_form->isVisible());
         QCOMPARE(m_exits.value(red), 1);
         return;
     }
-    if (target == kList) {
+    if (onArrow) {
         QTRY_VERIFY(list->view()->isVisible());
         list->hidePopup();
         QTRY_VERIFY(!list->view()->isVisible());
