@@ -1,5 +1,4 @@
 #include "EntryTestWindow.h"
-#include "GuardedTestApplication.h"
 #include "NumericText.h"
 #include "RegionalSettings.h"
 #include "UiTestFixture.h"
@@ -558,6 +557,6 @@ void FocusGuardTest::closingRunsNoCheck()
     QCOMPARE(m_window->stored[red], 635);
 }
 
-PELMORA_GUARDED_TEST_MAIN(FocusGuardTest)
+PELMORA_TEST_MAIN(FocusGuardTest)
 
 #include "FocusGuardTest.moc"

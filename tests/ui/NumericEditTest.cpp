@@ -1,5 +1,4 @@
 #include "NumericEdit.h"
-#include "GuardedTestApplication.h"
 #include "UiTestFixture.h"
 
 #include <QAction>
@@ -352,6 +351,6 @@ void NumericEditTest::leavingClampsAndReformats()
     QTRY_COMPARE(QApplication::focusWidget(), m_other);
 }
 
-PELMORA_GUARDED_TEST_MAIN(NumericEditTest)
+PELMORA_TEST_MAIN(NumericEditTest)
 
 #include "NumericEditTest.moc"

@@ -7,11 +7,15 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
+#include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QtTest>
 
 #include <cfenv>
+#include <functional>
 #include <optional>
+#include <utility>
 
 // What a modal box showed when it was answered.
 struct AnsweredBox
@@ -20,6 +24,15 @@ struct AnsweredBox
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;
+    // The texts of the buttons that Enter and Esc press.
+    QString defaultButton;
+    QString escapeButton;
+    Qt::WindowModality modality = Qt::NonModal;
+    bool parentless = false;
+    // From the centre of its screen's available area to the centre of the box.
+    QPoint offCentre;
+    // The answering key closed the box by itself.
+    bool closedByKey = false;
     // The widget that had the focus while the box was open.
     QPointer<QWidget> focusBehind;
     // Division-by-zero and overflow flags pending while the box was open. (Qt's own
@@ -28,8 +41,8 @@ struct AnsweredBox
 };
 
 // Watches for modal boxes from a timer that polls QApplication::activeModalWidget(). A box
-// announced with Expect() is recorded and answered with Enter; any other box is recorded as
-// unexpected and closed, and CheckNoUnexpected() fails the test for it.
+// announced with Expect() is recorded and answered with its key (Enter unless told); any other
+// box is recorded as unexpected and closed, and CheckNoUnexpected() fails the test for it.
 class ModalBoxWatch : public QObject
 {
 public:
@@ -40,9 +53,12 @@ public:
         m_timer.start();
     }
 
-    void Expect()
+    // whileOpen runs once the box is seen, before it is answered.
+    void Expect(Qt::Key answer = Qt::Key_Return, std::function<void()> whileOpen = {})
     {
         m_expected = true;
+        m_answerKey = answer;
+        m_whileOpen = std::move(whileOpen);
         m_answered.reset();
     }
 
@@ -77,11 +93,20 @@ private:
         box.title = modal->windowTitle();
         box.focusBehind = QApplication::focusWidget();
         box.pendingFloatErrors = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
+        box.modality = modal->windowModality();
+        box.parentless = modal->parentWidget() == nullptr;
+        if (modal->screen())
+            box.offCentre =
+                modal->frameGeometry().center() - modal->screen()->availableGeometry().center();
         if (auto *message = qobject_cast<QMessageBox *>(modal)) {
             box.text = message->text();
             box.icon = message->icon();
             for (QAbstractButton *button : message->buttons())
                 box.buttons << button->text();
+            if (message->defaultButton())
+                box.defaultButton = message->defaultButton()->text();
+            if (message->escapeButton())
+                box.escapeButton = message->escapeButton()->text();
         }
         if (!m_expected) {
             m_unexpected << box.title + QStringLiteral(": ") + box.text;
@@ -90,9 +115,13 @@ private:
         }
         m_expected = false;
         m_answered = box;
-        // Answer as a user would, with Enter on the box's default button.
-        QTimer::singleShot(0, modal, [modal] {
-            QTest::keyClick(modal, Qt::Key_Return);
+        if (const std::function<void()> whileOpen = std::exchange(m_whileOpen, {}))
+            whileOpen();
+        // Answer as a user would, with a key.
+        QTimer::singleShot(0, modal, [this, modal, key = m_answerKey] {
+            QTest::keyClick(modal, key);
+            if (m_answered)
+                m_answered->closedByKey = !modal->isVisible();
             if (modal->isVisible())
                 QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         });
@@ -100,6 +129,8 @@ private:
 
     QTimer m_timer;
     bool m_expected = false;
+    Qt::Key m_answerKey = Qt::Key_Return;
+    std::function<void()> m_whileOpen;
     std::optional<AnsweredBox> m_answered;
     QStringList m_unexpected;
 };
