@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <array>
-#include <cstring>
+#include <cstdint>
 
 using namespace Qt::StringLiterals;
 
@@ -21,18 +21,20 @@ static void InitIconResources()
 QIcon PelmoraIcon()
 {
     InitIconResources();
-    // Raw 32-bit pixels rendered from ui/icons/pelmora.svg: no image decoder, and so no
-    // image-format plugin, is loaded at start.
+    // Raw 32-bit pixels rendered from ui/icons/pelmora.svg, stored uncompressed, so that the
+    // images are the resource data itself: no decoder, no copy, no conversion. Every copy of
+    // the icon, and the icon Qt hands to X (which takes ARGB32), shares that read-only memory.
     constexpr std::array sizes = {16, 24, 32, 48, 64, 72, 96, 128};
     QIcon icon;
     for (const int size : sizes) {
         const QResource resource(u":/icons/pelmora-%1.bgra"_s.arg(size));
-        const QByteArray pixels = resource.uncompressedData();
-        QImage image(size, size, QImage::Format_ARGB32);
-        if (pixels.size() != image.sizeInBytes())
+        const uchar *pixels = resource.data();
+        if (resource.compressionAlgorithm() != QResource::NoCompression || !pixels ||
+            resource.size() != qint64{size} * size * 4 ||
+            reinterpret_cast<std::uintptr_t>(pixels) % alignof(std::uint32_t) != 0)
             continue;
-        std::memcpy(image.bits(), pixels.constData(), static_cast<std::size_t>(pixels.size()));
-        icon.addPixmap(QPixmap::fromImage(std::move(image)));
+        const QImage image(pixels, size, size, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(image, Qt::NoFormatConversion));
     }
     return icon;
 }
