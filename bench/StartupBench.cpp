@@ -1,8 +1,9 @@
 // Start-up of GUI programs as an X server sees it. Each program is started in turn, round
 // after round; for every start it records the time from launch to the first map of a
 // top-level window, and to the moment the window's top-left pixel shows the window colour
-// of the default palette (the first frame is on screen), then stops the program and takes
-// its peak resident memory from the kernel.
+// of the default palette (the first frame is on screen), and the processor time its threads
+// had used by then (less disturbed than the times on a machine shared with other work), then
+// stops the program and takes its peak resident memory and its page faults from the kernel.
 //
 //   startup_bench [--runs N] [--pixel RRGGBB] PROGRAM...
 //
@@ -15,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -34,7 +36,9 @@ struct Sample
 {
     double mapMs = 0;
     double paintMs = 0;
+    double cpuMs = 0;
     long peakRssKb = 0;
+    long pageFaults = 0;
 };
 
 double MsSince(Clock::time_point start)
@@ -59,6 +63,29 @@ std::optional<xcb_window_t> WaitForMap(xcb_connection_t *connection, xcb_window_
         poll(&descriptor, 1, 1);
     }
     return std::nullopt;
+}
+
+// Processor time of all the process's threads so far, from the scheduler (nanoseconds).
+double CpuMsOf(pid_t pid)
+{
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    DIR *dir = opendir(tasks.c_str());
+    if (!dir)
+        return 0;
+    double ns = 0;
+    while (const dirent *entry = readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        const std::string path = tasks + "/" + entry->d_name + "/schedstat";
+        if (FILE *file = std::fopen(path.c_str(), "r")) {
+            unsigned long long running = 0;
+            if (std::fscanf(file, "%llu", &running) == 1)
+                ns += static_cast<double>(running);
+            std::fclose(file);
+        }
+    }
+    closedir(dir);
+    return ns / 1e6;
 }
 
 std::optional<std::uint32_t> PixelAt(xcb_connection_t *connection, xcb_window_t window, int x,
@@ -102,6 +129,7 @@ std::optional<Sample> RunOnce(xcb_connection_t *connection, xcb_window_t root,
         while (Clock::now() < deadline) {
             if (PixelAt(connection, *window, 1, 1) == painted) {
                 sample.paintMs = MsSince(start);
+                sample.cpuMs = CpuMsOf(pid);
                 ok = true;
                 break;
             }
@@ -115,6 +143,7 @@ std::optional<Sample> RunOnce(xcb_connection_t *connection, xcb_window_t root,
     rusage usage{};
     wait4(pid, &status, 0, &usage);
     sample.peakRssKb = usage.ru_maxrss;
+    sample.pageFaults = usage.ru_minflt + usage.ru_majflt;
     if (!ok) {
         std::fprintf(stderr, "%s: no window drawn within 10 s\n", program.c_str());
         return std::nullopt;
@@ -173,32 +202,44 @@ int main(int argc, char *argv[])
     }
 
     // Medians, and the fastest start: the least disturbed by other work on the machine.
-    std::printf("%-32s %5s %10s %10s %10s %14s\n", "program", "runs", "map ms", "drawn ms",
-                "fastest", "peak RSS KiB");
+    std::printf("%-32s %5s %10s %10s %10s %10s %14s %8s\n", "program", "runs", "map ms", "drawn ms",
+                "fastest", "cpu ms", "peak RSS KiB", "faults");
+    std::vector<double> mapped(programs.size());
     std::vector<double> drawn(programs.size());
     std::vector<double> fastest(programs.size());
+    std::vector<double> cpu(programs.size());
     std::vector<double> rss(programs.size());
+    std::vector<double> faults(programs.size());
     for (std::size_t p = 0; p < programs.size(); ++p) {
         std::vector<double> map;
         std::vector<double> paint;
+        std::vector<double> processor;
         std::vector<double> memory;
+        std::vector<double> faulted;
         for (const Sample &sample : samples[p]) {
             map.push_back(sample.mapMs);
             paint.push_back(sample.paintMs);
+            processor.push_back(sample.cpuMs);
             memory.push_back(static_cast<double>(sample.peakRssKb));
+            faulted.push_back(static_cast<double>(sample.pageFaults));
         }
         if (samples[p].empty())
             return 1;
+        mapped[p] = Median(map);
         drawn[p] = Median(paint);
         fastest[p] = *std::min_element(paint.begin(), paint.end());
+        cpu[p] = Median(processor);
         rss[p] = Median(memory);
-        std::printf("%-32s %5zu %10.1f %10.1f %10.1f %14.0f\n", programs[p].c_str(),
-                    samples[p].size(), Median(map), drawn[p], fastest[p], rss[p]);
+        faults[p] = Median(faulted);
+        std::printf("%-32s %5zu %10.1f %10.1f %10.1f %10.1f %14.0f %8.0f\n", programs[p].c_str(),
+                    samples[p].size(), mapped[p], drawn[p], fastest[p], cpu[p], rss[p], faults[p]);
     }
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        std::printf("%s / %s: drawn %.3fx (median), %.3fx (fastest); peak RSS %.3fx\n",
-                    programs[p].c_str(), programs[0].c_str(), drawn[p] / drawn[0],
-                    fastest[p] / fastest[0], rss[p] / rss[0]);
+        std::printf("%s / %s: mapped %.3fx, drawn %.3fx (median), %.3fx (fastest); cpu %.3fx; "
+                    "peak RSS %.3fx; page faults %.3fx\n",
+                    programs[p].c_str(), programs[0].c_str(), mapped[p] / mapped[0],
+                    drawn[p] / drawn[0], fastest[p] / fastest[0], cpu[p] / cpu[0], rss[p] / rss[0],
+                    faults[p] / faults[0]);
     }
     xcb_disconnect(connection);
     return 0;

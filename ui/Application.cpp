@@ -13,24 +13,35 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+void RegisterWindowFontFamily()
+{
+    // The name needs the database filled, as the first text would fill it.
+    QFontDatabase::families();
+    QPlatformFontDatabase::registerAliasToFontFamily(u"WenQuanYi Micro Hei"_s, u"MS Sans Serif"_s);
+}
+
+} // namespace
+
 Application::Application(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(pelmora::ApplicationTitle(applicationFilePath()));
-    // The window's texts are Chinese; the font it asks for has no Chinese glyphs anywhere.
-    QFont::insertSubstitution(u"MS Sans Serif"_s, u"WenQuanYi Micro Hei"_s);
-    // Before Qt tries a substitute for a family it does not have, it has fontconfig sort every
-    // installed font for that family, once for the common script and once for Han: about 5 %
-    // of the start's work, for a list that is never used. Known to Qt's font database as another
-    // name of the substitute, the family resolves to it at once, to the same font engines:
-    // fontconfig takes their rendering settings from the font file, whatever the name. The alias
-    // needs the database filled, which the first text does anyway; should the database ever be
-    // refilled, the alias is gone and the substitution above still holds.
+    // The window's texts are Chinese; the font it asks for has no Chinese glyphs anywhere. Its
+    // family becomes another name of an installed font that has them, in Qt's font database:
+    // then the family matches that font at once. (With QFont::insertSubstitution, Qt would first
+    // have fontconfig sort every installed font for the family it does not have, and then for
+    // the substitute, once for the common script and once for Han: about a tenth of the start's
+    // work, for fallback lists that a font with every glyph of the window never needs; a glyph
+    // it lacks still gets one, the same.) The font engines are the ones the substitution gave,
+    // with the same rendering settings, which fontconfig takes from the font file.
     // The accessibility bridge starts first, as it did when the window's first accessible name
     // started it: with no session bus, D-Bus forks a helper then, and every page the process
     // has written before the fork faults again on its next write, the filled database's too.
     QAccessible::isActive();
-    QFontDatabase::families();
-    QPlatformFontDatabase::registerAliasToFontFamily(u"WenQuanYi Micro Hei"_s, u"MS Sans Serif"_s);
+    RegisterWindowFontFamily();
+    // A refilled database (after an application font is removed) has forgotten the name.
+    connect(this, &QGuiApplication::fontDatabaseChanged, this, &RegisterWindowFontFamily);
     // The window font is every widget's from its creation on, so that no text is laid out
     // in another font first: the window description builds part of the window unparented.
     QFont windowFont(u"MS Sans Serif"_s);

@@ -12,6 +12,7 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -137,6 +138,7 @@ private slots:
     void controlGeometry();
     void fonts_data();
     void fonts();
+    void fontFamilyOutlastsARefilledDatabase();
     void labelsFitTheirCaptions();
     void lineRules_data();
     void lineRules();
@@ -420,6 +422,21 @@ void WindowTest::fonts()
     const QFontMetrics metrics(font);
     for (const char32_t character : text.toUcs4())
         QVERIFY2(metrics.inFontUcs4(character), qPrintable(QString::number(character, 16)));
+}
+
+void WindowTest::fontFamilyOutlastsARefilledDatabase()
+{
+    // Removing an application font fills Qt's font database again from nothing.
+    const QString file = u"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"_s;
+    if (!QFile::exists(file))
+        QSKIP("fonts-wqy-microhei is not installed here");
+    const int id = QFontDatabase::addApplicationFont(file);
+    QVERIFY(id >= 0);
+    QVERIFY(QFontDatabase::removeApplicationFont(id));
+
+    QFont font(u"MS Sans Serif"_s);
+    font.setPixelSize(12);
+    QCOMPARE(QFontInfo(font).family(), u"WenQuanYi Micro Hei"_s);
 }
 
 void WindowTest::labelsFitTheirCaptions()
