@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ApplicationTitle.h"
+#include "ChineseFontFamily.h"
 #include "ErrorReport.h"
 #include "PelmoraIcon.h"
 
@@ -17,9 +18,11 @@ namespace {
 
 void RegisterWindowFontFamily()
 {
-    // The name needs the database filled, as the first text would fill it.
-    QFontDatabase::families();
-    QPlatformFontDatabase::registerAliasToFontFamily(u"WenQuanYi Micro Hei"_s, u"MS Sans Serif"_s);
+    // The family list fills the database, as the first text would. Without either Chinese
+    // font, the name stays unknown and Qt falls back, glyph by glyph, to what fontconfig has.
+    const QString family = pelmora::ChineseFontFamily(QFontDatabase::families());
+    if (!family.isEmpty())
+        QPlatformFontDatabase::registerAliasToFontFamily(family, u"MS Sans Serif"_s);
 }
 
 } // namespace

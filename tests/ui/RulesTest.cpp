@@ -1,4 +1,5 @@
 #include "ApplicationTitle.h"
+#include "ChineseFontFamily.h"
 #include "ErrorBoxText.h"
 #include "FormatResult.h"
 #include "ItemLookup.h"
@@ -26,6 +27,8 @@ private slots:
     void lineRuleSegment();
     void itemLookup_data();
     void itemLookup();
+    void chineseFontFamily_data();
+    void chineseFontFamily();
 };
 
 void RulesTest::formatResult_data()
@@ -177,6 +180,30 @@ void RulesTest::itemLookup()
     QFETCH(qsizetype, index);
     const QStringList items = {u"D65"_s, u"D93"_s, u"D55"_s, u"D73"_s, u"D85"_s};
     QCOMPARE(pelmora::FindItemStartingWith(items, text), index);
+}
+
+void RulesTest::chineseFontFamily_data()
+{
+    QTest::addColumn<QStringList>("installed");
+    QTest::addColumn<QString>("family");
+
+    const QString wenQuanYi = u"WenQuanYi Micro Hei"_s;
+    const QString noto = u"Noto Sans CJK SC"_s;
+    QTest::newRow("both: WenQuanYi first")
+        << QStringList({u"DejaVu Sans"_s, noto, wenQuanYi}) << wenQuanYi;
+    QTest::newRow("Noto alone") << QStringList({u"DejaVu Sans"_s, noto}) << noto;
+    QTest::newRow("another Noto CJK family only")
+        << QStringList({u"Noto Sans CJK JP"_s}) << QString();
+    QTest::newRow("the monospaced WenQuanYi only")
+        << QStringList({u"WenQuanYi Micro Hei Mono"_s}) << QString();
+    QTest::newRow("no font at all") << QStringList() << QString();
+}
+
+void RulesTest::chineseFontFamily()
+{
+    QFETCH(QStringList, installed);
+    QFETCH(QString, family);
+    QCOMPARE(pelmora::ChineseFontFamily(installed), family);
 }
 
 QTEST_GUILESS_MAIN(RulesTest)
