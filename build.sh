@@ -11,6 +11,7 @@ build="$here/build"
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+  libfontconfig-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
   xvfb xauth x11-utils imagemagick

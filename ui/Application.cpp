@@ -3,6 +3,7 @@
 #include "ApplicationTitle.h"
 #include "ChineseFontFamily.h"
 #include "ErrorReport.h"
+#include "FontconfigPreload.h"
 #include "PelmoraIcon.h"
 
 #include <QAccessible>
@@ -27,7 +28,8 @@ void RegisterWindowFontFamily()
 
 } // namespace
 
-Application::Application(int &argc, char **argv) : QApplication(argc, argv)
+Application::Application(int &argc, char **argv, FontconfigPreload *fontconfig)
+    : QApplication(argc, argv)
 {
     setApplicationName(pelmora::ApplicationTitle(applicationFilePath()));
     // The window's texts are Chinese; the font it asks for has no Chinese glyphs anywhere. Its
@@ -42,6 +44,8 @@ Application::Application(int &argc, char **argv) : QApplication(argc, argv)
     // started it: with no session bus, D-Bus forks a helper then, and every page the process
     // has written before the fork faults again on its next write, the filled database's too.
     QAccessible::isActive();
+    if (fontconfig)
+        fontconfig->Wait();
     RegisterWindowFontFamily();
     // A refilled database (after an application font is removed) has forgotten the name.
     connect(this, &QGuiApplication::fontDatabaseChanged, this, &RegisterWindowFontFamily);

@@ -1,10 +1,13 @@
 #include "Application.h"
+#include "FontconfigPreload.h"
 #include "Unit1.h"
 
 int main(int argc, char *argv[])
 {
     try {
-        Application application(argc, argv);
+        // First, so that fontconfig loads while the application connects to the display.
+        FontconfigPreload fontconfig;
+        Application application(argc, argv, &fontconfig);
         return application.Run([] { return std::make_unique<TForm1>(); });
     } catch (...) {
         // Without an application object there is nothing to show the error with.

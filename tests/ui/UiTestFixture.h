@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Application.h"
+#include "FontconfigPreload.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -135,14 +136,16 @@ private:
     QStringList m_unexpected;
 };
 
-// The main of a GUI test: the program's own application object, offscreen unless
+// The main of a GUI test: the program's own start (fontconfig loading ahead of the
+// application object, then the application object), offscreen unless
 // QT_QPA_PLATFORM says otherwise.
 #define PELMORA_TEST_MAIN(TestObject)                                                              \
     int main(int argc, char *argv[])                                                               \
     {                                                                                              \
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                         \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
-        Application application(argc, argv);                                                       \
+        FontconfigPreload fontconfig;                                                              \
+        Application application(argc, argv, &fontconfig);                                          \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \
