@@ -193,11 +193,21 @@ int main(int argc, char *argv[])
     // One start of each first, to fill the caches, not counted.
     for (const std::string &program : programs)
         RunOnce(connection, root, program, painted);
+    // The ratio of each round's two starts as well: a start of the yardstick and one of the
+    // program a second apart see much the same load, so these ratios move less than the
+    // medians of either program do.
+    std::vector<std::vector<double>> roundMapRatios(programs.size());
     for (int round = 0; round < runs; ++round) {
+        std::optional<Sample> yardstick;
         for (std::size_t p = 0; p < programs.size(); ++p) {
-            if (const std::optional<Sample> sample =
-                    RunOnce(connection, root, programs[p], painted))
-                samples[p].push_back(*sample);
+            const std::optional<Sample> sample = RunOnce(connection, root, programs[p], painted);
+            if (!sample)
+                continue;
+            samples[p].push_back(*sample);
+            if (p == 0)
+                yardstick = sample;
+            else if (yardstick)
+                roundMapRatios[p].push_back(sample->mapMs / yardstick->mapMs);
         }
     }
 
@@ -235,9 +245,10 @@ int main(int argc, char *argv[])
                     samples[p].size(), mapped[p], drawn[p], fastest[p], cpu[p], rss[p], faults[p]);
     }
     for (std::size_t p = 1; p < programs.size(); ++p) {
-        std::printf("%s / %s: mapped %.3fx, drawn %.3fx (median), %.3fx (fastest); cpu %.3fx; "
-                    "peak RSS %.3fx; page faults %.3fx\n",
+        std::printf("%s / %s: mapped %.3fx (median of the rounds' ratios %.3fx), drawn %.3fx "
+                    "(median), %.3fx (fastest); cpu %.3fx; peak RSS %.3fx; page faults %.3fx\n",
                     programs[p].c_str(), programs[0].c_str(), mapped[p] / mapped[0],
+                    roundMapRatios[p].empty() ? 0.0 : Median(roundMapRatios[p]),
                     drawn[p] / drawn[0], fastest[p] / fastest[0], cpu[p] / cpu[0], rss[p] / rss[0],
                     faults[p] / faults[0]);
     }
