@@ -2,12 +2,12 @@
 
 #include "FocusGuard.h"
 
-class FontconfigPreload;
-
 #include <QApplication>
 
 #include <functional>
 #include <memory>
+
+class FontconfigPreload;
 
 // The application object: its title comes from the executable's file name, its fonts map
 // "MS Sans Serif" to an installed font with Chinese glyphs, and an error that escapes an
