@@ -1,6 +1,7 @@
-// Any 64-bit pattern as a double through the wavelength field's display format: a finite
-// value shows as a whole number in groups of three digits, in parentheses when it is
-// negative, and reads back as the value rounded half away from zero.
+// Any 64-bit pattern as a double, widened to the field's extended precision, through the
+// wavelength field's display format: a finite value shows as a whole number in groups of
+// three digits, in parentheses when it is negative, and reads back as the value rounded half
+// away from zero.
 #include "NumericText.h"
 
 #include "FuzzCheck.h"
@@ -15,8 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     if (size < sizeof(double))
         return 0;
-    double value;
-    std::memcpy(&value, data, sizeof value);
+    double bits;
+    std::memcpy(&bits, data, sizeof bits);
+    const long double value = bits;
     const QString shown = NumericText::Format(value, u',');
 
     if (!std::isfinite(value)) {
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     static const QRegularExpression plain(u"^[1-9][0-9]{0,2}(,[0-9]{3})*$|^0$"_qs);
-    const double rounded = std::round(value);
+    const long double rounded = std::round(value);
     const bool negative = rounded < 0;
     FUZZ_CHECK(shown.startsWith(u'(') == negative, shown);
     FUZZ_CHECK(shown.endsWith(u')') == negative, shown);

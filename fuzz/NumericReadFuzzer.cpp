@@ -1,7 +1,7 @@
 // Any text, as UTF-8 (full-width digits, combining and right-to-left marks, control
-// characters, runs of separators, digits beyond a double's range), read as a wavelength
-// field reads it: the value is finite, and shown in the field's format and read again it
-// gives the value rounded as the display rounds it.
+// characters, runs of separators, digits beyond a long double's range), read as a wavelength
+// field reads it, in extended precision: the value is finite, and shown in the field's
+// format and read again it gives the value rounded as the display rounds it.
 #include "NumericText.h"
 
 #include "FuzzCheck.h"
@@ -20,11 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1),
                                            static_cast<qsizetype>(size - 1));
 
-    const double value = NumericText::Read(text, decimal);
+    const long double value = NumericText::Read(text, decimal);
     FUZZ_CHECK(std::isfinite(value), text);
 
     const QString shown = NumericText::Format(value, thousands);
-    const double again = NumericText::Read(shown, decimal);
+    const long double again = NumericText::Read(shown, decimal);
     FUZZ_CHECK(again == std::round(value), text + u" -> "_qs + shown);
     return 0;
 }

@@ -15,12 +15,12 @@
 
 namespace {
 
-double ReadText(const QString &text)
+long double ReadText(const QString &text)
 {
     return NumericText::Read(text, RegionalSettings::Current().decimal);
 }
 
-QString FormatValue(double value)
+QString FormatValue(long double value)
 {
     return NumericText::Format(value, RegionalSettings::Current().thousands);
 }
@@ -52,7 +52,7 @@ NumericEdit::NumericEdit(QWidget *parent) : QLineEdit(parent)
     setAttribute(Qt::WA_InputMethodEnabled, false);
 }
 
-double NumericEdit::Value()
+long double NumericEdit::Value()
 {
     if (text().isEmpty()) {
         setText(FormatValue(m_min));
@@ -61,7 +61,7 @@ double NumericEdit::Value()
     return ReadText(text());
 }
 
-void NumericEdit::setValue(double value)
+void NumericEdit::setValue(long double value)
 {
     if (value != ReadText(text()))
         setText(FormatValue(value));
@@ -188,9 +188,9 @@ bool NumericEdit::RunExit()
 void NumericEdit::ApplyRange()
 {
     try {
-        const double read = ReadText(text());
+        const long double read = ReadText(text());
         // Below Min, and anything that does not compare, becomes Min.
-        const double checked = read > m_max ? m_max : read >= m_min ? read : m_min;
+        const long double checked = read > m_max ? m_max : read >= m_min ? read : m_min;
         const QString shown = FormatValue(checked);
         if (shown != text())
             setText(shown);

@@ -3,30 +3,28 @@
 #include <QLineEdit>
 
 // A single-line field that holds one whole number. The text is the only value: Value() reads
-// it afresh every time, setValue() rewrites it in the display format. Typed characters pass a
-// filter (pasting bypasses it). Leaving the field for another control of the window runs its
-// exit processing (clamp to Min/Max, reformat, Exit()), and the Exit() handler may refuse by
-// giving the focus back with SetFocus(); FocusGuard runs that processing before Qt moves the
-// focus, so a refusal abandons the move.
+// it afresh every time, setValue() rewrites it in the display format; Min, Max and Value are
+// extended-precision numbers (long double). Every character a key types passes a filter,
+// whatever modifiers are held; pasting bypasses it. Leaving the field for another control of the
+// window runs its exit processing (clamp to Min/Max, reformat, Exit()), and the Exit() handler may
+// refuse by giving the focus back with SetFocus(); FocusGuard runs that processing before Qt moves
+// the focus, so a refusal abandons the move.
 class NumericEdit : public QLineEdit
 {
     Q_OBJECT
-    Q_PROPERTY(double Min READ Min WRITE setMin)
-    Q_PROPERTY(double Max READ Max WRITE setMax)
-    Q_PROPERTY(double Value READ Value WRITE setValue)
 
 public:
     explicit NumericEdit(QWidget *parent = nullptr);
 
-    double Min() const { return m_min; }
-    void setMin(double min) { m_min = min; }
-    double Max() const { return m_max; }
-    void setMax(double max) { m_max = max; }
+    long double Min() const { return m_min; }
+    void setMin(long double min) { m_min = min; }
+    long double Max() const { return m_max; }
+    void setMax(long double max) { m_max = max; }
 
     // The current text read as a number; an empty text reads as Min, written in first.
-    double Value();
+    long double Value();
     // Rewrites the text in the display format when the number differs from the text's.
-    void setValue(double value);
+    void setValue(long double value);
 
     // Gives the field the focus and enters it; called from an Exit() handler it refuses the
     // move that is under way.
@@ -54,8 +52,8 @@ private:
     bool Admits(char32_t typed) const;
     void Reject();
 
-    double m_min = 0.0;
-    double m_max = 0.0;
+    long double m_min = 0.0L;
+    long double m_max = 0.0L;
     // Between a focus-in and its focus-out.
     bool m_focused = false;
     // Entered and not left since: the window's current control. A window regaining its

@@ -39,7 +39,7 @@ bool IsAdmitted(QStringView text, qsizetype selectionStart, qsizetype selectionL
     return !(atStart && selectionLength == 0 && !text.isEmpty() && IsSign(text.front()));
 }
 
-double Read(QStringView text, QChar decimalSeparator)
+long double Read(QStringView text, QChar decimalSeparator)
 {
     bool negative = false;
     std::string kept;
@@ -52,29 +52,29 @@ double Read(QStringView text, QChar decimalSeparator)
             kept += '.';
     }
     if (kept.empty())
-        return 0.0;
+        return 0.0L;
     if (negative)
         kept.insert(kept.begin(), '-');
 
-    double value = 0.0;
+    long double value = 0.0L;
     const char *end = kept.data() + kept.size();
     const auto [stop, error] = std::from_chars(kept.data(), end, value, std::chars_format::fixed);
-    // A lone separator, a second one, or a magnitude a double cannot hold does not convert.
+    // A lone separator, a second one, or a magnitude a long double cannot hold does not convert.
     if (error != std::errc() || stop != end || !std::isfinite(value))
-        return 0.0;
+        return 0.0L;
     return value;
 }
 
-QString Format(double value, QChar thousandsSeparator)
+QString Format(long double value, QChar thousandsSeparator)
 {
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 
-    const double rounded = std::round(value);
-    // The largest double has 309 integer digits.
-    char digits[320];
+    const long double rounded = std::round(value);
+    // The largest long double has 4933 integer digits.
+    char digits[4940];
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::fabs(rounded),
                                             std::chars_format::fixed, 0);
     Q_ASSERT(error == std::errc());

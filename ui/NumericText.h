@@ -15,14 +15,15 @@ namespace NumericText {
 bool IsAdmitted(QStringView text, qsizetype selectionStart, qsizetype selectionLength,
                 char32_t typed);
 
-// The text as a number: its ASCII digits and decimal separators in order, negative when a
-// "-" or "(" stands anywhere. No digits, a second separator or a magnitude beyond the range
-// of a double read as 0, so the result is always finite.
-double Read(QStringView text, QChar decimalSeparator);
+// The text as a number in extended precision (a long double): its ASCII digits and decimal
+// separators in order, negative when a "-" or "(" stands anywhere. No digits, a second
+// separator or a magnitude beyond the range of a long double read as 0, so the result is
+// always finite. 632.49999999999999 stays below 632.5, as a double would not.
+long double Read(QStringView text, QChar decimalSeparator);
 
 // The number rounded to a whole number, halves away from zero, in groups of three digits,
 // negative ones in parentheses: 1234.5 shows as "1,235", -580 as "(580)". Infinities and
 // NaN show as "INF", "-INF" and "NAN".
-QString Format(double value, QChar thousandsSeparator);
+QString Format(long double value, QChar thousandsSeparator);
 
 } // namespace NumericText

@@ -334,8 +334,12 @@ void NumericEditTest::leavingClampsAndReformats_data()
     QTest::newRow("negative") << u"-635"_s << u"580"_s;
     QTest::newRow("empty") << QString() << u"580"_s;
     QTest::newRow("no digits") << u"abc"_s << u"580"_s;
-    QTest::newRow("beyond a double") << QString(400, u'9') << u"580"_s;
+    QTest::newRow("beyond a double, above Max") << QString(400, u'9') << u"830"_s;
+    QTest::newRow("beyond extended precision") << QString(5000, u'9') << u"580"_s;
     QTest::newRow("just below Max, rounds to it") << u"829.5"_s << u"830"_s;
+    // In extended precision these stay below the half that a double would round them to.
+    QTest::newRow("632.49999999999999, rounded down") << u"632.49999999999999"_s << u"632"_s;
+    QTest::newRow("829.49999999999999, rounded down") << u"829.49999999999999"_s << u"829"_s;
 }
 
 void NumericEditTest::leavingClampsAndReformats()

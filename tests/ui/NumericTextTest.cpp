@@ -4,9 +4,22 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(long double)
+
+namespace {
+
+// The long double that C reads from a text of digits, for values a literal cannot spell.
+long double Extended(const QString &digits)
+{
+    return std::strtold(digits.toLatin1().constData(), nullptr);
+}
+
+} // namespace
 
 // The rules of a whole-number field's text: the key filter, reading and display.
 class NumericTextTest : public QObject
@@ -89,56 +102,66 @@ void NumericTextTest::read_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QChar>("decimal");
-    QTest::addColumn<double>("expected");
+    QTest::addColumn<long double>("expected");
 
     const QChar stop = u'.';
     const QChar comma = u',';
-    QTest::newRow("empty") << QString() << stop << 0.0;
-    QTest::newRow("whole") << u"635"_s << stop << 635.0;
-    QTest::newRow("thousands dropped") << u"1,234"_s << stop << 1234.0;
-    QTest::newRow("parentheses negative") << u"(580)"_s << stop << -580.0;
-    QTest::newRow("letters dropped") << u"6a3b5"_s << stop << 635.0;
-    QTest::newRow("inner minus") << u"5-3"_s << stop << -53.0;
-    QTest::newRow("trailing parenthesis") << u"635("_s << stop << -635.0;
-    QTest::newRow("two minus signs") << u"--635"_s << stop << -635.0;
-    QTest::newRow("plus dropped") << u"+635"_s << stop << 635.0;
-    QTest::newRow("fraction") << u"632.5"_s << stop << 632.5;
-    QTest::newRow("fraction below half") << u"632.49"_s << stop << 632.49;
-    QTest::newRow("leading separator") << u".5"_s << stop << 0.5;
-    QTest::newRow("trailing separator") << u"5."_s << stop << 5.0;
-    QTest::newRow("comma decimal") << u"632,5"_s << comma << 632.5;
-    QTest::newRow("comma decimal, 1,000") << u"1,000"_s << comma << 1.0;
-    QTest::newRow("comma decimal, stop dropped") << u"1.234"_s << comma << 1234.0;
-    QTest::newRow("no digits") << u"abc"_s << stop << 0.0;
-    QTest::newRow("sign alone") << u"-"_s << stop << 0.0;
-    QTest::newRow("parenthesis alone") << u"("_s << stop << 0.0;
-    QTest::newRow("lone separator") << u"."_s << stop << 0.0;
-    QTest::newRow("two separators") << u"1.2.3"_s << stop << 0.0;
-    QTest::newRow("run of separators") << u",,,,6,,,3,,5,,"_s << stop << 635.0;
-    QTest::newRow("full-width digits") << u"\uff16\uff13\uff15"_s << stop << 0.0;
-    QTest::newRow("arabic-indic digits") << u"\u0666\u0663\u0665"_s << stop << 0.0;
-    QTest::newRow("combining marks and RLM") << u"6\u03013\u200f5\u0308"_s << stop << 635.0;
-    QTest::newRow("right-to-left override") << u"\u202e635\u202c"_s << stop << 635.0;
-    QTest::newRow("control characters") << u"\t6\n3\u00015\r"_s << stop << 635.0;
+    QTest::newRow("empty") << QString() << stop << 0.0L;
+    QTest::newRow("whole") << u"635"_s << stop << 635.0L;
+    QTest::newRow("thousands dropped") << u"1,234"_s << stop << 1234.0L;
+    QTest::newRow("parentheses negative") << u"(580)"_s << stop << -580.0L;
+    QTest::newRow("letters dropped") << u"6a3b5"_s << stop << 635.0L;
+    QTest::newRow("inner minus") << u"5-3"_s << stop << -53.0L;
+    QTest::newRow("trailing parenthesis") << u"635("_s << stop << -635.0L;
+    QTest::newRow("two minus signs") << u"--635"_s << stop << -635.0L;
+    QTest::newRow("plus dropped") << u"+635"_s << stop << 635.0L;
+    QTest::newRow("fraction") << u"632.5"_s << stop << 632.5L;
+    QTest::newRow("fraction below half") << u"632.49"_s << stop << 632.49L;
+    QTest::newRow("leading separator") << u".5"_s << stop << 0.5L;
+    QTest::newRow("trailing separator") << u"5."_s << stop << 5.0L;
+    QTest::newRow("comma decimal") << u"632,5"_s << comma << 632.5L;
+    QTest::newRow("comma decimal, 1,000") << u"1,000"_s << comma << 1.0L;
+    QTest::newRow("comma decimal, stop dropped") << u"1.234"_s << comma << 1234.0L;
+    QTest::newRow("no digits") << u"abc"_s << stop << 0.0L;
+    QTest::newRow("sign alone") << u"-"_s << stop << 0.0L;
+    QTest::newRow("parenthesis alone") << u"("_s << stop << 0.0L;
+    QTest::newRow("lone separator") << u"."_s << stop << 0.0L;
+    QTest::newRow("two separators") << u"1.2.3"_s << stop << 0.0L;
+    QTest::newRow("run of separators") << u",,,,6,,,3,,5,,"_s << stop << 635.0L;
+    QTest::newRow("full-width digits") << u"\uff16\uff13\uff15"_s << stop << 0.0L;
+    QTest::newRow("arabic-indic digits") << u"\u0666\u0663\u0665"_s << stop << 0.0L;
+    QTest::newRow("combining marks and RLM") << u"6\u03013\u200f5\u0308"_s << stop << 635.0L;
+    QTest::newRow("right-to-left override") << u"\u202e635\u202c"_s << stop << 635.0L;
+    QTest::newRow("control characters") << u"\t6\n3\u00015\r"_s << stop << 635.0L;
     QTest::newRow("NUL inside") << u"6\0"
                                    "3"_s
-                                << stop << 63.0;
-    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u"5"_s << stop << 5.0;
-    QTest::newRow("1e308") << u"1"_s + QString(308, u'0') << stop << 1e308;
-    QTest::newRow("beyond a double") << QString(400, u'9') << stop << 0.0;
-    QTest::newRow("beyond a double, negative") << u"-"_s + QString(400, u'9') << stop << 0.0;
-    QTest::newRow("below a double") << u"0."_s + QString(400, u'0') + u"1"_s << stop << 0.0;
+                                << stop << 63.0L;
+    QTest::newRow("lone surrogate") << QString(QChar(0xd800)) + u"5"_s << stop << 5.0L;
+    QTest::newRow("1e308") << u"1"_s + QString(308, u'0') << stop << 1e308L;
+    QTest::newRow("beyond a double, within extended precision")
+        << QString(400, u'9') << stop << Extended(QString(400, u'9'));
+    QTest::newRow("beyond a double, negative")
+        << u"-"_s + QString(400, u'9') << stop << -Extended(QString(400, u'9'));
+    QTest::newRow("beyond extended precision") << QString(5000, u'9') << stop << 0.0L;
+    QTest::newRow("beyond extended precision, negative")
+        << u"-"_s + QString(5000, u'9') << stop << 0.0L;
+    QTest::newRow("below a double") << u"0."_s + QString(400, u'0') + u"1"_s << stop << 1e-401L;
+    QTest::newRow("below extended precision")
+        << u"0."_s + QString(5000, u'0') + u"1"_s << stop << 0.0L;
+    // A double rounds these up to the half; extended precision keeps them below it.
+    QTest::newRow("632.49999999999999") << u"632.49999999999999"_s << stop << 632.49999999999999L;
+    QTest::newRow("829.49999999999999") << u"829.49999999999999"_s << stop << 829.49999999999999L;
     QTest::newRow("many fraction digits")
-        << u"580."_s + QString(1000, u'4') << stop << 580.44444444444444444444;
+        << u"580."_s + QString(1000, u'4') << stop << 580.44444444444444444444L;
 }
 
 void NumericTextTest::read()
 {
     QFETCH(QString, text);
     QFETCH(QChar, decimal);
-    QFETCH(double, expected);
-    const double value = NumericText::Read(text, decimal);
-    QVERIFY2(value == expected, qPrintable(QString::number(value, 'g', 17)));
+    QFETCH(long double, expected);
+    const long double value = NumericText::Read(text, decimal);
+    QVERIFY2(value == expected, qPrintable(QString::asprintf("%.21Lg", value)));
 }
 
 void NumericTextTest::readsHugeTextsInTime_data()
@@ -166,40 +189,43 @@ void NumericTextTest::readsHugeTextsInTime()
 
 void NumericTextTest::format_data()
 {
-    QTest::addColumn<double>("value");
+    QTest::addColumn<long double>("value");
     QTest::addColumn<QChar>("thousands");
     QTest::addColumn<QString>("expected");
 
     const QChar comma = u',';
-    const double infinity = std::numeric_limits<double>::infinity();
-    QTest::newRow("635") << 635.0 << comma << u"635"_s;
-    QTest::newRow("zero") << 0.0 << comma << u"0"_s;
-    QTest::newRow("negative zero") << -0.0 << comma << u"0"_s;
-    QTest::newRow("half rounds up") << 2.5 << comma << u"3"_s;
-    QTest::newRow("below half rounds down") << 2.49 << comma << u"2"_s;
-    QTest::newRow("negative half rounds away") << -2.5 << comma << u"(3)"_s;
-    QTest::newRow("negative small rounds to zero") << -0.4 << comma << u"0"_s;
-    QTest::newRow("just below a half") << 0.49999999999999994 << comma << u"0"_s;
-    QTest::newRow("632.5") << 632.5 << comma << u"633"_s;
-    QTest::newRow("negative in parentheses") << -580.0 << comma << u"(580)"_s;
-    QTest::newRow("999") << 999.0 << comma << u"999"_s;
-    QTest::newRow("1000") << 1000.0 << comma << u"1,000"_s;
-    QTest::newRow("999.5 carries into a group") << 999.5 << comma << u"1,000"_s;
-    QTest::newRow("1234") << 1234.0 << comma << u"1,234"_s;
-    QTest::newRow("1234 with full stop") << 1234.0 << QChar(u'.') << u"1.234"_s;
-    QTest::newRow("1234 with no-break space") << 1234.0 << QChar(0xa0) << u"1\u00a0234"_s;
-    QTest::newRow("100000") << 100000.0 << comma << u"100,000"_s;
-    QTest::newRow("negative grouped") << -1234567.5 << comma << u"(1,234,568)"_s;
-    QTest::newRow("2^52 + 1 exactly") << 4503599627370497.0 << comma << u"4,503,599,627,370,497"_s;
-    QTest::newRow("1e20") << 1e20 << comma << u"100,000,000,000,000,000,000"_s;
+    const long double infinity = std::numeric_limits<long double>::infinity();
+    QTest::newRow("635") << 635.0L << comma << u"635"_s;
+    QTest::newRow("zero") << 0.0L << comma << u"0"_s;
+    QTest::newRow("negative zero") << -0.0L << comma << u"0"_s;
+    QTest::newRow("half rounds up") << 2.5L << comma << u"3"_s;
+    QTest::newRow("below half rounds down") << 2.49L << comma << u"2"_s;
+    QTest::newRow("negative half rounds away") << -2.5L << comma << u"(3)"_s;
+    QTest::newRow("negative small rounds to zero") << -0.4L << comma << u"0"_s;
+    QTest::newRow("just below a half") << 0.49999999999999994L << comma << u"0"_s;
+    QTest::newRow("632.5") << 632.5L << comma << u"633"_s;
+    QTest::newRow("632.49999999999999, below the half in extended precision")
+        << 632.49999999999999L << comma << u"632"_s;
+    QTest::newRow("829.49999999999999") << 829.49999999999999L << comma << u"829"_s;
+    QTest::newRow("negative in parentheses") << -580.0L << comma << u"(580)"_s;
+    QTest::newRow("999") << 999.0L << comma << u"999"_s;
+    QTest::newRow("1000") << 1000.0L << comma << u"1,000"_s;
+    QTest::newRow("999.5 carries into a group") << 999.5L << comma << u"1,000"_s;
+    QTest::newRow("1234") << 1234.0L << comma << u"1,234"_s;
+    QTest::newRow("1234 with full stop") << 1234.0L << QChar(u'.') << u"1.234"_s;
+    QTest::newRow("1234 with no-break space") << 1234.0L << QChar(0xa0) << u"1\u00a0234"_s;
+    QTest::newRow("100000") << 100000.0L << comma << u"100,000"_s;
+    QTest::newRow("negative grouped") << -1234567.5L << comma << u"(1,234,568)"_s;
+    QTest::newRow("2^52 + 1 exactly") << 4503599627370497.0L << comma << u"4,503,599,627,370,497"_s;
+    QTest::newRow("1e20") << 1e20L << comma << u"100,000,000,000,000,000,000"_s;
     QTest::newRow("infinity") << infinity << comma << u"INF"_s;
     QTest::newRow("negative infinity") << -infinity << comma << u"-INF"_s;
-    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << comma << u"NAN"_s;
+    QTest::newRow("NaN") << std::numeric_limits<long double>::quiet_NaN() << comma << u"NAN"_s;
 }
 
 void NumericTextTest::format()
 {
-    QFETCH(double, value);
+    QFETCH(long double, value);
     QFETCH(QChar, thousands);
     QFETCH(QString, expected);
     QCOMPARE(NumericText::Format(value, thousands), expected);

@@ -426,6 +426,9 @@ void WavelengthEntryTest::pastedTextIsReadOnLeaving_data()
     QTest::newRow("632.49, rounded down") << u"632.49"_s << 632;
     QTest::newRow("6a3b5, letters dropped") << u"6a3b5"_s << 635;
     QTest::newRow("1,000, clamped to 830, refused") << u"1,000"_s << -1;
+    // Read in extended precision, below the half that a double would round them to.
+    QTest::newRow("632.49999999999999, rounded down") << u"632.49999999999999"_s << 632;
+    QTest::newRow("829.49999999999999, rounded down, stored") << u"829.49999999999999"_s << 829;
 }
 
 void WavelengthEntryTest::pastedTextIsReadOnLeaving()
