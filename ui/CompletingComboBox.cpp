@@ -1,5 +1,6 @@
 #include "CompletingComboBox.h"
 
+#include "EditingChord.h"
 #include "ItemLookup.h"
 
 #include <QKeyEvent>
@@ -36,6 +37,10 @@ CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
     setCompleter(nullptr);
     // Enter must not add the typed text to the items.
     setInsertPolicy(QComboBox::NoInsert);
+    // Qt makes an item current when editing ends (Enter, or leaving the list) on a text that
+    // matches it, and reports that as activated. Only a pick, an arrow key, the wheel or a
+    // completed character chooses here: a pasted or otherwise edited text chooses nothing.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
     connect(this, &QComboBox::activated, this, &CompletingComboBox::Click);
 }
 
@@ -73,9 +78,8 @@ void CompletingComboBox::keyPressEvent(QKeyEvent *event)
 {
     QLineEdit *edit = lineEdit();
     const QString typed = event->text();
-    const bool commandKey =
-        event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-    const bool isCharacter = !typed.isEmpty() && typed.front().isPrint() && !commandKey;
+    const bool isCharacter = !typed.isEmpty() && typed.front().isPrint() &&
+                             !pelmora::IsEditingChord(event->modifiers(), typed);
     const bool isBackspace =
         event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier;
 

@@ -1,5 +1,6 @@
 #include "NumericEdit.h"
 
+#include "EditingChord.h"
 #include "NumericText.h"
 #include "RegionalSettings.h"
 
@@ -23,15 +24,6 @@ long double ReadText(const QString &text)
 QString FormatValue(long double value)
 {
     return NumericText::Format(value, RegionalSettings::Current().thousands);
-}
-
-// Ctrl and Ctrl+Shift chords are editing commands (paste among them), not typed characters.
-bool IsCommand(const QKeyEvent *event)
-{
-    const Qt::KeyboardModifiers chord =
-        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::MetaModifier);
-    return chord == Qt::ControlModifier || chord == (Qt::ControlModifier | Qt::ShiftModifier) ||
-           chord.testFlag(Qt::MetaModifier);
 }
 
 // Focus changes that leave the field the window's current control.
@@ -98,7 +90,10 @@ void NumericEdit::keyPressEvent(QKeyEvent *event)
         return;
     }
     const QString typed = event->text();
-    if (typed.isEmpty() || event->key() == Qt::Key_Delete || IsCommand(event)) {
+    // Keys that type nothing (arrows, Home, Delete) and editing commands reach the field as
+    // they are; everything a key types is filtered, whatever modifiers are held.
+    if (typed.isEmpty() || event->key() == Qt::Key_Delete ||
+        pelmora::IsEditingChord(event->modifiers(), typed)) {
         QLineEdit::keyPressEvent(event);
         return;
     }

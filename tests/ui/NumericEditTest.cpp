@@ -123,6 +123,28 @@ void NumericEditTest::keyFilter_data()
         << keys({{home, none}, {'-', none}, {home, none}, {Qt::Key_Delete, none}}) << u"635"_s << 0;
     QTest::newRow("digit after the minus")
         << keys({{home, none}, {'-', none}, {'9', none}}) << u"-9635"_s << 0;
+
+    // Whatever modifiers a typing key is held with, its character is filtered; only Ctrl and
+    // Ctrl+Shift chords are editing commands that reach the field as they are.
+    const Qt::KeyboardModifiers ctrlAlt = Qt::ControlModifier | Qt::AltModifier;
+    QTest::newRow("Super+A types a rejected letter")
+        << keys({{end, none}, {'a', Qt::MetaModifier}}) << u"635"_s << 1;
+    QTest::newRow("Alt+A types a rejected letter")
+        << keys({{end, none}, {'a', Qt::AltModifier}}) << u"635"_s << 1;
+    QTest::newRow("Ctrl+Alt+full stop types a rejected full stop")
+        << keys({{end, none}, {'.', ctrlAlt}}) << u"635"_s << 1;
+    QTest::newRow("Ctrl+Alt+minus at the end breaks the sign rule")
+        << keys({{end, none}, {'-', ctrlAlt}}) << u"635"_s << 1;
+    QTest::newRow("Ctrl+Alt+minus first is admitted")
+        << keys({{home, none}, {'-', ctrlAlt}}) << u"-635"_s << 0;
+    QTest::newRow("AltGr+minus at the end breaks the sign rule")
+        << keys({{end, none}, {'-', Qt::GroupSwitchModifier}}) << u"635"_s << 1;
+    QTest::newRow("Super+digit is typed")
+        << keys({{end, none}, {'7', Qt::MetaModifier}}) << u"6357"_s << 0;
+    QTest::newRow("Ctrl+Shift+Z is a command, not a letter")
+        << keys({{end, none}, {'z', ctrl | Qt::ShiftModifier}}) << u"635"_s << 0;
+    QTest::newRow("Ctrl+Z undoes what was typed")
+        << keys({{end, none}, {'7', none}, {'z', ctrl}}) << u"635"_s << 0;
 }
 
 void NumericEditTest::keyFilter()

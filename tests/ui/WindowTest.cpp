@@ -11,6 +11,7 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -161,6 +162,8 @@ private slots:
 
     void listTyping_data();
     void listTyping();
+    void leavingTheListChoosesNothing_data();
+    void leavingTheListChoosesNothing();
     void listPickAndWheelRaiseClick();
 
     void programRun_data();
@@ -857,6 +860,10 @@ void WindowTest::listTyping_data()
         << keys(u"d9x"_s) << QList<int>{0, 1} << u"D9x"_s << QString() << 1;
     QTest::newRow("Enter neither chooses nor adds")
         << keys(u"d9"_s, {Qt::Key_Return}) << QList<int>{0, 1} << u"D93"_s << u"3"_s << 1;
+    QTestEventList superD;
+    superD.addKeyClick('d', Qt::MetaModifier);
+    QTest::newRow("d typed with Super completes as well")
+        << superD << QList<int>{0} << u"D65"_s << u"65"_s << 0;
     QTest::newRow("arrow down") << keys({}, {Qt::Key_Down}) << QList<int>{1} << u"D93"_s
                                 << QString() << 1;
     QTest::newRow("arrows down, down, up") << keys({}, {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})
@@ -892,6 +899,63 @@ void WindowTest::listTyping()
         pelmora::WhitePointOf(pelmora::WhitePointPresets[static_cast<std::size_t>(chosen)]);
     QCOMPARE(Form().Calculator().WhitePoint.x, white.x);
     QCOMPARE(Form().Calculator().WhitePoint.y, white.y);
+}
+
+void WindowTest::leavingTheListChoosesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("D55 pasted with Ctrl+V") << u"Ctrl+V"_s << u"D55"_s;
+    QTest::newRow("D55 pasted with Shift+Insert") << u"Shift+Insert"_s << u"D55"_s;
+    QTest::newRow("d93 pasted, an item but for its case") << u"Ctrl+V"_s << u"d93"_s;
+    QTest::newRow("D55 pasted with the middle button") << u"middle button"_s << u"D55"_s;
+    QTest::newRow("D55 left by Delete from D553") << u"Delete"_s << u"D55"_s;
+}
+
+// A text that reached the list other than by a pick, an arrow key, the wheel or a completed
+// character chooses no white point, neither then nor when the list is left.
+void WindowTest::leavingTheListChoosesNothing()
+{
+    QFETCH(QString, how);
+    QFETCH(QString, text);
+
+    auto *list = Control<CompletingComboBox>(u"RzComboBoxWP"_s);
+    QSignalSpy clicks(list, &CompletingComboBox::Click);
+    list->setFocus(Qt::TabFocusReason);
+    QLineEdit *edit = list->lineEdit();
+    edit->selectAll();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (how == u"Ctrl+V") {
+        clipboard->setText(text);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == u"Shift+Insert") {
+        clipboard->setText(text);
+        QTest::keyClick(list, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (how == u"middle button") {
+        if (!clipboard->supportsSelection())
+            QSKIP("this platform has no selection to paste with the middle button");
+        edit->clear();
+        clipboard->setText(text, QClipboard::Selection);
+        QTest::mouseClick(edit, Qt::MiddleButton, {}, edit->rect().center());
+    } else {
+        clipboard->setText(text + u"3"_s);
+        QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(list, Qt::Key_Left);
+        QTest::keyClick(list, Qt::Key_Delete);
+    }
+    QCOMPARE(list->currentText(), text);
+
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Control(u"EditRed"_s));
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(list->currentIndex(), 0);
+    QCOMPARE(list->currentText(), text);
+    const pelmora::Chromaticity d65 = pelmora::WhitePointOf(pelmora::WhitePointPresets[0]);
+    QCOMPARE(Form().Calculator().WhitePoint.x, d65.x);
+    QCOMPARE(Form().Calculator().WhitePoint.y, d65.y);
+    ClickCalculate();
+    QCOMPARE(RatioTexts(), QStringList({u"1.820930"_s, u"1.332307"_s, u"1.000000"_s}));
 }
 
 void WindowTest::listPickAndWheelRaiseClick()
