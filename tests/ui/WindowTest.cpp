@@ -149,6 +149,8 @@ private slots:
     void tabCycle();
     void enterAndEscapePressNoButton_data();
     void enterAndEscapePressNoButton();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void resizeMovesNothing_data();
     void resizeMovesNothing();
 
@@ -347,8 +349,8 @@ void WindowTest::controlGeometry_data()
     row(u"EditRed"_s, "QLineEdit", QRect(200, 120, 65, 21));
     row(u"EditGreen"_s, "QLineEdit", QRect(264, 120, 65, 21));
     row(u"EditBlue"_s, "QLineEdit", QRect(328, 120, 65, 21));
-    row(u"BtnCalCulate"_s, "QPushButton", QRect(312, 240, 65, 33));
-    row(u"BtnQuit"_s, "QPushButton", QRect(384, 240, 65, 33));
+    row(u"BtnCalCulate"_s, "PushButton", QRect(312, 240, 65, 33));
+    row(u"BtnQuit"_s, "PushButton", QRect(384, 240, 65, 33));
     for (int k = 0; k < 9; ++k)
         row(kGridFields[k], "QLineEdit", QRect(48 + 64 * (k % 3), 200 + 24 * (k / 3), 65, 21));
     row(u"Label7"_s, "QLabel", QRect(QPoint(24, 160), follows));
@@ -627,6 +629,50 @@ void WindowTest::enterAndEscapePressNoButton()
     QCOMPARE(quit.count(), 0);
     QVERIFY(Form().isVisible());
     QCOMPARE(RatioTexts(), QStringList(3, u"1.000000"_s));
+}
+
+void WindowTest::enterPressesTheFocusedButton_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+
+    for (const QString &name : {u"BtnCalCulate"_s, u"BtnQuit"_s}) {
+        QTest::addRow("Return on %s", qPrintable(name))
+            << name << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+        QTest::addRow("keypad Enter on %s", qPrintable(name))
+            << name << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+        QTest::addRow("Space on %s", qPrintable(name))
+            << name << int(Qt::Key_Space) << Qt::KeyboardModifiers();
+    }
+}
+
+// A focused button is pressed by Enter as by Space; the other one is not.
+void WindowTest::enterPressesTheFocusedButton()
+{
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+
+    auto *calculate = Control<QPushButton>(u"BtnCalCulate"_s);
+    auto *quit = Control<QPushButton>(u"BtnQuit"_s);
+    QSignalSpy calculated(calculate, &QPushButton::clicked);
+    QSignalSpy quitted(quit, &QPushButton::clicked);
+    auto *focused = Control<QPushButton>(button);
+    focused->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), focused);
+
+    QTest::keyClick(focused, Qt::Key(key), modifiers);
+    const bool isCalculate = focused == calculate;
+    QCOMPARE(calculated.count(), isCalculate ? 1 : 0);
+    QCOMPARE(quitted.count(), isCalculate ? 0 : 1);
+    if (isCalculate) {
+        QCOMPARE(RatioTexts(), QStringList({u"1.820930"_s, u"1.332307"_s, u"1.000000"_s}));
+        QVERIFY(Form().isVisible());
+    } else {
+        QCOMPARE(RatioTexts(), QStringList(3, u"1.000000"_s));
+        QVERIFY(!Form().isVisible());
+    }
 }
 
 void WindowTest::resizeMovesNothing_data()

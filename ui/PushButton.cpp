@@ -1,0 +1,15 @@
+#include "PushButton.h"
+
+#include <QKeyEvent>
+
+PushButton::PushButton(QWidget *parent) : QPushButton(parent) {}
+
+void PushButton::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        click();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
