@@ -17,6 +17,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// The command line Qt is given: the program's name and nothing else, so that none of Qt's own
+// options (-reverse, -style, -platform, ...) act. Qt refers to it for the application's life.
+int QtArgCount = 1;
+char *QtArgv[2] = {};
+
+int &QtArgc(const char *programName)
+{
+    // A program started with an empty argument list still has a name.
+    static char fallback[] = "pelmora";
+    QtArgv[0] = programName ? const_cast<char *>(programName) : fallback;
+    return QtArgCount;
+}
+
 void RegisterWindowFontFamily()
 {
     // The family list fills the database, as the first text would. Without either Chinese
@@ -28,8 +41,8 @@ void RegisterWindowFontFamily()
 
 } // namespace
 
-Application::Application(int &argc, char **argv, FontconfigPreload *fontconfig)
-    : QApplication(argc, argv)
+Application::Application(const char *programName, FontconfigPreload *fontconfig)
+    : QApplication(QtArgc(programName), QtArgv)
 {
     setApplicationName(pelmora::ApplicationTitle(applicationFilePath()));
     // The window's texts are Chinese; the font it asks for has no Chinese glyphs anywhere. Its

@@ -18,9 +18,10 @@ class Application : public QApplication
     Q_DISABLE_COPY_MOVE(Application)
 
 public:
-    // Qt takes argc and argv for its own sake; the program reads no argument. A fontconfig
-    // load started before the application, if given, is waited for before the first font.
-    Application(int &argc, char **argv, FontconfigPreload *fontconfig = nullptr);
+    // The program reads no argument, and Qt gets none but the program's name (argv[0]). A
+    // fontconfig load started before the application, if given, is waited for before the
+    // first font.
+    explicit Application(const char *programName, FontconfigPreload *fontconfig = nullptr);
 
     // Creates the main window, shows it and runs the event loop until it is closed. An error
     // while the window is created or first shown goes to the error box, and no window stays.

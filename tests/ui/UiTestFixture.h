@@ -145,7 +145,7 @@ private:
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                         \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
         FontconfigPreload fontconfig;                                                              \
-        Application application(argc, argv, &fontconfig);                                          \
+        Application application(argv[0], &fontconfig);                                             \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \

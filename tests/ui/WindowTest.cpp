@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -173,6 +174,7 @@ private slots:
 
     void xWindowAsXSeesIt();
     void xScaledProgram();
+    void xProgramIgnoresQtOptions();
 
 private:
     TForm1 &Form();
@@ -1165,6 +1167,73 @@ void WindowTest::xScaledProgram()
     QVERIFY(import.waitForFinished(10000));
     QCOMPARE(import.exitCode(), 0);
     qInfo("screenshot: %s", qPrintable(path));
+}
+
+namespace {
+
+// The program's window as it first shows, started with these arguments: its X name, its
+// geometry, its WM_CLASS and a picture of it, the focused red field (whose caret blinks) blanked.
+struct ProgramWindow
+{
+    XWindow window;
+    QString windowClass;
+    QImage picture;
+};
+
+ProgramWindow StartProgram(const QStringList &arguments)
+{
+    ProgramWindow shown;
+    QProcess process;
+    process.start(QStringLiteral(PELMORA_EXECUTABLE), arguments);
+    if (!process.waitForStarted())
+        return shown;
+    const auto stop = qScopeGuard([&process] {
+        process.terminate();
+        process.waitForFinished(5000);
+    });
+    QString id;
+    if (!QTest::qWaitFor([&id] { return !(id = FindXWindowOfClass(u"pelmora"_s)).isEmpty(); },
+                         10000))
+        return shown;
+    // Until it is drawn and stays put.
+    QTest::qWait(500);
+    shown.window = XWindowInfo(id);
+    shown.windowClass = RunTool(u"xprop"_s, {u"-id"_s, id, u"WM_CLASS"_s}).trimmed();
+    shown.picture =
+        QGuiApplication::primaryScreen()->grabWindow(id.toULongLong(nullptr, 16)).toImage();
+    QPainter blank(&shown.picture);
+    blank.fillRect(QRect(8 + 200, 8 + 56, 41, 21), Qt::black);
+    return shown;
+}
+
+} // namespace
+
+void WindowTest::xProgramIgnoresQtOptions()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        QSKIP("needs an X server");
+
+    QTemporaryDir directory;
+    QVERIFY(directory.isValid());
+    const QString styleSheet = directory.filePath(u"red.qss"_s);
+    QFile sheet(styleSheet);
+    QVERIFY(sheet.open(QIODevice::WriteOnly));
+    sheet.write("* { background: red; color: yellow; }");
+    sheet.close();
+
+    const ProgramWindow plain = StartProgram({});
+    QVERIFY(!plain.picture.isNull());
+    // Each of these would change where the window is, what it is called or how it looks, or
+    // (-platform) keep it off the X server altogether.
+    const ProgramWindow withOptions = StartProgram(
+        {u"-reverse"_s, u"-style"_s, u"windows"_s, u"-stylesheet"_s, styleSheet,
+         u"-qwindowgeometry"_s, u"200x150+10+10"_s, u"-qwindowtitle"_s, u"Wrong"_s, u"-name"_s,
+         u"wrong"_s, u"-platform"_s, u"offscreen"_s, u"--"_s, u"somefile"_s});
+    QVERIFY(!withOptions.picture.isNull());
+    QCOMPARE(withOptions.window.name, u"Pelmora"_s);
+    QCOMPARE(withOptions.window.geometry, plain.window.geometry);
+    QCOMPARE(withOptions.windowClass, plain.windowClass);
+    QCOMPARE(withOptions.picture, plain.picture);
 }
 
 PELMORA_TEST_MAIN(WindowTest)
