@@ -14,7 +14,7 @@ packages=(
   libfontconfig-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file
 )

@@ -1,10 +1,10 @@
 #include "ErrorReport.h"
 
+#include "CentredMessageBox.h"
 #include "ErrorBoxText.h"
 #include "FloatErrors.h"
 
 #include <QApplication>
-#include <QMessageBox>
 #include <QPointer>
 
 #include <cfenv>
@@ -17,8 +17,8 @@ void ShowErrorReport(const QString &message)
     const QPointer<QWidget> focused = QApplication::focusWidget();
     const QPointer<QWidget> active = QApplication::activeWindow();
 
-    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                    pelmora::ErrorBoxText(message), QMessageBox::Ok);
+    CentredMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                          pelmora::ErrorBoxText(message), QMessageBox::Ok);
     box.setWindowModality(Qt::ApplicationModal);
     box.exec();
 

@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "CentredMessageBox.h"
 #include "DescriptionExtras.h"
 #include "ErrorReport.h"
 #include "FocusGuard.h"
@@ -7,7 +8,6 @@
 #include "RegionalSettings.h"
 
 #include <QEvent>
-#include <QMessageBox>
 
 #include <array>
 #include <cmath>
@@ -73,9 +73,9 @@ void TForm1::ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelen
     if (value == field.Max() || value == field.Min()) {
         field.setValue(storedWavelength);
         field.SetFocus();
-        // Without a parent the box is centred on the screen; being application-modal, it
-        // keeps every input from the window while it is open.
-        QMessageBox box(QMessageBox::Information, u"Information"_s, message, QMessageBox::Ok);
+        // Centred on the screen; being application-modal, it keeps every input from the window
+        // while it is open.
+        CentredMessageBox box(QMessageBox::Information, u"Information"_s, message, QMessageBox::Ok);
         box.setDefaultButton(QMessageBox::Ok);
         box.setEscapeButton(QMessageBox::Ok);
         box.setWindowModality(Qt::ApplicationModal);

@@ -1,9 +1,11 @@
 #include "ApplicationTitle.h"
 #include "ChineseFontFamily.h"
+#include "EditingChord.h"
 #include "ErrorBoxText.h"
 #include "FormatResult.h"
 #include "ItemLookup.h"
 #include "LineRuleGeometry.h"
+#include "ScreenCentre.h"
 
 #include <QtTest>
 
@@ -29,6 +31,10 @@ private slots:
     void itemLookup();
     void chineseFontFamily_data();
     void chineseFontFamily();
+    void editingChord_data();
+    void editingChord();
+    void centredFramePosition_data();
+    void centredFramePosition();
 };
 
 void RulesTest::formatResult_data()
@@ -204,6 +210,71 @@ void RulesTest::chineseFontFamily()
     QFETCH(QStringList, installed);
     QFETCH(QString, family);
     QCOMPARE(pelmora::ChineseFontFamily(installed), family);
+}
+
+void RulesTest::editingChord_data()
+{
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("command");
+
+    const Qt::KeyboardModifiers ctrl = Qt::ControlModifier;
+    const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+    QTest::newRow("Ctrl+V") << ctrl << u"v"_s << true;
+    QTest::newRow("Ctrl+V as X reports it") << ctrl << u"\x16"_s << true;
+    QTest::newRow("Ctrl+Shift+Z") << (ctrl | shift) << u"Z"_s << true;
+    QTest::newRow("a plain letter") << Qt::KeyboardModifiers() << u"a"_s << false;
+    QTest::newRow("Shift+A") << shift << u"A"_s << false;
+    QTest::newRow("Super+A") << Qt::KeyboardModifiers(Qt::MetaModifier) << u"a"_s << false;
+    QTest::newRow("Alt+A") << Qt::KeyboardModifiers(Qt::AltModifier) << u"a"_s << false;
+    QTest::newRow("Ctrl+Alt, as AltGr on some systems")
+        << (ctrl | Qt::AltModifier) << u"."_s << false;
+    QTest::newRow("AltGr") << Qt::KeyboardModifiers(Qt::GroupSwitchModifier) << u"-"_s << false;
+    QTest::newRow("Ctrl+Super") << (ctrl | Qt::MetaModifier) << u"a"_s << false;
+    QTest::newRow("Ctrl on the keypad types its digit")
+        << (ctrl | Qt::KeypadModifier) << u"5"_s << false;
+    QTest::newRow("a right-to-left mark typed with Ctrl+Shift")
+        << (ctrl | shift) << u"\u200f"_s << false;
+}
+
+void RulesTest::editingChord()
+{
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, text);
+    QFETCH(bool, command);
+    QCOMPARE(pelmora::IsEditingChord(modifiers, text), command);
+}
+
+void RulesTest::centredFramePosition_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("client");
+    QTest::addColumn<QMargins>("frame");
+    QTest::addColumn<QPoint>("corner");
+
+    const QRect screen(0, 0, 1280, 1024);
+    QTest::newRow("no frame") << screen << QSize(330, 84) << QMargins() << QPoint(475, 470);
+    QTest::newRow("a title bar and borders")
+        << screen << QSize(330, 84) << QMargins(1, 20, 1, 1) << QPoint(474, 459);
+    QTest::newRow("odd outer size") << screen << QSize(331, 85) << QMargins() << QPoint(474, 469);
+    QTest::newRow("an available area off the origin, beside a panel")
+        << QRect(64, 0, 1216, 1000) << QSize(200, 100) << QMargins(2, 22, 2, 2) << QPoint(570, 438);
+    QTest::newRow("larger than the area")
+        << QRect(0, 0, 400, 300) << QSize(600, 400) << QMargins() << QPoint(-100, -50);
+}
+
+void RulesTest::centredFramePosition()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, client);
+    QFETCH(QMargins, frame);
+    QFETCH(QPoint, corner);
+
+    const QPoint placed = pelmora::CentredFramePosition(available, client, frame);
+    QCOMPARE(placed, corner);
+    // The frame's centre is the area's, as QRect reckons centres.
+    const QRect outer(placed, client.grownBy(frame));
+    QVERIFY((outer.center() - available.center()).manhattanLength() <= 1);
 }
 
 QTEST_GUILESS_MAIN(RulesTest)

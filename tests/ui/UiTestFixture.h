@@ -13,7 +13,9 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <algorithm>
 #include <cfenv>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -30,7 +32,8 @@ struct AnsweredBox
     QString escapeButton;
     Qt::WindowModality modality = Qt::NonModal;
     bool parentless = false;
-    // From the centre of its screen's available area to the centre of the box.
+    // From the centre of its screen's available area to the centre of the box's outer frame,
+    // once a window manager has framed it (given a moment for that).
     QPoint offCentre;
     // The answering key closed the box by itself.
     bool closedByKey = false;
@@ -96,9 +99,6 @@ private:
         box.pendingFloatErrors = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
         box.modality = modal->windowModality();
         box.parentless = modal->parentWidget() == nullptr;
-        if (modal->screen())
-            box.offCentre =
-                modal->frameGeometry().center() - modal->screen()->availableGeometry().center();
         if (auto *message = qobject_cast<QMessageBox *>(modal)) {
             box.text = message->text();
             box.icon = message->icon();
@@ -120,12 +120,31 @@ private:
             whileOpen();
         // Answer as a user would, with a key.
         QTimer::singleShot(0, modal, [this, modal, key = m_answerKey] {
+            RecordPlace(modal);
             QTest::keyClick(modal, key);
             if (m_answered)
                 m_answered->closedByKey = !modal->isVisible();
             if (modal->isVisible())
                 QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         });
+    }
+
+    // A window manager frames a new window a moment after it is mapped, and a box centred on
+    // the screen (one without a parent) may then move to centre its frame.
+    void RecordPlace(QWidget *modal)
+    {
+        const auto offCentre = [modal] {
+            const QScreen *screen = modal->screen();
+            return screen ? modal->frameGeometry().center() - screen->availableGeometry().center()
+                          : QPoint();
+        };
+        // Whether it got there is for the test to judge, from what is recorded.
+        if (modal->parentWidget() == nullptr)
+            static_cast<void>(QTest::qWaitFor(
+                [&] { return std::max(std::abs(offCentre().x()), std::abs(offCentre().y())) <= 1; },
+                1000));
+        if (m_answered)
+            m_answered->offCentre = offCentre();
     }
 
     QTimer m_timer;

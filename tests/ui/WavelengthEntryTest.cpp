@@ -251,9 +251,9 @@ void WavelengthEntryTest::CheckRefused(NumericEdit *field, int storedBefore)
     QVERIFY(box.closedByKey);
     QCOMPARE(box.modality, Qt::ApplicationModal);
     QVERIFY(box.parentless);
-    // Centred on the screen, frame included; without a window manager Qt places it as if it
-    // had a frame of 10 by 40 pixels, which it cannot see.
-    QVERIFY2(std::abs(box.offCentre.x()) <= 10 && std::abs(box.offCentre.y()) <= 40,
+    // Centred on the screen, frame and title bar included, to the pixel that halving an odd
+    // size leaves.
+    QVERIFY2(std::abs(box.offCentre.x()) <= 1 && std::abs(box.offCentre.y()) <= 1,
              qPrintable(u"%1, %2"_s.arg(box.offCentre.x()).arg(box.offCentre.y())));
     QCOMPARE(m_focusWhileOpen, field);
     QCOMPARE(m_textWhileOpen, QString::number(storedBefore));

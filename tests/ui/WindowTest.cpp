@@ -29,6 +29,7 @@
 #include <QWindow>
 
 #include <cfenv>
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
 
@@ -97,10 +98,31 @@ XWindow XWindowInfo(const QString &id)
     return window;
 }
 
+// The window manager's frame around a top-level window, from _NET_FRAME_EXTENTS; none
+// without a window manager.
+QMargins FrameExtents(const QString &id)
+{
+    const QString info = RunTool(u"xprop"_s, {u"-id"_s, id, u"_NET_FRAME_EXTENTS"_s});
+    const QRegularExpressionMatch match =
+        QRegularExpression(u"= (\\d+), (\\d+), (\\d+), (\\d+)"_s).match(info);
+    if (!match.hasMatch())
+        return {};
+    // left, right, top, bottom
+    return {match.captured(1).toInt(), match.captured(3).toInt(), match.captured(2).toInt(),
+            match.captured(4).toInt()};
+}
+
+bool HasWindowManager()
+{
+    return RunTool(u"xprop"_s, {u"-root"_s, u"_NET_SUPPORTING_WM_CHECK"_s})
+        .contains(u"window id"_s);
+}
+
 // The id of the top-level window whose WM_CLASS class is className, or an empty text.
 QString FindXWindowOfClass(const QString &className)
 {
-    const QString tree = RunTool(u"xwininfo"_s, {u"-root"_s, u"-children"_s});
+    // A window manager puts each window into a frame of its own: look through the frames too.
+    const QString tree = RunTool(u"xwininfo"_s, {u"-root"_s, u"-tree"_s});
     const QRegularExpression pattern(u"(0x[0-9a-f]+) \"[^\"]*\": \\(\"[^\"]*\" \""_s +
                                      QRegularExpression::escape(className) + u"\"\\)"_s);
     return pattern.match(tree).captured(1);
@@ -109,6 +131,7 @@ QString FindXWindowOfClass(const QString &className)
 QString OutputPath(const QString &fileName)
 {
     const QString directory = qEnvironmentVariable("OUTPUT_DIR", QDir::currentPath());
+    QDir().mkpath(directory);
     return QDir(directory).filePath(fileName);
 }
 
@@ -823,6 +846,9 @@ void WindowTest::calculateError()
     QCOMPARE(box.buttons.size(), 1);
     QCOMPARE(QString(box.buttons.first()).remove(u'&'), u"OK"_s);
     QCOMPARE(box.pendingFloatErrors, 0);
+    // Centred on the screen, frame and title bar included.
+    QVERIFY2(std::abs(box.offCentre.x()) <= 1 && std::abs(box.offCentre.y()) <= 1,
+             qPrintable(u"%1, %2"_s.arg(box.offCentre.x()).arg(box.offCentre.y())));
 
     // The matrix was shown before the solve failed; the ratios stay.
     QCOMPARE(TextOf(u"Edit0"_s), u"0.734691"_s);
@@ -1113,10 +1139,18 @@ void WindowTest::xWindowAsXSeesIt()
 
     TForm1 &form = Form();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    const XWindow window = XWindowInfo(u"0x"_s + QString::number(form.winId(), 16));
+    const QString id = u"0x"_s + QString::number(form.winId(), 16);
+    // A window manager frames the window a moment after it is mapped.
+    if (HasWindowManager())
+        QTRY_VERIFY(!FrameExtents(id).isNull());
+    const XWindow window = XWindowInfo(id);
     QCOMPARE(window.name, u"Pelmora"_s);
-    // No window manager: the frame is the client area.
-    QCOMPARE(window.geometry, QRect(394, 129, 497, 312));
+    // The outer frame's top-left corner is at 394, 129; without a window manager the frame is
+    // the client area.
+    const QMargins frame = FrameExtents(id);
+    QCOMPARE(window.geometry.topLeft() - QPoint(frame.left(), frame.top()), QPoint(394, 129));
+    QCOMPARE(window.geometry.size(), QSize(497, 312));
+    QCOMPARE(form.frameGeometry().topLeft(), QPoint(394, 129));
 
     QTest::qWait(200);
     const QPixmap shot =
@@ -1157,7 +1191,10 @@ void WindowTest::xScaledProgram()
     QTest::qWait(500);
     const XWindow window = XWindowInfo(id);
     QCOMPARE(window.name, u"Pelmora"_s);
-    QCOMPARE(window.geometry, QRect(2 * 394, 2 * 129, 2 * 497, 2 * 312));
+    const QMargins frame = FrameExtents(id);
+    QCOMPARE(window.geometry.topLeft() - QPoint(frame.left(), frame.top()),
+             QPoint(2 * 394, 2 * 129));
+    QCOMPARE(window.geometry.size(), QSize(2 * 497, 2 * 312));
     QVERIFY(RunTool(u"xprop"_s, {u"-id"_s, id, u"WM_CLASS"_s})
                 .contains(u"\"SHADE.V2.EXE\", \"Shade\""_s));
 
