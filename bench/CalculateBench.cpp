@@ -65,7 +65,7 @@ void BM_SweepPlainScalarLoop(benchmark::State &bench)
         double sum = 0.0;
         for (const WhitePointPreset &preset : WhitePointPresets) {
             const Chromaticity w = WhitePointOf(preset);
-            const double wv[3] = {w.x, w.y, w.z};
+            const double wv[3] = {w.X, w.Y, w.Z};
             for (std::int32_t red = 581; red <= 828; ++red) {
                 for (std::int32_t green = 501; green <= 579; ++green) {
                     for (std::int32_t blue = 381; blue <= 499; ++blue) {

@@ -34,11 +34,11 @@ using Clock = std::chrono::steady_clock;
 
 struct Sample
 {
-    double mapMs = 0;
-    double paintMs = 0;
-    double cpuMs = 0;
-    long peakRssKb = 0;
-    long pageFaults = 0;
+    double MapMs = 0;
+    double PaintMs = 0;
+    double CpuMs = 0;
+    long PeakRssKb = 0;
+    long PageFaults = 0;
 };
 
 double MsSince(Clock::time_point start)
@@ -124,12 +124,12 @@ std::optional<Sample> RunOnce(xcb_connection_t *connection, xcb_window_t root,
     const std::optional<xcb_window_t> window = WaitForMap(connection, root, deadline);
     bool ok = window.has_value();
     if (ok) {
-        sample.mapMs = MsSince(start);
+        sample.MapMs = MsSince(start);
         ok = false;
         while (Clock::now() < deadline) {
             if (PixelAt(connection, *window, 1, 1) == painted) {
-                sample.paintMs = MsSince(start);
-                sample.cpuMs = CpuMsOf(pid);
+                sample.PaintMs = MsSince(start);
+                sample.CpuMs = CpuMsOf(pid);
                 ok = true;
                 break;
             }
@@ -142,8 +142,8 @@ std::optional<Sample> RunOnce(xcb_connection_t *connection, xcb_window_t root,
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    sample.peakRssKb = usage.ru_maxrss;
-    sample.pageFaults = usage.ru_minflt + usage.ru_majflt;
+    sample.PeakRssKb = usage.ru_maxrss;
+    sample.PageFaults = usage.ru_minflt + usage.ru_majflt;
     if (!ok) {
         std::fprintf(stderr, "%s: no window drawn within 10 s\n", program.c_str());
         return std::nullopt;
@@ -207,7 +207,7 @@ int main(int argc, char *argv[])
             if (p == 0)
                 yardstick = sample;
             else if (yardstick)
-                roundMapRatios[p].push_back(sample->mapMs / yardstick->mapMs);
+                roundMapRatios[p].push_back(sample->MapMs / yardstick->MapMs);
         }
     }
 
@@ -227,11 +227,11 @@ int main(int argc, char *argv[])
         std::vector<double> memory;
         std::vector<double> faulted;
         for (const Sample &sample : samples[p]) {
-            map.push_back(sample.mapMs);
-            paint.push_back(sample.paintMs);
-            processor.push_back(sample.cpuMs);
-            memory.push_back(static_cast<double>(sample.peakRssKb));
-            faulted.push_back(static_cast<double>(sample.pageFaults));
+            map.push_back(sample.MapMs);
+            paint.push_back(sample.PaintMs);
+            processor.push_back(sample.CpuMs);
+            memory.push_back(static_cast<double>(sample.PeakRssKb));
+            faulted.push_back(static_cast<double>(sample.PageFaults));
         }
         if (samples[p].empty())
             return 1;

@@ -90,7 +90,7 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
     Matrix3 inverse;
     InvertMatrix(matrix, 3, inverse);
 
-    const std::array<double, 3> w = {whitePoint.x, whitePoint.y, whitePoint.z};
+    const std::array<double, 3> w = {whitePoint.X, whitePoint.Y, whitePoint.Z};
     std::array<double, 3> r{};
     for (std::size_t i = 0; i < 3; ++i) {
         r[i] = 0.0;

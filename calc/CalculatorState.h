@@ -10,9 +10,9 @@ namespace pelmora {
 
 struct Chromaticity
 {
-    double x = 0.0;
-    double y = 0.0;
-    double z = 0.0;
+    double X = 0.0;
+    double Y = 0.0;
+    double Z = 0.0;
 };
 
 // 3 x 3, row-major: rows are the coordinates x, y, z, columns the primaries red, green, blue.
@@ -27,8 +27,8 @@ using PowerRatios = std::array<double, 3>;
 struct WhitePointPreset
 {
     const char *Name;
-    double x;
-    double y;
+    double X;
+    double Y;
 };
 
 // In the order of the white-point list; the list's item index selects one.
@@ -43,7 +43,7 @@ inline constexpr std::array<WhitePointPreset, 5> WhitePointPresets = {{
 // The white point's z subtracts y first, then x.
 constexpr Chromaticity WhitePointOf(const WhitePointPreset &preset)
 {
-    return {preset.x, preset.y, (1.0 - preset.y) - preset.x};
+    return {preset.X, preset.Y, (1.0 - preset.Y) - preset.X};
 }
 
 // Everything the calculation works on. The window owns one and drives it; it knows

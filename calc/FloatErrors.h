@@ -13,18 +13,18 @@ class Exception : public std::exception
 {
 public:
     // A text that lives as long as the program, such as a string literal.
-    explicit Exception(const char *message) noexcept : m_fixed(message) {}
+    explicit Exception(const char *message) noexcept : m_Fixed(message) {}
     explicit Exception(std::string message)
-        : m_owned(std::make_shared<const std::string>(std::move(message)))
+        : m_Owned(std::make_shared<const std::string>(std::move(message)))
     {
     }
 
-    const char *what() const noexcept override { return m_owned ? m_owned->c_str() : m_fixed; }
+    const char *what() const noexcept override { return m_Owned ? m_Owned->c_str() : m_Fixed; }
     std::string Message() const { return what(); }
 
 private:
-    const char *m_fixed = "";
-    std::shared_ptr<const std::string> m_owned;
+    const char *m_Fixed = "";
+    std::shared_ptr<const std::string> m_Owned;
 };
 
 // A non-zero number divided by zero.

@@ -18,9 +18,9 @@ constexpr int kScientificExponent = 12;
 // The magnitude as decimal digits d0 d1 d2 ... with value d0.d1d2... x 10^exponent.
 struct Decimal
 {
-    std::array<char, kExpansionDigits> digits{};
-    int count = 0;
-    int exponent = 0;
+    std::array<char, kExpansionDigits> Digits{};
+    int Count = 0;
+    int Exponent = 0;
 };
 
 // The magnitude's 18 significant digits, rounded to nearest.
@@ -33,10 +33,10 @@ Decimal Expand(double magnitude)
     const char *p = buffer.data();
     for (; p != end && *p != 'e'; ++p) {
         if (*p != '.')
-            decimal.digits[static_cast<std::size_t>(decimal.count++)] = static_cast<char>(*p - '0');
+            decimal.Digits[static_cast<std::size_t>(decimal.Count++)] = static_cast<char>(*p - '0');
     }
     if (p != end)
-        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, decimal.exponent);
+        std::from_chars(*(p + 1) == '+' ? p + 2 : p + 1, end, decimal.Exponent);
     return decimal;
 }
 
@@ -46,31 +46,31 @@ bool RoundHalfUp(Decimal &decimal, int kept)
 {
     if (kept < 0)
         return false;
-    const bool up = kept < decimal.count && decimal.digits[static_cast<std::size_t>(kept)] >= 5;
-    decimal.count = kept;
+    const bool up = kept < decimal.Count && decimal.Digits[static_cast<std::size_t>(kept)] >= 5;
+    decimal.Count = kept;
     if (up) {
         int i = kept - 1;
-        for (; i >= 0 && decimal.digits[static_cast<std::size_t>(i)] == 9; --i)
-            decimal.digits[static_cast<std::size_t>(i)] = 0;
+        for (; i >= 0 && decimal.Digits[static_cast<std::size_t>(i)] == 9; --i)
+            decimal.Digits[static_cast<std::size_t>(i)] = 0;
         if (i >= 0) {
-            ++decimal.digits[static_cast<std::size_t>(i)];
+            ++decimal.Digits[static_cast<std::size_t>(i)];
         } else {
             // 9...9 became 10...0: one digit, a power of ten higher.
-            decimal.digits[0] = 1;
-            decimal.count = 1;
-            ++decimal.exponent;
+            decimal.Digits[0] = 1;
+            decimal.Count = 1;
+            ++decimal.Exponent;
             return true;
         }
     }
-    while (decimal.count > 0 && decimal.digits[static_cast<std::size_t>(decimal.count - 1)] == 0)
-        --decimal.count;
-    return decimal.count > 0;
+    while (decimal.Count > 0 && decimal.Digits[static_cast<std::size_t>(decimal.Count - 1)] == 0)
+        --decimal.Count;
+    return decimal.Count > 0;
 }
 
 QChar Digit(const Decimal &decimal, int index)
 {
     const int digit =
-        index >= 0 && index < decimal.count ? decimal.digits[static_cast<std::size_t>(index)] : 0;
+        index >= 0 && index < decimal.Count ? decimal.Digits[static_cast<std::size_t>(index)] : 0;
     return QChar(u'0' + digit);
 }
 
@@ -89,7 +89,7 @@ QString FormatResult(double value, QChar decimalSeparator)
 
     Decimal decimal = Expand(std::fabs(value));
     // The digit at 10^-6 is the last one six decimals can keep.
-    const int keptByDecimals = decimal.exponent + kDecimals + 1;
+    const int keptByDecimals = decimal.Exponent + kDecimals + 1;
     if (!RoundHalfUp(decimal, std::min(kSignificantDigits, keptByDecimals)))
         return zero;
 
@@ -97,26 +97,26 @@ QString FormatResult(double value, QChar decimalSeparator)
     if (value < 0)
         text += u'-';
 
-    if (decimal.exponent >= kScientificExponent) {
+    if (decimal.Exponent >= kScientificExponent) {
         text += Digit(decimal, 0);
-        if (decimal.count > 1) {
+        if (decimal.Count > 1) {
             text += decimalSeparator;
-            for (int i = 1; i < decimal.count; ++i)
+            for (int i = 1; i < decimal.Count; ++i)
                 text += Digit(decimal, i);
         }
-        text += u'E' + QString::number(decimal.exponent);
+        text += u'E' + QString::number(decimal.Exponent);
         return text;
     }
 
-    if (decimal.exponent < 0) {
+    if (decimal.Exponent < 0) {
         text += u'0';
     } else {
-        for (int i = 0; i <= decimal.exponent; ++i)
+        for (int i = 0; i <= decimal.Exponent; ++i)
             text += Digit(decimal, i);
     }
     text += decimalSeparator;
     for (int place = 1; place <= kDecimals; ++place)
-        text += Digit(decimal, decimal.exponent + place);
+        text += Digit(decimal, decimal.Exponent + place);
     return text;
 }
 

@@ -19,7 +19,7 @@ bool HoldsSign(QStringView text)
 
 } // namespace
 
-namespace NumericText {
+namespace pelmora::NumericText {
 
 bool IsAdmitted(QStringView text, qsizetype selectionStart, qsizetype selectionLength,
                 char32_t typed)
@@ -96,4 +96,4 @@ QString Format(long double value, QChar thousandsSeparator)
     return shown;
 }
 
-} // namespace NumericText
+} // namespace pelmora::NumericText

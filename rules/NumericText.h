@@ -6,7 +6,7 @@
 
 // The text rules of a whole-number field, free of any widget: which typed character is let
 // in, how a text reads as a number, and how a number is shown.
-namespace NumericText {
+namespace pelmora::NumericText {
 
 // Whether the character typed into text, over the selection that starts at selectionStart
 // and is selectionLength long (0: the caret alone), is let in. Only the digits, "+", "-" and
@@ -26,4 +26,4 @@ long double Read(QStringView text, QChar decimalSeparator);
 // NaN show as "INF", "-INF" and "NAN".
 QString Format(long double value, QChar thousandsSeparator);
 
-} // namespace NumericText
+} // namespace pelmora::NumericText

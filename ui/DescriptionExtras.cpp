@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <QWidget>
 
+namespace pelmora {
+
 namespace {
 
 constexpr char kPixelFontSize[] = "pixelFontSize";
@@ -46,3 +48,5 @@ void ApplyDescriptionExtras(QWidget &form)
         form.move(position.toPoint());
     form.setWindowIcon(PelmoraIcon());
 }
+
+} // namespace pelmora

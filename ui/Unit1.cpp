@@ -13,6 +13,7 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
+using namespace pelmora;
 
 TForm1::TForm1(QWidget *parent) : QWidget(parent)
 {
@@ -20,11 +21,11 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     ApplyDescriptionExtras(*this);
     BindEvents();
 
-    m_calculator.InitSpectralTables();
-    m_calculator.SetWavelengths(635, 532, 457);
-    m_calculator.BuildPrimaryMatrix();
+    m_Calculator.InitSpectralTables();
+    m_Calculator.SetWavelengths(635, 532, 457);
+    m_Calculator.BuildPrimaryMatrix();
     ShowPrimaryMatrix();
-    m_calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
+    m_Calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
 }
 
 void TForm1::BindEvents()
@@ -49,19 +50,19 @@ void TForm1::BindEvents()
 
 void TForm1::RzNumericEditRedExit()
 {
-    ExitWavelengthField(*RzNumericEditRed, m_calculator.RedWavelength,
+    ExitWavelengthField(*RzNumericEditRed, m_Calculator.RedWavelength,
                         u"红基色激光波长范围限定在581～829内，请重新输入"_s);
 }
 
 void TForm1::RzNumericEditGreenExit()
 {
-    ExitWavelengthField(*RzNumericEditGreen, m_calculator.GreenWavelength,
+    ExitWavelengthField(*RzNumericEditGreen, m_Calculator.GreenWavelength,
                         u"绿基色激光波长范围限定在501～579内，请重新输入"_s);
 }
 
 void TForm1::RzNumericEditBlueExit()
 {
-    ExitWavelengthField(*RzNumericEditBlue, m_calculator.BlueWavelength,
+    ExitWavelengthField(*RzNumericEditBlue, m_Calculator.BlueWavelength,
                         u"蓝基色激光波长范围限定在381～499内，请重新输入"_s);
 }
 
@@ -87,20 +88,20 @@ void TForm1::ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelen
 
 void TForm1::RzComboBoxWPClick()
 {
-    m_calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
+    m_Calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
 }
 
 void TForm1::BtnCalCulateClick()
 {
     // This run's ratio storage; an error in the solve leaves the ratio fields as they were.
-    pelmora::PowerRatios ratios{};
-    m_calculator.BuildPrimaryMatrix();
+    PowerRatios ratios{};
+    m_Calculator.BuildPrimaryMatrix();
     ShowPrimaryMatrix();
-    m_calculator.ComputePowerRatios(m_calculator.PrimaryMatrix, m_calculator.WhitePoint, ratios, 3);
-    const QChar separator = RegionalSettings::Current().decimal;
-    EditRed->setText(pelmora::FormatResult(ratios[0], separator));
-    EditGreen->setText(pelmora::FormatResult(ratios[1], separator));
-    EditBlue->setText(pelmora::FormatResult(ratios[2], separator));
+    m_Calculator.ComputePowerRatios(m_Calculator.PrimaryMatrix, m_Calculator.WhitePoint, ratios, 3);
+    const QChar separator = RegionalSettings::Current().Decimal;
+    EditRed->setText(FormatResult(ratios[0], separator));
+    EditGreen->setText(FormatResult(ratios[1], separator));
+    EditBlue->setText(FormatResult(ratios[2], separator));
 }
 
 void TForm1::BtnQuitClick()
@@ -111,9 +112,9 @@ void TForm1::BtnQuitClick()
 void TForm1::ShowPrimaryMatrix()
 {
     const std::array fields = {Edit0, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
-    const QChar separator = RegionalSettings::Current().decimal;
+    const QChar separator = RegionalSettings::Current().Decimal;
     for (std::size_t k = 0; k < fields.size(); ++k)
-        fields[k]->setText(pelmora::FormatResult(m_calculator.PrimaryMatrix[k], separator));
+        fields[k]->setText(FormatResult(m_Calculator.PrimaryMatrix[k], separator));
 }
 
 bool TForm1::focusNextPrevChild(bool next)

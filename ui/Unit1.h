@@ -21,7 +21,7 @@ class TForm1 : public QWidget, private Ui::TForm1
 public:
     explicit TForm1(QWidget *parent = nullptr);
 
-    pelmora::CalculatorState &Calculator() { return m_calculator; }
+    pelmora::CalculatorState &Calculator() { return m_Calculator; }
 
     void RzNumericEditRedExit();
     void RzNumericEditGreenExit();
@@ -43,8 +43,8 @@ private:
     // Stores the field's whole number as the primary's wavelength, or refuses it: a bound
     // (every value out of range has been clamped to one) gives the stored wavelength back
     // to the field, keeps the focus there and shows the message.
-    void ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelength,
+    void ExitWavelengthField(pelmora::NumericEdit &field, std::int32_t &storedWavelength,
                              const QString &message);
 
-    pelmora::CalculatorState m_calculator;
+    pelmora::CalculatorState m_Calculator;
 };

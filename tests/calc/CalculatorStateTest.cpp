@@ -27,9 +27,9 @@ TEST(CalculatorState, StartsWithTheDefaultPrimariesAndD65)
     EXPECT_EQ(state.RedWavelength, 635);
     EXPECT_EQ(state.GreenWavelength, 532);
     EXPECT_EQ(state.BlueWavelength, 457);
-    EXPECT_EQ(state.WhitePoint.x, 0.313);
-    EXPECT_EQ(state.WhitePoint.y, 0.329);
-    EXPECT_EQ(state.WhitePoint.z, (1 - 0.329) - 0.313);
+    EXPECT_EQ(state.WhitePoint.X, 0.313);
+    EXPECT_EQ(state.WhitePoint.Y, 0.329);
+    EXPECT_EQ(state.WhitePoint.Z, (1 - 0.329) - 0.313);
 }
 
 TEST(CalculatorState, MatrixAfterCreationHoldsTheDefaultPrimaries)
@@ -54,9 +54,9 @@ TEST(CalculatorState, RedAtTheLocusPlateauGivesAZThatRoundsToZero)
 
 struct WhitePointCase
 {
-    int index;
-    double x;
-    double y;
+    int Index;
+    double X;
+    double Y;
 };
 
 class SelectWhitePoint : public ::testing::TestWithParam<WhitePointCase>
@@ -69,10 +69,10 @@ TEST_P(SelectWhitePoint, TakesThePresetOrFallsBackToD65)
     state.SelectWhitePoint(4); // start from something other than the expected preset
     state.SelectWhitePoint(3);
     const WhitePointCase c = GetParam();
-    state.SelectWhitePoint(c.index);
-    EXPECT_EQ(state.WhitePoint.x, c.x);
-    EXPECT_EQ(state.WhitePoint.y, c.y);
-    EXPECT_EQ(state.WhitePoint.z, (1.0 - c.y) - c.x);
+    state.SelectWhitePoint(c.Index);
+    EXPECT_EQ(state.WhitePoint.X, c.X);
+    EXPECT_EQ(state.WhitePoint.Y, c.Y);
+    EXPECT_EQ(state.WhitePoint.Z, (1.0 - c.Y) - c.X);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WhitePointCase{3, 0.3015, 0.3176}, WhitePointCase{4, 0.2893, 0.3042},
                       WhitePointCase{5, 0.313, 0.329}, WhitePointCase{7, 0.313, 0.329}),
     [](const auto &info) {
-        const int index = info.param.index;
+        const int index = info.param.Index;
         return index < 0 ? "minus" + std::to_string(-index) : "index" + std::to_string(index);
     });
 

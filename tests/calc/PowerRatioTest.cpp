@@ -15,17 +15,17 @@ namespace {
 
 struct RatioCase
 {
-    const char *tag;
-    std::int32_t red, green, blue;
-    int whitePoint;
+    const char *Tag;
+    std::int32_t Red, Green, Blue;
+    int WhitePoint;
     // Six-decimal texts; a shorter text is the leading digits of a value too large to
     // be known here to six decimals.
-    const char *expected[3];
+    const char *Expected[3];
 };
 
 void PrintTo(const RatioCase &c, std::ostream *os)
 {
-    *os << c.tag;
+    *os << c.Tag;
 }
 
 PowerRatios Calculate(std::int32_t red, std::int32_t green, std::int32_t blue, int whitePoint)
@@ -49,9 +49,9 @@ class PowerRatioTable : public ::testing::TestWithParam<RatioCase>
 TEST_P(PowerRatioTable, GivesTheRatiosToSixDecimals)
 {
     const RatioCase c = GetParam();
-    const PowerRatios ratios = Calculate(c.red, c.green, c.blue, c.whitePoint);
+    const PowerRatios ratios = Calculate(c.Red, c.Green, c.Blue, c.WhitePoint);
     for (std::size_t i = 0; i < 3; ++i) {
-        const std::string expected = c.expected[i];
+        const std::string expected = c.Expected[i];
         EXPECT_EQ(Fixed6(ratios[i]).substr(0, expected.size()), expected) << "ratio " << i;
     }
 }
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   493,
                   0,
                   {"11845649.3821", "1.000000", "102.369377"}}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    [](const auto &info) { return std::string(info.param.Tag); });
 
 TEST(ComputePowerRatios, RedAt829IsADivisionByZeroAndDeliversNoRatios)
 {

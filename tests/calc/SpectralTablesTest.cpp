@@ -11,15 +11,15 @@ namespace {
 
 struct TableRow
 {
-    std::int32_t wavelength;
-    double x;
-    double y;
-    double ybar;
+    std::int32_t Wavelength;
+    double X;
+    double Y;
+    double YBar;
 };
 
 void PrintTo(const TableRow &row, std::ostream *os)
 {
-    *os << row.wavelength << " nm";
+    *os << row.Wavelength << " nm";
 }
 
 class TellingRows : public ::testing::TestWithParam<TableRow>
@@ -32,9 +32,9 @@ TEST_P(TellingRows, AreStoredAsTheSixDecimalNumbers)
 {
     const SpectralTableSet tables = Cie1931Tables();
     const TableRow row = GetParam();
-    EXPECT_EQ(tables.X(row.wavelength), row.x);
-    EXPECT_EQ(tables.Y(row.wavelength), row.y);
-    EXPECT_EQ(tables.YBar(row.wavelength), row.ybar);
+    EXPECT_EQ(tables.X(row.Wavelength), row.X);
+    EXPECT_EQ(tables.Y(row.Wavelength), row.Y);
+    EXPECT_EQ(tables.YBar(row.Wavelength), row.YBar);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableRow{744, 0.734689, 0.265311, 0.000185}, TableRow{780, 0.734690, 0.265310, 0.000015},
         TableRow{828, 0.734690, 0.265310, 0.000001}, TableRow{829, 0.734691, 0.265309, 0.000000},
         TableRow{830, 0.734690, 0.265310, 0.000000}),
-    [](const auto &info) { return std::to_string(info.param.wavelength) + "nm"; });
+    [](const auto &info) { return std::to_string(info.param.Wavelength) + "nm"; });
 
 TEST(SpectralTables, LongWavelengthPlateauKeepsItsNineteenDeviatingRows)
 {

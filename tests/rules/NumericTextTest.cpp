@@ -11,6 +11,8 @@ using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(long double)
 
+namespace pelmora {
+
 namespace {
 
 // The long double that C reads from a text of digits, for values a literal cannot spell.
@@ -258,6 +260,8 @@ void NumericTextTest::formatReadsBack()
     }
 }
 
-QTEST_APPLESS_MAIN(NumericTextTest)
+} // namespace pelmora
+
+QTEST_APPLESS_MAIN(pelmora::NumericTextTest)
 
 #include "NumericTextTest.moc"

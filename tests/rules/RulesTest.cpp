@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 // The rules behind the window, without any widget.
 class RulesTest : public QObject
 {
@@ -277,5 +279,7 @@ void RulesTest::centredFramePosition()
     QVERIFY((outer.center() - available.center()).manhattanLength() <= 1);
 }
 
-QTEST_GUILESS_MAIN(RulesTest)
+} // namespace pelmora
+
+QTEST_GUILESS_MAIN(pelmora::RulesTest)
 #include "RulesTest.moc"

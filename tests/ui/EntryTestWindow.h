@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace pelmora {
+
 // A window standing in for the program's: three wavelength fields whose exit handlers store
 // or refuse like the real ones, a list, a plain field and two buttons. It counts what the
 // tests look for: focus events per control, exit handler runs, clicks.
@@ -129,3 +131,5 @@ private:
         stored[field] = v;
     }
 };
+
+} // namespace pelmora

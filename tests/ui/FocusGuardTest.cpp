@@ -13,6 +13,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 namespace {
 // On the drop-down arrow of the 80 pixels wide list.
 constexpr QPoint arrowOfTheList(72, 12);
@@ -56,27 +58,27 @@ private:
     void CheckRefused(NumericEdit *field, int storedBefore);
     QString Shown(int value) const
     {
-        return NumericText::Format(value, RegionalSettings::Current().thousands);
+        return NumericText::Format(value, RegionalSettings::Current().Thousands);
     }
 
-    std::unique_ptr<EntryTestWindow> m_window;
-    ModalBoxWatch m_boxes;
+    std::unique_ptr<EntryTestWindow> m_Window;
+    ModalBoxWatch m_Boxes;
 };
 
 void FocusGuardTest::init()
 {
-    m_window = std::make_unique<EntryTestWindow>();
-    m_window->move(80, 80);
-    m_window->show();
-    Activate(m_window.get());
-    QTRY_COMPARE(QApplication::focusWidget(), m_window->red);
-    m_window->ResetCounts();
+    m_Window = std::make_unique<EntryTestWindow>();
+    m_Window->move(80, 80);
+    m_Window->show();
+    Activate(m_Window.get());
+    QTRY_COMPARE(QApplication::focusWidget(), m_Window->red);
+    m_Window->ResetCounts();
 }
 
 void FocusGuardTest::cleanup()
 {
-    QVERIFY(m_boxes.CheckNoUnexpected());
-    m_window.reset();
+    QVERIFY(m_Boxes.CheckNoUnexpected());
+    m_Window.reset();
 }
 
 NumericEdit *FocusGuardTest::Field(const QString &name) const
@@ -87,10 +89,10 @@ NumericEdit *FocusGuardTest::Field(const QString &name) const
 QWidget *FocusGuardTest::Control(const QString &name) const
 {
     const QHash<QString, QWidget *> controls = {
-        {u"red"_s, m_window->red},     {u"green"_s, m_window->green},
-        {u"blue"_s, m_window->blue},   {u"list"_s, m_window->list},
-        {u"plain"_s, m_window->plain}, {u"calculate"_s, m_window->calculate},
-        {u"quit"_s, m_window->quit}};
+        {u"red"_s, m_Window->red},     {u"green"_s, m_Window->green},
+        {u"blue"_s, m_Window->blue},   {u"list"_s, m_Window->list},
+        {u"plain"_s, m_Window->plain}, {u"calculate"_s, m_Window->calculate},
+        {u"quit"_s, m_Window->quit}};
     return controls.value(name);
 }
 
@@ -113,15 +115,15 @@ void FocusGuardTest::Paste(NumericEdit *field, const QString &text)
 // the focus and the activation are back with it.
 void FocusGuardTest::CheckRefused(NumericEdit *field, int storedBefore)
 {
-    QVERIFY(m_boxes.WaitForAnswer());
-    const AnsweredBox &box = m_boxes.Answered();
-    QCOMPARE(box.title, u"Information"_s);
-    QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.text, m_window->messages[field]);
-    QCOMPARE(box.buttons, QStringList{u"OK"_s});
-    QCOMPARE(m_window->textWhileBoxOpen, Shown(storedBefore));
-    QCOMPARE(m_window->stored[field], storedBefore);
-    QTRY_VERIFY(m_window->isActiveWindow());
+    QVERIFY(m_Boxes.WaitForAnswer());
+    const AnsweredBox &box = m_Boxes.Answered();
+    QCOMPARE(box.Title, u"Information"_s);
+    QCOMPARE(box.Icon, QMessageBox::Information);
+    QCOMPARE(box.Text, m_Window->messages[field]);
+    QCOMPARE(box.Buttons, QStringList{u"OK"_s});
+    QCOMPARE(m_Window->textWhileBoxOpen, Shown(storedBefore));
+    QCOMPARE(m_Window->stored[field], storedBefore);
+    QTRY_VERIFY(m_Window->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QCOMPARE(field->text(), Shown(storedBefore));
     QCOMPARE(field->selectedText(), field->text());
@@ -129,11 +131,11 @@ void FocusGuardTest::CheckRefused(NumericEdit *field, int storedBefore)
 
 void FocusGuardTest::opensWithRedEntered()
 {
-    QCOMPARE(m_window->red->text(), u"635"_s);
-    QCOMPARE(m_window->red->selectedText(), u"635"_s);
-    QCOMPARE(m_window->green->text(), u"532"_s);
-    QCOMPARE(m_window->blue->text(), u"457"_s);
-    QCOMPARE(m_window->red->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+    QCOMPARE(m_Window->red->text(), u"635"_s);
+    QCOMPARE(m_Window->red->selectedText(), u"635"_s);
+    QCOMPARE(m_Window->green->text(), u"532"_s);
+    QCOMPARE(m_Window->blue->text(), u"457"_s);
+    QCOMPARE(m_Window->red->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
 }
 
 void FocusGuardTest::tabStoresOrRefuses_data()
@@ -193,32 +195,32 @@ void FocusGuardTest::tabStoresOrRefuses()
     // Text that entering reformats shows whether the next field was entered.
     if (auto *nextField = qobject_cast<NumericEdit *>(nextControl))
         nextField->setText(u"0"_s + nextField->text());
-    m_window->ResetCounts();
-    const int storedBefore = m_window->stored[left];
+    m_Window->ResetCounts();
+    const int storedBefore = m_Window->stored[left];
 
     edit.simulate(left);
     if (stored < 0)
-        m_boxes.Expect();
+        m_Boxes.Expect();
     QTest::keyClick(left, Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
 
-    QCOMPARE(m_window->exits.value(left), 1);
+    QCOMPARE(m_Window->exits.value(left), 1);
     if (stored >= 0) {
-        QCOMPARE(m_window->stored[left], stored);
+        QCOMPARE(m_Window->stored[left], stored);
         QCOMPARE(left->text(), Shown(stored));
         QTRY_COMPARE(QApplication::focusWidget(), nextControl);
         if (auto *nextField = qobject_cast<NumericEdit *>(nextControl)) {
-            QCOMPARE(nextField->text(), Shown(m_window->stored[nextField]));
+            QCOMPARE(nextField->text(), Shown(m_Window->stored[nextField]));
             QCOMPARE(nextField->selectedText(), nextField->text());
         }
         return;
     }
     CheckRefused(left, storedBefore);
     // Not entered, and not touched at all: the move was abandoned before Qt made it.
-    QCOMPARE(m_window->focusIns.value(nextControl), 0);
-    QCOMPARE(m_window->focusOuts.value(nextControl), 0);
+    QCOMPARE(m_Window->focusIns.value(nextControl), 0);
+    QCOMPARE(m_Window->focusOuts.value(nextControl), 0);
     if (auto *nextField = qobject_cast<NumericEdit *>(nextControl)) {
         QVERIFY(nextField->text().startsWith(u'0'));
-        QCOMPARE(m_window->exits.value(nextField), 0);
+        QCOMPARE(m_Window->exits.value(nextField), 0);
     }
 }
 
@@ -229,7 +231,7 @@ void FocusGuardTest::pastedTextIsReadOnLeaving_data()
 
     constexpr int megabyte = 1 << 20;
     const NumberSeparators separators = RegionalSettings::Current();
-    if (separators.decimal == u',') {
+    if (separators.Decimal == u',') {
         QTest::newRow("632,5") << u"632,5"_s << 633;
         QTest::newRow("632,49") << u"632,49"_s << 632;
         QTest::newRow("1,000 reads as 1") << u"1,000"_s << -1;
@@ -249,7 +251,7 @@ void FocusGuardTest::pastedTextIsReadOnLeaving_data()
     QTest::newRow("combining marks and RLM") << u"6\u03013\u200f5"_s << 635;
     QTest::newRow("right-to-left override") << u"\u202e635\u202c"_s << 635;
     QTest::newRow("control characters") << u"\t6\u00013\u001b5"_s << 635;
-    QTest::newRow("a run of separators") << QString(1000, separators.thousands) + u"635"_s << 635;
+    QTest::newRow("a run of separators") << QString(1000, separators.Thousands) + u"635"_s << 635;
     QTest::newRow("digits beyond a double") << QString(400, u'9') << -1;
     QTest::newRow("minus inside") << u"6-35"_s << -1;
     QTest::newRow("parentheses") << u"(635)"_s << -1;
@@ -262,20 +264,20 @@ void FocusGuardTest::pastedTextIsReadOnLeaving()
     QFETCH(QString, pasted);
     QFETCH(int, stored);
 
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     Paste(red, pasted);
     if (stored < 0)
-        m_boxes.Expect();
+        m_Boxes.Expect();
     QTest::keyClick(red, Qt::Key_Tab);
 
-    QCOMPARE(m_window->exits.value(red), 1);
+    QCOMPARE(m_Window->exits.value(red), 1);
     if (stored < 0) {
         CheckRefused(red, 635);
         return;
     }
-    QCOMPARE(m_window->stored[red], stored);
+    QCOMPARE(m_Window->stored[red], stored);
     QCOMPARE(red->text(), Shown(stored));
-    QTRY_COMPARE(QApplication::focusWidget(), m_window->green);
+    QTRY_COMPARE(QApplication::focusWidget(), m_Window->green);
 }
 
 void FocusGuardTest::mousePressStoresOrRefuses_data()
@@ -313,43 +315,43 @@ void FocusGuardTest::mousePressStoresOrRefuses()
     QFETCH(QPoint, at);
     QFETCH(bool, refused);
 
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     QWidget *control = Control(target);
-    NumericEdit *green = m_window->green;
+    NumericEdit *green = m_Window->green;
     green->setText(u"0532"_s); // entering would show it as 532
     QTest::keyClicks(red, typed);
     if (refused)
-        m_boxes.Expect();
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(m_window.get(), at));
+        m_Boxes.Expect();
+    QTest::mouseClick(m_Window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(m_Window.get(), at));
 
-    QCOMPARE(m_window->exits.value(red), 1);
-    QCOMPARE(m_window->exits.value(green), 0);
+    QCOMPARE(m_Window->exits.value(red), 1);
+    QCOMPARE(m_Window->exits.value(green), 0);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_window->focusIns.value(control), 0);
-        QCOMPARE(m_window->focusOuts.value(control), 0);
+        QCOMPARE(m_Window->focusIns.value(control), 0);
+        QCOMPARE(m_Window->focusOuts.value(control), 0);
         QCOMPARE(green->text(), u"0532"_s);
-        QVERIFY(m_window->calculatedWith.isEmpty());
-        QVERIFY(m_window->isVisible());
-        QVERIFY(!m_window->list->view()->isVisible());
+        QVERIFY(m_Window->calculatedWith.isEmpty());
+        QVERIFY(m_Window->isVisible());
+        QVERIFY(!m_Window->list->view()->isVisible());
         QCOMPARE(QApplication::activePopupWidget(), nullptr);
         return;
     }
-    QCOMPARE(m_window->stored[red], 650);
+    QCOMPARE(m_Window->stored[red], 650);
     QCOMPARE(red->text(), u"650"_s);
     if (target == u"quit") {
-        QTRY_VERIFY(!m_window->isVisible());
+        QTRY_VERIFY(!m_Window->isVisible());
         return;
     }
     if (at == arrowOfTheList) {
-        QTRY_VERIFY(m_window->list->view()->isVisible());
-        m_window->list->hidePopup();
+        QTRY_VERIFY(m_Window->list->view()->isVisible());
+        m_Window->list->hidePopup();
     }
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QVERIFY(m_window->focusIns.value(control) > 0);
+    QVERIFY(m_Window->focusIns.value(control) > 0);
     if (target == u"calculate")
-        QCOMPARE(m_window->calculatedWith, QList<int>{650});
+        QCOMPARE(m_Window->calculatedWith, QList<int>{650});
     if (target == u"green")
         QCOMPARE(green->text(), u"532"_s);
 }
@@ -373,7 +375,7 @@ void FocusGuardTest::otherButtonsWhileRefusing()
     QFETCH(Qt::MouseButton, button);
     QFETCH(bool, withBox);
 
-    QLineEdit *plain = m_window->plain;
+    QLineEdit *plain = m_Window->plain;
     if (QGuiApplication::clipboard()->supportsSelection())
         QGuiApplication::clipboard()->setText(u"999"_s, QClipboard::Selection);
     bool menuOpened = false;
@@ -385,21 +387,21 @@ void FocusGuardTest::otherButtonsWhileRefusing()
         }
     });
     menuCloser.start(50);
-    m_window->refusalShowsBox = withBox;
-    QTest::keyClicks(m_window->red, u"580"_s);
+    m_Window->refusalShowsBox = withBox;
+    QTest::keyClicks(m_Window->red, u"580"_s);
     if (withBox)
-        m_boxes.Expect();
-    QTest::mouseClick(m_window->windowHandle(), button, Qt::NoModifier,
-                      plain->mapTo(m_window.get(), QPoint(12, 12)));
+        m_Boxes.Expect();
+    QTest::mouseClick(m_Window->windowHandle(), button, Qt::NoModifier,
+                      plain->mapTo(m_Window.get(), QPoint(12, 12)));
 
     if (withBox) {
-        CheckRefused(m_window->red, 635);
+        CheckRefused(m_Window->red, 635);
     } else {
-        QCOMPARE(QApplication::focusWidget(), m_window->red);
-        QCOMPARE(m_window->red->text(), u"635"_s);
+        QCOMPARE(QApplication::focusWidget(), m_Window->red);
+        QCOMPARE(m_Window->red->text(), u"635"_s);
     }
     QCOMPARE(plain->text(), u"1.000000"_s);
-    QCOMPARE(m_window->focusIns.value(plain), 0);
+    QCOMPARE(m_Window->focusIns.value(plain), 0);
     QTest::qWait(100);
     QVERIFY(!menuOpened);
 }
@@ -419,23 +421,23 @@ void FocusGuardTest::wheelOnTheListStoresOrRefuses()
     QFETCH(QString, typed);
     QFETCH(bool, refused);
 
-    QComboBox *list = m_window->list;
-    QTest::keyClicks(m_window->red, typed);
+    QComboBox *list = m_Window->list;
+    QTest::keyClicks(m_Window->red, typed);
     if (refused)
-        m_boxes.Expect();
-    QWindow *window = m_window->windowHandle();
-    const QPoint pos = list->mapTo(m_window.get(), QPoint(20, 12));
+        m_Boxes.Expect();
+    QWindow *window = m_Window->windowHandle();
+    const QPoint pos = list->mapTo(m_Window.get(), QPoint(20, 12));
     QWindowSystemInterface::handleWheelEvent(window, pos, window->mapToGlobal(pos), QPoint(),
                                              QPoint(0, -120));
     QWindowSystemInterface::flushWindowSystemEvents();
 
     if (refused) {
-        CheckRefused(m_window->red, 635);
-        QCOMPARE(m_window->focusIns.value(list), 0);
+        CheckRefused(m_Window->red, 635);
+        QCOMPARE(m_Window->focusIns.value(list), 0);
         QCOMPARE(list->currentIndex(), 0);
         return;
     }
-    QCOMPARE(m_window->stored[m_window->red], 650);
+    QCOMPARE(m_Window->stored[m_Window->red], 650);
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QCOMPARE(list->currentIndex(), 1);
 }
@@ -459,23 +461,23 @@ void FocusGuardTest::programmaticMoveStoresOrRefuses()
     QFETCH(QString, target);
     QFETCH(bool, refused);
 
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     QWidget *control = Control(target);
     QTest::keyClicks(red, typed);
     if (refused)
-        m_boxes.Expect();
+        m_Boxes.Expect();
     control->setFocus(Qt::OtherFocusReason);
 
-    QCOMPARE(m_window->exits.value(red), 1);
+    QCOMPARE(m_Window->exits.value(red), 1);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_window->focusIns.value(control), 0);
-        QCOMPARE(m_window->exits.value(m_window->green), 0);
+        QCOMPARE(m_Window->focusIns.value(control), 0);
+        QCOMPARE(m_Window->exits.value(m_Window->green), 0);
         return;
     }
-    QCOMPARE(m_window->stored[red], 650);
+    QCOMPARE(m_Window->stored[red], 650);
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QCOMPARE(m_window->focusIns.value(control), 1);
+    QCOMPARE(m_Window->focusIns.value(control), 1);
 }
 
 void FocusGuardTest::pressTakingNoFocusRunsNoCheck_data()
@@ -491,15 +493,15 @@ void FocusGuardTest::pressTakingNoFocusRunsNoCheck()
     QFETCH(QString, target);
     QFETCH(QPoint, at);
 
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"580"_s);
-    const QWidget *control = target.isEmpty() ? m_window.get() : Control(target);
-    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(m_window.get(), at));
+    const QWidget *control = target.isEmpty() ? m_Window.get() : Control(target);
+    QTest::mouseClick(m_Window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(m_Window.get(), at));
 
     QCOMPARE(QApplication::focusWidget(), red);
     QCOMPARE(red->text(), u"580"_s);
-    QCOMPARE(m_window->exits.value(red), 0);
+    QCOMPARE(m_Window->exits.value(red), 0);
 }
 
 void FocusGuardTest::hidingOrDisablingTheFieldRunsNoCheck_data()
@@ -513,50 +515,52 @@ void FocusGuardTest::hidingOrDisablingTheFieldRunsNoCheck()
 {
     QFETCH(bool, hide);
 
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"580"_s);
     if (hide)
         red->hide();
     else
         red->setEnabled(false);
 
-    QTRY_COMPARE(QApplication::focusWidget(), m_window->green);
-    QCOMPARE(m_window->exits.value(red), 0);
-    QCOMPARE(m_window->stored[red], 635);
+    QTRY_COMPARE(QApplication::focusWidget(), m_Window->green);
+    QCOMPARE(m_Window->exits.value(red), 0);
+    QCOMPARE(m_Window->stored[red], 635);
     QCOMPARE(red->text(), u"580"_s);
 }
 
 // Typed text that entering would reformat shows that getting the activation back is no entry.
 void FocusGuardTest::deactivationRunsNoCheck()
 {
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"0580"_s);
     QWidget other;
     other.setWindowTitle(u"Another program"_s);
     other.setGeometry(500, 80, 200, 100);
     other.show();
     Activate(&other);
-    QTRY_VERIFY(!m_window->isActiveWindow());
-    Activate(m_window.get());
+    QTRY_VERIFY(!m_Window->isActiveWindow());
+    Activate(m_Window.get());
 
     QTRY_COMPARE(QApplication::focusWidget(), red);
     QCOMPARE(red->text(), u"0580"_s);
-    QCOMPARE(m_window->exits.value(red), 0);
-    QCOMPARE(m_window->stored[red], 635);
+    QCOMPARE(m_Window->exits.value(red), 0);
+    QCOMPARE(m_Window->stored[red], 635);
 }
 
 // The close box: the window system asks the window to close.
 void FocusGuardTest::closingRunsNoCheck()
 {
-    NumericEdit *red = m_window->red;
+    NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"580"_s);
-    QVERIFY(m_window->windowHandle()->close());
+    QVERIFY(m_Window->windowHandle()->close());
 
-    QTRY_VERIFY(!m_window->isVisible());
-    QCOMPARE(m_window->exits.value(red), 0);
-    QCOMPARE(m_window->stored[red], 635);
+    QTRY_VERIFY(!m_Window->isVisible());
+    QCOMPARE(m_Window->exits.value(red), 0);
+    QCOMPARE(m_Window->stored[red], 635);
 }
 
-PELMORA_TEST_MAIN(FocusGuardTest)
+} // namespace pelmora
+
+PELMORA_TEST_MAIN(pelmora::FocusGuardTest)
 
 #include "FocusGuardTest.moc"

@@ -16,6 +16,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 // The field on its own: the key filter, pasting past it, reading and writing Value, and the
 // entry and exit processing without any handler.
 class NumericEditTest : public QObject
@@ -44,33 +46,33 @@ private slots:
     void leavingClampsAndReformats();
 
 private:
-    std::unique_ptr<QWidget> m_window;
-    NumericEdit *m_field = nullptr;
-    QLineEdit *m_other = nullptr;
-    ModalBoxWatch m_boxes;
+    std::unique_ptr<QWidget> m_Window;
+    NumericEdit *m_Field = nullptr;
+    QLineEdit *m_Other = nullptr;
+    ModalBoxWatch m_Boxes;
 };
 
 void NumericEditTest::init()
 {
-    m_window = std::make_unique<QWidget>();
-    m_window->resize(200, 80);
-    m_field = new NumericEdit(m_window.get());
-    m_field->setGeometry(10, 10, 80, 24);
-    m_field->setMin(580);
-    m_field->setMax(830);
-    m_field->setValue(635);
-    m_other = new QLineEdit(m_window.get());
-    m_other->setGeometry(100, 10, 80, 24);
-    m_window->show();
-    m_window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    QTRY_COMPARE(QApplication::focusWidget(), m_field);
+    m_Window = std::make_unique<QWidget>();
+    m_Window->resize(200, 80);
+    m_Field = new NumericEdit(m_Window.get());
+    m_Field->setGeometry(10, 10, 80, 24);
+    m_Field->setMin(580);
+    m_Field->setMax(830);
+    m_Field->setValue(635);
+    m_Other = new QLineEdit(m_Window.get());
+    m_Other->setGeometry(100, 10, 80, 24);
+    m_Window->show();
+    m_Window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Window.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), m_Field);
 }
 
 void NumericEditTest::cleanup()
 {
-    QVERIFY(m_boxes.CheckNoUnexpected());
-    m_window.reset();
+    QVERIFY(m_Boxes.CheckNoUnexpected());
+    m_Window.reset();
 }
 
 void NumericEditTest::keyFilter_data()
@@ -153,9 +155,9 @@ void NumericEditTest::keyFilter()
     QFETCH(QString, expected);
     QFETCH(int, rejected);
 
-    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
-    keys.simulate(m_field);
-    QCOMPARE(m_field->text(), expected);
+    QSignalSpy rejections(m_Field, &NumericEdit::CharacterRejected);
+    keys.simulate(m_Field);
+    QCOMPARE(m_Field->text(), expected);
     QCOMPARE(rejections.size(), rejected);
 }
 
@@ -180,22 +182,22 @@ void NumericEditTest::typedText()
     QFETCH(QString, expected);
     QFETCH(int, rejected);
 
-    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
-    m_field->end(false);
-    QTest::sendKeyEvent(QTest::Click, m_field, Qt::Key_unknown, typed, Qt::NoModifier);
-    QCOMPARE(m_field->text(), expected);
+    QSignalSpy rejections(m_Field, &NumericEdit::CharacterRejected);
+    m_Field->end(false);
+    QTest::sendKeyEvent(QTest::Click, m_Field, Qt::Key_unknown, typed, Qt::NoModifier);
+    QCOMPARE(m_Field->text(), expected);
     QCOMPARE(rejections.size(), rejected);
 }
 
 void NumericEditTest::inputMethodTextIsFiltered()
 {
-    QVERIFY(!m_field->testAttribute(Qt::WA_InputMethodEnabled));
-    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
-    m_field->end(false);
+    QVERIFY(!m_Field->testAttribute(Qt::WA_InputMethodEnabled));
+    QSignalSpy rejections(m_Field, &NumericEdit::CharacterRejected);
+    m_Field->end(false);
     QInputMethodEvent commit;
     commit.setCommitString(u"\uff157"_s);
-    QCoreApplication::sendEvent(m_field, &commit);
-    QCOMPARE(m_field->text(), u"6357"_s);
+    QCoreApplication::sendEvent(m_Field, &commit);
+    QCOMPARE(m_Field->text(), u"6357"_s);
     QCOMPARE(rejections.size(), 1);
 }
 
@@ -231,15 +233,15 @@ void NumericEditTest::pastingBypassesTheFilter()
     QFETCH(QString, how);
 
     const QString pasted = u"(6a3b5, -)"_s;
-    QSignalSpy rejections(m_field, &NumericEdit::CharacterRejected);
+    QSignalSpy rejections(m_Field, &NumericEdit::CharacterRejected);
     QGuiApplication::clipboard()->setText(pasted);
-    m_field->selectAll();
+    m_Field->selectAll();
     if (how == u"Ctrl+V") {
-        QTest::keyClick(m_field, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(m_Field, Qt::Key_V, Qt::ControlModifier);
     } else if (how == u"Shift+Insert") {
-        QTest::keyClick(m_field, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(m_Field, Qt::Key_Insert, Qt::ShiftModifier);
     } else if (how == u"context menu") {
-        const std::unique_ptr<QMenu> menu(m_field->createStandardContextMenu());
+        const std::unique_ptr<QMenu> menu(m_Field->createStandardContextMenu());
         QAction *paste = nullptr;
         for (QAction *action : menu->actions()) {
             if (action->text().startsWith(u"&Paste"))
@@ -250,16 +252,16 @@ void NumericEditTest::pastingBypassesTheFilter()
     } else {
         QMimeData data;
         data.setText(pasted);
-        const QPoint at = m_field->rect().center();
+        const QPoint at = m_Field->rect().center();
         QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_field, &enter);
+        QCoreApplication::sendEvent(m_Field, &enter);
         QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_field, &move);
+        QCoreApplication::sendEvent(m_Field, &move);
         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(m_field, &drop);
+        QCoreApplication::sendEvent(m_Field, &drop);
         QVERIFY(drop.isAccepted());
     }
-    QVERIFY2(m_field->text().contains(pasted), qPrintable(m_field->text()));
+    QVERIFY2(m_Field->text().contains(pasted), qPrintable(m_Field->text()));
     QCOMPARE(rejections.size(), 0);
 }
 
@@ -282,9 +284,9 @@ void NumericEditTest::valueReadsTheText()
     QFETCH(double, value);
     QFETCH(QString, textAfter);
 
-    m_field->setText(text);
-    QCOMPARE(m_field->Value(), value);
-    QCOMPARE(m_field->text(), textAfter);
+    m_Field->setText(text);
+    QCOMPARE(m_Field->Value(), value);
+    QCOMPARE(m_Field->text(), textAfter);
 }
 
 void NumericEditTest::setValueRewritesOnlyAnotherNumber_data()
@@ -306,9 +308,9 @@ void NumericEditTest::setValueRewritesOnlyAnotherNumber()
     QFETCH(double, value);
     QFETCH(QString, textAfter);
 
-    m_field->setText(text);
-    m_field->setValue(value);
-    QCOMPARE(m_field->text(), textAfter);
+    m_Field->setText(text);
+    m_Field->setValue(value);
+    QCOMPARE(m_Field->text(), textAfter);
 }
 
 void NumericEditTest::enteringReformats_data()
@@ -326,22 +328,22 @@ void NumericEditTest::enteringReformats()
     QFETCH(QString, how);
     QFETCH(bool, selected);
 
-    m_other->setFocus();
-    QTRY_COMPARE(QApplication::focusWidget(), m_other);
-    m_field->setText(u"(0580.5)"_s);
+    m_Other->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_Other);
+    m_Field->setText(u"(0580.5)"_s);
     if (how == u"Tab")
-        QTest::keyClick(m_other, Qt::Key_Tab);
+        QTest::keyClick(m_Other, Qt::Key_Tab);
     else if (how == u"Backtab")
-        QTest::keyClick(m_other, Qt::Key_Tab, Qt::ShiftModifier);
+        QTest::keyClick(m_Other, Qt::Key_Tab, Qt::ShiftModifier);
     else if (how == u"SetFocus")
-        m_field->SetFocus();
+        m_Field->SetFocus();
     else
-        QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          m_field->geometry().center());
+        QTest::mouseClick(m_Window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          m_Field->geometry().center());
 
-    QTRY_COMPARE(QApplication::focusWidget(), m_field);
-    QCOMPARE(m_field->text(), u"(581)"_s);
-    QCOMPARE(m_field->selectedText() == m_field->text(), selected);
+    QTRY_COMPARE(QApplication::focusWidget(), m_Field);
+    QCOMPARE(m_Field->text(), u"(581)"_s);
+    QCOMPARE(m_Field->selectedText() == m_Field->text(), selected);
 }
 
 void NumericEditTest::leavingClampsAndReformats_data()
@@ -369,14 +371,16 @@ void NumericEditTest::leavingClampsAndReformats()
     QFETCH(QString, text);
     QFETCH(QString, shown);
 
-    QSignalSpy exits(m_field, &NumericEdit::Exit);
-    m_field->setText(text);
-    QTest::keyClick(m_field, Qt::Key_Tab);
+    QSignalSpy exits(m_Field, &NumericEdit::Exit);
+    m_Field->setText(text);
+    QTest::keyClick(m_Field, Qt::Key_Tab);
     QCOMPARE(exits.size(), 1);
-    QCOMPARE(m_field->text(), shown);
-    QTRY_COMPARE(QApplication::focusWidget(), m_other);
+    QCOMPARE(m_Field->text(), shown);
+    QTRY_COMPARE(QApplication::focusWidget(), m_Other);
 }
 
-PELMORA_TEST_MAIN(NumericEditTest)
+} // namespace pelmora
+
+PELMORA_TEST_MAIN(pelmora::NumericEditTest)
 
 #include "NumericEditTest.moc"

@@ -20,28 +20,30 @@
 #include <optional>
 #include <utility>
 
+namespace pelmora {
+
 // What a modal box showed when it was answered.
 struct AnsweredBox
 {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QStringList buttons;
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QStringList Buttons;
     // The texts of the buttons that Enter and Esc press.
-    QString defaultButton;
-    QString escapeButton;
-    Qt::WindowModality modality = Qt::NonModal;
-    bool parentless = false;
+    QString DefaultButton;
+    QString EscapeButton;
+    Qt::WindowModality Modality = Qt::NonModal;
+    bool Parentless = false;
     // From the centre of its screen's available area to the centre of the box's outer frame,
     // once a window manager has framed it (given a moment for that).
-    QPoint offCentre;
+    QPoint OffCentre;
     // The answering key closed the box by itself.
-    bool closedByKey = false;
+    bool ClosedByKey = false;
     // The widget that had the focus while the box was open.
-    QPointer<QWidget> focusBehind;
+    QPointer<QWidget> FocusBehind;
     // Division-by-zero and overflow flags pending while the box was open. (Qt's own
     // conversions may raise the invalid-operation flag meanwhile, so it is not looked at.)
-    int pendingFloatErrors = 0;
+    int PendingFloatErrors = 0;
 };
 
 // Watches for modal boxes from a timer that polls QApplication::activeModalWidget(). A box
@@ -52,37 +54,37 @@ class ModalBoxWatch : public QObject
 public:
     ModalBoxWatch()
     {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, this, &ModalBoxWatch::Poll);
-        m_timer.start();
+        m_Timer.setInterval(10);
+        QObject::connect(&m_Timer, &QTimer::timeout, this, &ModalBoxWatch::Poll);
+        m_Timer.start();
     }
 
     // whileOpen runs once the box is seen, before it is answered.
     void Expect(Qt::Key answer = Qt::Key_Return, std::function<void()> whileOpen = {})
     {
-        m_expected = true;
-        m_answerKey = answer;
-        m_whileOpen = std::move(whileOpen);
-        m_answered.reset();
+        m_Expected = true;
+        m_AnswerKey = answer;
+        m_WhileOpen = std::move(whileOpen);
+        m_Answered.reset();
     }
 
     // Waits until the expected box has been answered.
     bool WaitForAnswer(int timeoutMs = 5000)
     {
-        return QTest::qWaitFor([this] { return m_answered.has_value(); }, timeoutMs);
+        return QTest::qWaitFor([this] { return m_Answered.has_value(); }, timeoutMs);
     }
 
-    const AnsweredBox &Answered() const { return *m_answered; }
-    bool HasAnswered() const { return m_answered.has_value(); }
+    const AnsweredBox &Answered() const { return *m_Answered; }
+    bool HasAnswered() const { return m_Answered.has_value(); }
 
     // Call from cleanup(): a box that no test asked for is a failure.
     bool CheckNoUnexpected()
     {
-        const bool none = m_unexpected.isEmpty();
+        const bool none = m_Unexpected.isEmpty();
         if (!none)
-            qWarning("unexpected modal box: %s", qPrintable(m_unexpected.join(u" | ")));
-        m_unexpected.clear();
-        m_expected = false;
+            qWarning("unexpected modal box: %s", qPrintable(m_Unexpected.join(u" | ")));
+        m_Unexpected.clear();
+        m_Expected = false;
         return none;
     }
 
@@ -94,36 +96,36 @@ private:
             return;
         modal->setProperty("pelmoraAnswered", true);
         AnsweredBox box;
-        box.title = modal->windowTitle();
-        box.focusBehind = QApplication::focusWidget();
-        box.pendingFloatErrors = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
-        box.modality = modal->windowModality();
-        box.parentless = modal->parentWidget() == nullptr;
+        box.Title = modal->windowTitle();
+        box.FocusBehind = QApplication::focusWidget();
+        box.PendingFloatErrors = std::fetestexcept(FE_DIVBYZERO | FE_OVERFLOW);
+        box.Modality = modal->windowModality();
+        box.Parentless = modal->parentWidget() == nullptr;
         if (auto *message = qobject_cast<QMessageBox *>(modal)) {
-            box.text = message->text();
-            box.icon = message->icon();
+            box.Text = message->text();
+            box.Icon = message->icon();
             for (QAbstractButton *button : message->buttons())
-                box.buttons << button->text();
+                box.Buttons << button->text();
             if (message->defaultButton())
-                box.defaultButton = message->defaultButton()->text();
+                box.DefaultButton = message->defaultButton()->text();
             if (message->escapeButton())
-                box.escapeButton = message->escapeButton()->text();
+                box.EscapeButton = message->escapeButton()->text();
         }
-        if (!m_expected) {
-            m_unexpected << box.title + QStringLiteral(": ") + box.text;
+        if (!m_Expected) {
+            m_Unexpected << box.Title + QStringLiteral(": ") + box.Text;
             QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
             return;
         }
-        m_expected = false;
-        m_answered = box;
-        if (const std::function<void()> whileOpen = std::exchange(m_whileOpen, {}))
+        m_Expected = false;
+        m_Answered = box;
+        if (const std::function<void()> whileOpen = std::exchange(m_WhileOpen, {}))
             whileOpen();
         // Answer as a user would, with a key.
-        QTimer::singleShot(0, modal, [this, modal, key = m_answerKey] {
+        QTimer::singleShot(0, modal, [this, modal, key = m_AnswerKey] {
             RecordPlace(modal);
             QTest::keyClick(modal, key);
-            if (m_answered)
-                m_answered->closedByKey = !modal->isVisible();
+            if (m_Answered)
+                m_Answered->ClosedByKey = !modal->isVisible();
             if (modal->isVisible())
                 QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection);
         });
@@ -143,17 +145,19 @@ private:
             static_cast<void>(QTest::qWaitFor(
                 [&] { return std::max(std::abs(offCentre().x()), std::abs(offCentre().y())) <= 1; },
                 1000));
-        if (m_answered)
-            m_answered->offCentre = offCentre();
+        if (m_Answered)
+            m_Answered->OffCentre = offCentre();
     }
 
-    QTimer m_timer;
-    bool m_expected = false;
-    Qt::Key m_answerKey = Qt::Key_Return;
-    std::function<void()> m_whileOpen;
-    std::optional<AnsweredBox> m_answered;
-    QStringList m_unexpected;
+    QTimer m_Timer;
+    bool m_Expected = false;
+    Qt::Key m_AnswerKey = Qt::Key_Return;
+    std::function<void()> m_WhileOpen;
+    std::optional<AnsweredBox> m_Answered;
+    QStringList m_Unexpected;
 };
+
+} // namespace pelmora
 
 // The main of a GUI test: the program's own start (fontconfig loading ahead of the
 // application object, then the application object), offscreen unless
@@ -163,8 +167,8 @@ private:
     {                                                                                              \
         if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))                                         \
             qputenv("QT_QPA_PLATFORM", "offscreen");                                               \
-        FontconfigPreload fontconfig;                                                              \
-        Application application(argv[0], &fontconfig);                                             \
+        pelmora::FontconfigPreload fontconfig;                                                     \
+        pelmora::Application application(argv[0], &fontconfig);                                    \
         QTEST_SET_MAIN_SOURCE_PATH                                                                 \
         TestObject test;                                                                           \
         return QTest::qExec(&test, argc, argv);                                                    \

@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 namespace {
 
 const QString kRed = u"RzNumericEditRed"_s;
@@ -42,8 +44,8 @@ const QStringList kStartingRatios(3, u"1.000000"_s);
 
 struct Results
 {
-    QStringList grid;
-    QStringList ratios;
+    QStringList Grid;
+    QStringList Ratios;
 };
 
 // What Calculate shows for these wavelengths under D65, worked out by the calculation core on
@@ -54,14 +56,14 @@ Results ResultsFor(int red, int green, int blue)
     calculator.InitSpectralTables();
     calculator.SetWavelengths(red, green, blue);
     calculator.BuildPrimaryMatrix();
-    const QChar separator = RegionalSettings::Current().decimal;
+    const QChar separator = RegionalSettings::Current().Decimal;
     Results results;
     for (const double element : calculator.PrimaryMatrix)
-        results.grid << pelmora::FormatResult(element, separator);
+        results.Grid << pelmora::FormatResult(element, separator);
     pelmora::PowerRatios ratios{};
     calculator.ComputePowerRatios(calculator.PrimaryMatrix, calculator.WhitePoint, ratios, 3);
     for (const double ratio : ratios)
-        results.ratios << pelmora::FormatResult(ratio, separator);
+        results.Ratios << pelmora::FormatResult(ratio, separator);
     return results;
 }
 
@@ -76,32 +78,32 @@ QTestEventList Typing(const QString &text)
 class EventCounter : public QObject
 {
 public:
-    int FocusIns(const QObject *control) const { return m_focusIns.value(control); }
-    int FocusOuts(const QObject *control) const { return m_focusOuts.value(control); }
-    int Presses(const QObject *control) const { return m_presses.value(control); }
+    int FocusIns(const QObject *control) const { return m_FocusIns.value(control); }
+    int FocusOuts(const QObject *control) const { return m_FocusOuts.value(control); }
+    int Presses(const QObject *control) const { return m_Presses.value(control); }
     void Reset()
     {
-        m_focusIns.clear();
-        m_focusOuts.clear();
-        m_presses.clear();
+        m_FocusIns.clear();
+        m_FocusOuts.clear();
+        m_Presses.clear();
     }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::FocusIn)
-            ++m_focusIns[watched];
+            ++m_FocusIns[watched];
         if (event->type() == QEvent::FocusOut)
-            ++m_focusOuts[watched];
+            ++m_FocusOuts[watched];
         if (event->type() == QEvent::MouseButtonPress)
-            ++m_presses[watched];
+            ++m_Presses[watched];
         return QObject::eventFilter(watched, event);
     }
 
 private:
-    QHash<const QObject *, int> m_focusIns;
-    QHash<const QObject *, int> m_focusOuts;
-    QHash<const QObject *, int> m_presses;
+    QHash<const QObject *, int> m_FocusIns;
+    QHash<const QObject *, int> m_FocusOuts;
+    QHash<const QObject *, int> m_Presses;
 };
 
 } // namespace
@@ -139,7 +141,7 @@ private slots:
 private:
     template <typename T = QWidget> T *Control(const QString &name) const
     {
-        T *control = m_form->findChild<T *>(name);
+        T *control = m_Form->findChild<T *>(name);
         if (!control)
             qWarning("no control %s", qPrintable(name));
         return control;
@@ -155,52 +157,52 @@ private:
                        const std::function<void()> &alsoWhileOpen = {});
     void CheckRefused(NumericEdit *field, int storedBefore);
 
-    std::unique_ptr<TForm1> m_form;
-    ModalBoxWatch m_boxes;
-    EventCounter m_events;
-    QHash<const QObject *, int> m_exits;
-    QHash<const QObject *, int> m_clicks;
+    std::unique_ptr<TForm1> m_Form;
+    ModalBoxWatch m_Boxes;
+    EventCounter m_Events;
+    QHash<const QObject *, int> m_Exits;
+    QHash<const QObject *, int> m_Clicks;
     // The refused field's text, and the window's focused control, while the box was open.
-    QString m_textWhileOpen;
-    QPointer<QWidget> m_focusWhileOpen;
+    QString m_TextWhileOpen;
+    QPointer<QWidget> m_FocusWhileOpen;
 };
 
 void WavelengthEntryTest::init()
 {
-    m_form = std::make_unique<TForm1>();
-    m_exits.clear();
-    m_clicks.clear();
-    m_events.Reset();
+    m_Form = std::make_unique<TForm1>();
+    m_Exits.clear();
+    m_Clicks.clear();
+    m_Events.Reset();
     for (const QString &name : {kRed, kGreen, kBlue}) {
         NumericEdit *field = Field(name);
-        connect(field, &NumericEdit::Exit, m_form.get(), [this, field] { ++m_exits[field]; });
+        connect(field, &NumericEdit::Exit, m_Form.get(), [this, field] { ++m_Exits[field]; });
     }
     for (const QString &name : {kCalculate, kQuit}) {
         auto *button = Control<QPushButton>(name);
-        connect(button, &QPushButton::clicked, m_form.get(),
-                [this, button] { ++m_clicks[button]; });
+        connect(button, &QPushButton::clicked, m_Form.get(),
+                [this, button] { ++m_Clicks[button]; });
     }
-    for (QWidget *control : m_form->findChildren<QWidget *>())
-        control->installEventFilter(&m_events);
+    for (QWidget *control : m_Form->findChildren<QWidget *>())
+        control->installEventFilter(&m_Events);
 
-    m_form->show();
+    m_Form->show();
     // With no window manager nothing else activates it.
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Form.get()));
     QTRY_COMPARE(QApplication::focusWidget(), Field(kRed));
     QCOMPARE(Field(kRed)->selectedText(), u"635"_s);
-    m_events.Reset();
+    m_Events.Reset();
 }
 
 void WavelengthEntryTest::cleanup()
 {
-    m_form.reset();
-    QVERIFY(m_boxes.CheckNoUnexpected());
+    m_Form.reset();
+    QVERIFY(m_Boxes.CheckNoUnexpected());
 }
 
 int WavelengthEntryTest::Stored(const NumericEdit *field)
 {
-    const pelmora::CalculatorState &calculator = m_form->Calculator();
+    const pelmora::CalculatorState &calculator = m_Form->Calculator();
     if (field->objectName() == kRed)
         return calculator.RedWavelength;
     if (field->objectName() == kGreen)
@@ -219,18 +221,18 @@ QStringList WavelengthEntryTest::Texts(const QStringList &names) const
 void WavelengthEntryTest::Click(const QWidget *control, QPoint at)
 {
     // A click on the widget itself would not be spontaneous, and would pass the guard by.
-    QTest::mouseClick(m_form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(m_form.get(), at));
+    QTest::mouseClick(m_Form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      control->mapTo(m_Form.get(), at));
 }
 
 void WavelengthEntryTest::ExpectRefusal(NumericEdit *field, Qt::Key answer,
                                         const std::function<void()> &alsoWhileOpen)
 {
-    m_textWhileOpen.clear();
-    m_focusWhileOpen.clear();
-    m_boxes.Expect(answer, [this, field, alsoWhileOpen] {
-        m_textWhileOpen = field->text();
-        m_focusWhileOpen = m_form->focusWidget();
+    m_TextWhileOpen.clear();
+    m_FocusWhileOpen.clear();
+    m_Boxes.Expect(answer, [this, field, alsoWhileOpen] {
+        m_TextWhileOpen = field->text();
+        m_FocusWhileOpen = m_Form->focusWidget();
         if (alsoWhileOpen)
             alsoWhileOpen();
     });
@@ -240,27 +242,27 @@ void WavelengthEntryTest::ExpectRefusal(NumericEdit *field, Qt::Key answer,
 // stored wavelength back, selected, and the focus and the activation are back with it.
 void WavelengthEntryTest::CheckRefused(NumericEdit *field, int storedBefore)
 {
-    QVERIFY(m_boxes.WaitForAnswer());
-    const AnsweredBox &box = m_boxes.Answered();
-    QCOMPARE(box.title, u"Information"_s);
-    QCOMPARE(box.text, kMessages.value(field->objectName()));
-    QCOMPARE(box.icon, QMessageBox::Information);
-    QCOMPARE(box.buttons, QStringList{u"OK"_s});
-    QCOMPARE(box.defaultButton, u"OK"_s);
-    QCOMPARE(box.escapeButton, u"OK"_s);
-    QVERIFY(box.closedByKey);
-    QCOMPARE(box.modality, Qt::ApplicationModal);
-    QVERIFY(box.parentless);
+    QVERIFY(m_Boxes.WaitForAnswer());
+    const AnsweredBox &box = m_Boxes.Answered();
+    QCOMPARE(box.Title, u"Information"_s);
+    QCOMPARE(box.Text, kMessages.value(field->objectName()));
+    QCOMPARE(box.Icon, QMessageBox::Information);
+    QCOMPARE(box.Buttons, QStringList{u"OK"_s});
+    QCOMPARE(box.DefaultButton, u"OK"_s);
+    QCOMPARE(box.EscapeButton, u"OK"_s);
+    QVERIFY(box.ClosedByKey);
+    QCOMPARE(box.Modality, Qt::ApplicationModal);
+    QVERIFY(box.Parentless);
     // Centred on the screen, frame and title bar included, to the pixel that halving an odd
     // size leaves.
-    QVERIFY2(std::abs(box.offCentre.x()) <= 1 && std::abs(box.offCentre.y()) <= 1,
-             qPrintable(u"%1, %2"_s.arg(box.offCentre.x()).arg(box.offCentre.y())));
-    QCOMPARE(m_focusWhileOpen, field);
-    QCOMPARE(m_textWhileOpen, QString::number(storedBefore));
+    QVERIFY2(std::abs(box.OffCentre.x()) <= 1 && std::abs(box.OffCentre.y()) <= 1,
+             qPrintable(u"%1, %2"_s.arg(box.OffCentre.x()).arg(box.OffCentre.y())));
+    QCOMPARE(m_FocusWhileOpen, field);
+    QCOMPARE(m_TextWhileOpen, QString::number(storedBefore));
 
-    QCOMPARE(m_exits.value(field), 1);
+    QCOMPARE(m_Exits.value(field), 1);
     QCOMPARE(Stored(field), storedBefore);
-    QTRY_VERIFY(m_form->isActiveWindow());
+    QTRY_VERIFY(m_Form->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), field);
     QCOMPARE(field->text(), QString::number(storedBefore));
     QCOMPARE(field->selectedText(), field->text());
@@ -375,8 +377,8 @@ void WavelengthEntryTest::tabStoresOrRefuses()
     if (nextField)
         nextField->setText(u"0"_s + nextText);
     const int storedBefore = Stored(left);
-    m_exits.clear();
-    m_events.Reset();
+    m_Exits.clear();
+    m_Events.Reset();
 
     QSignalSpy rejections(left, &NumericEdit::CharacterRejected);
     keys.simulate(left);
@@ -390,19 +392,19 @@ void WavelengthEntryTest::tabStoresOrRefuses()
         CheckRefused(left, storedBefore);
         // The move was abandoned before Qt made it: the other control was never entered, nor
         // left.
-        QCOMPARE(m_events.FocusIns(nextControl), 0);
-        QCOMPARE(m_events.FocusOuts(nextControl), 0);
+        QCOMPARE(m_Events.FocusIns(nextControl), 0);
+        QCOMPARE(m_Events.FocusOuts(nextControl), 0);
         if (nextField) {
             QCOMPARE(nextField->text(), u"0"_s + nextText);
-            QCOMPARE(m_exits.value(nextField), 0);
+            QCOMPARE(m_Exits.value(nextField), 0);
         }
         return;
     }
-    QCOMPARE(m_exits.value(left), 1);
+    QCOMPARE(m_Exits.value(left), 1);
     QCOMPARE(Stored(left), stored);
     QCOMPARE(left->text(), QString::number(stored));
     QTRY_COMPARE(QApplication::focusWidget(), nextControl);
-    QCOMPARE(m_events.FocusIns(nextControl), 1);
+    QCOMPARE(m_Events.FocusIns(nextControl), 1);
     if (nextField) {
         QCOMPARE(nextField->text(), nextText);
         QCOMPARE(nextField->selectedText(), nextText);
@@ -414,7 +416,7 @@ void WavelengthEntryTest::tabStoresOrRefuses()
     }
     // Storing recalculates nothing.
     QCOMPARE(RatioTexts(), kStartingRatios);
-    QCOMPARE(Texts(kGridFields), ResultsFor(635, 532, 457).grid);
+    QCOMPARE(Texts(kGridFields), ResultsFor(635, 532, 457).Grid);
 }
 
 void WavelengthEntryTest::pastedTextIsReadOnLeaving_data()
@@ -450,7 +452,7 @@ void WavelengthEntryTest::pastedTextIsReadOnLeaving()
         CheckRefused(red, 635);
         return;
     }
-    QCOMPARE(m_exits.value(red), 1);
+    QCOMPARE(m_Exits.value(red), 1);
     QCOMPARE(Stored(red), stored);
     QCOMPARE(red->text(), QString::number(stored));
     QTRY_COMPARE(QApplication::focusWidget(), Field(kGreen));
@@ -467,19 +469,19 @@ void WavelengthEntryTest::mousePressStoresOrRefuses_data()
 
     struct Target
     {
-        QString name;
-        bool onArrow;
-        const char *tag;
+        QString Name;
+        bool OnArrow;
+        const char *Tag;
     };
     const QList<Target> targets = {
         {kCalculate, false, "Calculate"},   {kQuit, false, "Quit"},
         {kGreen, false, "the green field"}, {kList, true, "the list's arrow"},
         {kList, false, "the list's text"},  {u"EditRed"_s, false, "a ratio field"}};
     for (const Target &target : targets) {
-        QTest::addRow("650 stored, press on %s", target.tag)
-            << u"650"_s << target.name << target.onArrow << false;
-        QTest::addRow("580 refused, press on %s", target.tag)
-            << u"580"_s << target.name << target.onArrow << true;
+        QTest::addRow("650 stored, press on %s", target.Tag)
+            << u"650"_s << target.Name << target.OnArrow << false;
+        QTest::addRow("580 refused, press on %s", target.Tag)
+            << u"580"_s << target.Name << target.OnArrow << true;
     }
 }
 
@@ -514,36 +516,36 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
         ExpectRefusal(red);
     Click(control, at);
 
-    QCOMPARE(m_exits.value(green), 0);
+    QCOMPARE(m_Exits.value(green), 0);
     int calculatedWith = 650;
     if (refused) {
         CheckRefused(red, 635);
         // The press never reached the control, which was never entered, nor left.
-        QCOMPARE(m_events.Presses(pressed), 0);
-        QCOMPARE(m_events.FocusIns(control), 0);
-        QCOMPARE(m_events.FocusOuts(control), 0);
+        QCOMPARE(m_Events.Presses(pressed), 0);
+        QCOMPARE(m_Events.FocusIns(control), 0);
+        QCOMPARE(m_Events.FocusOuts(control), 0);
         QCOMPARE(green->text(), u"0532"_s);
         // No command ran, neither then nor later, and the list stayed shut.
         QTest::qWait(50);
-        QCOMPARE(m_clicks.value(control), 0);
+        QCOMPARE(m_Clicks.value(control), 0);
         QCOMPARE(RatioTexts(), kStartingRatios);
-        QVERIFY(m_form->isVisible());
+        QVERIFY(m_Form->isVisible());
         QVERIFY(!list->view()->isVisible());
 
         // Nothing of the refusal lingers: the same press again, with the stored wavelength
         // back in the field, goes on.
-        m_exits.clear();
-        m_events.Reset();
+        m_Exits.clear();
+        m_Events.Reset();
         Click(control, at);
         calculatedWith = 635;
     }
-    QCOMPARE(m_exits.value(red), 1);
+    QCOMPARE(m_Exits.value(red), 1);
     QCOMPARE(Stored(red), calculatedWith);
     QCOMPARE(red->text(), QString::number(calculatedWith));
-    QCOMPARE(m_events.Presses(pressed), 1);
+    QCOMPARE(m_Events.Presses(pressed), 1);
     if (target == kQuit) {
-        QTRY_VERIFY(!m_form->isVisible());
-        QCOMPARE(m_exits.value(red), 1);
+        QTRY_VERIFY(!m_Form->isVisible());
+        QCOMPARE(m_Exits.value(red), 1);
         return;
     }
     if (onArrow) {
@@ -552,16 +554,16 @@ void WavelengthEntryTest::mousePressStoresOrRefuses()
         QTRY_VERIFY(!list->view()->isVisible());
     }
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QVERIFY(m_events.FocusIns(control) > 0);
+    QVERIFY(m_Events.FocusIns(control) > 0);
     if (target == kCalculate) {
         // The value typed just before is the one calculated with.
-        QCOMPARE(m_clicks.value(control), 1);
+        QCOMPARE(m_Clicks.value(control), 1);
         const Results results = ResultsFor(calculatedWith, 532, 457);
-        QCOMPARE(Texts(kGridFields), results.grid);
-        QCOMPARE(RatioTexts(), results.ratios);
+        QCOMPARE(Texts(kGridFields), results.Grid);
+        QCOMPARE(RatioTexts(), results.Ratios);
         if (calculatedWith == 650) {
             QCOMPARE(Texts({u"Edit0"_s}), QStringList{u"0.725992"_s});
-            QVERIFY(results.ratios != ResultsFor(635, 532, 457).ratios);
+            QVERIFY(results.Ratios != ResultsFor(635, 532, 457).Ratios);
         } else {
             QCOMPARE(RatioTexts(), QStringList({u"1.820930"_s, u"1.332307"_s, u"1.000000"_s}));
         }
@@ -593,8 +595,8 @@ void WavelengthEntryTest::wheelOnTheListStoresOrRefuses()
     QTest::keyClicks(red, typed);
     if (refused)
         ExpectRefusal(red);
-    QWindow *window = m_form->windowHandle();
-    const QPoint pos = list->mapTo(m_form.get(), QPoint(10, list->height() / 2));
+    QWindow *window = m_Form->windowHandle();
+    const QPoint pos = list->mapTo(m_Form.get(), QPoint(10, list->height() / 2));
     QWindowSystemInterface::handleWheelEvent(window, pos, window->mapToGlobal(pos), QPoint(),
                                              QPoint(0, -120));
     QWindowSystemInterface::flushWindowSystemEvents();
@@ -603,14 +605,14 @@ void WavelengthEntryTest::wheelOnTheListStoresOrRefuses()
     const pelmora::Chromaticity white = pelmora::WhitePointOf(pelmora::WhitePointPresets[chosen]);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_events.FocusIns(list), 0);
+        QCOMPARE(m_Events.FocusIns(list), 0);
     } else {
         QCOMPARE(Stored(red), 650);
         QTRY_COMPARE(QApplication::focusWidget(), list);
     }
     QCOMPARE(list->currentIndex(), chosen);
-    QCOMPARE(m_form->Calculator().WhitePoint.x, white.x);
-    QCOMPARE(m_form->Calculator().WhitePoint.y, white.y);
+    QCOMPARE(m_Form->Calculator().WhitePoint.X, white.X);
+    QCOMPARE(m_Form->Calculator().WhitePoint.Y, white.Y);
 }
 
 void WavelengthEntryTest::pressTakingNoFocusRunsNoCheck_data()
@@ -633,14 +635,14 @@ void WavelengthEntryTest::pressTakingNoFocusRunsNoCheck()
 
     NumericEdit *red = Field(kRed);
     QTest::keyClicks(red, u"0580"_s);
-    const QWidget *control = target == u"Form1"_s ? m_form.get() : Control(target);
+    const QWidget *control = target == u"Form1"_s ? m_Form.get() : Control(target);
     Click(control, at);
 
     QTest::qWait(50);
     QCOMPARE(QApplication::focusWidget(), red);
     QCOMPARE(red->text(), u"0580"_s);
-    QCOMPARE(m_exits.value(red), 0);
-    QCOMPARE(m_events.FocusIns(red), 0);
+    QCOMPARE(m_Exits.value(red), 0);
+    QCOMPARE(m_Events.FocusIns(red), 0);
     QCOMPARE(Stored(red), 635);
 }
 
@@ -654,18 +656,18 @@ void WavelengthEntryTest::refusalBoxHoldsTheWindow()
     ExpectRefusal(red, Qt::Key_Escape, [&] {
         Click(calculate);
         Click(green);
-        QTest::keyClick(m_form->windowHandle(), Qt::Key_7);
+        QTest::keyClick(m_Form->windowHandle(), Qt::Key_7);
     });
     QTest::keyClick(red, Qt::Key_Tab);
 
     CheckRefused(red, 635);
     QTest::qWait(50);
-    QCOMPARE(m_events.Presses(calculate), 0);
-    QCOMPARE(m_clicks.value(calculate), 0);
+    QCOMPARE(m_Events.Presses(calculate), 0);
+    QCOMPARE(m_Clicks.value(calculate), 0);
     QCOMPARE(RatioTexts(), kStartingRatios);
-    QCOMPARE(m_events.Presses(green), 0);
-    QCOMPARE(m_events.FocusIns(green), 0);
-    QCOMPARE(m_exits.value(green), 0);
+    QCOMPARE(m_Events.Presses(green), 0);
+    QCOMPARE(m_Events.FocusIns(green), 0);
+    QCOMPARE(m_Exits.value(green), 0);
     QCOMPARE(red->text(), u"635"_s);
 }
 
@@ -677,26 +679,26 @@ void WavelengthEntryTest::accepted829FailsToCalculate()
     auto *calculate = Control(kCalculate);
     QTest::keyClicks(red, u"829"_s);
     QPointer<QWidget> focusWhileOpen;
-    m_boxes.Expect(Qt::Key_Return, [&] { focusWhileOpen = m_form->focusWidget(); });
+    m_Boxes.Expect(Qt::Key_Return, [&] { focusWhileOpen = m_Form->focusWidget(); });
     Click(calculate);
 
-    QVERIFY(m_boxes.WaitForAnswer());
-    const AnsweredBox &box = m_boxes.Answered();
-    QCOMPARE(box.text, u"Floating point division by zero."_s);
-    QCOMPARE(box.title, QCoreApplication::applicationName());
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons.size(), 1);
-    QCOMPARE(QString(box.buttons.first()).remove(u'&'), u"OK"_s);
+    QVERIFY(m_Boxes.WaitForAnswer());
+    const AnsweredBox &box = m_Boxes.Answered();
+    QCOMPARE(box.Text, u"Floating point division by zero."_s);
+    QCOMPARE(box.Title, QCoreApplication::applicationName());
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Buttons.size(), 1);
+    QCOMPARE(QString(box.Buttons.first()).remove(u'&'), u"OK"_s);
     QCOMPARE(focusWhileOpen, calculate);
 
-    QCOMPARE(m_exits.value(red), 1);
+    QCOMPARE(m_Exits.value(red), 1);
     QCOMPARE(Stored(red), 829);
     QCOMPARE(red->text(), u"829"_s);
-    QCOMPARE(m_clicks.value(calculate), 1);
+    QCOMPARE(m_Clicks.value(calculate), 1);
     QCOMPARE(Texts({u"Edit0"_s, u"Edit3"_s, u"Edit6"_s}),
              QStringList({u"0.734691"_s, u"0.265309"_s, u"0.000000"_s}));
     QCOMPARE(RatioTexts(), kStartingRatios);
-    QTRY_VERIFY(m_form->isActiveWindow());
+    QTRY_VERIFY(m_Form->isActiveWindow());
     QTRY_COMPARE(QApplication::focusWidget(), calculate);
 }
 
@@ -713,14 +715,14 @@ void WavelengthEntryTest::deactivationRunsNoCheck()
     other.show();
     other.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&other));
-    QTRY_VERIFY(!m_form->isActiveWindow());
+    QTRY_VERIFY(!m_Form->isActiveWindow());
     QCOMPARE(red->text(), u"0580"_s);
 
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+    m_Form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_Form.get()));
     QTRY_COMPARE(QApplication::focusWidget(), red);
     QCOMPARE(red->text(), u"0580"_s);
-    QCOMPARE(m_exits.value(red), 0);
+    QCOMPARE(m_Exits.value(red), 0);
     QCOMPARE(Stored(red), 635);
 }
 
@@ -736,7 +738,7 @@ void WavelengthEntryTest::closeBoxRunsNoCheck_data()
 void WavelengthEntryTest::closeBoxRunsNoCheck()
 {
     QFETCH(QString, typed);
-    m_form.reset();
+    m_Form.reset();
 
     // Should the loop not end, this ends it so that the test fails rather than hangs.
     bool stuck = false;
@@ -782,5 +784,7 @@ void WavelengthEntryTest::closeBoxRunsNoCheck()
     QCOMPARE(storedAtClose, 635);
 }
 
-PELMORA_TEST_MAIN(WavelengthEntryTest)
+} // namespace pelmora
+
+PELMORA_TEST_MAIN(pelmora::WavelengthEntryTest)
 #include "WavelengthEntryTest.moc"

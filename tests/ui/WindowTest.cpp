@@ -35,6 +35,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 namespace {
 
 const QStringList kTabOrder = {
@@ -69,9 +71,9 @@ const QStringList kDefaultGrid = {u"0.714032"_s, u"0.170237"_s, u"0.148337"_s,
 // A window as the X server sees it.
 struct XWindow
 {
-    QString id;
-    QString name;
-    QRect geometry;
+    QString Id;
+    QString Name;
+    QRect Geometry;
 };
 
 QString RunTool(const QString &program, const QStringList &arguments)
@@ -91,9 +93,9 @@ XWindow XWindowInfo(const QString &id)
         return pattern.match(info).captured(1).toInt();
     };
     XWindow window;
-    window.id = id;
-    window.name = QRegularExpression(u"Window id: \\S+ \"([^\"]*)\""_s).match(info).captured(1);
-    window.geometry = QRect(number(u"Absolute upper-left X"_s), number(u"Absolute upper-left Y"_s),
+    window.Id = id;
+    window.Name = QRegularExpression(u"Window id: \\S+ \"([^\"]*)\""_s).match(info).captured(1);
+    window.Geometry = QRect(number(u"Absolute upper-left X"_s), number(u"Absolute upper-left Y"_s),
                             number(u"Width"_s), number(u"Height"_s));
     return window;
 }
@@ -213,27 +215,27 @@ private:
     QStringList RatioTexts();
     void ClickCalculate();
 
-    ModalBoxWatch m_watch;
-    std::unique_ptr<TForm1> m_form;
+    ModalBoxWatch m_Watch;
+    std::unique_ptr<TForm1> m_Form;
 };
 
 TForm1 &WindowTest::Form()
 {
-    if (!m_form) {
-        m_form = std::make_unique<TForm1>();
-        m_form->show();
+    if (!m_Form) {
+        m_Form = std::make_unique<TForm1>();
+        m_Form->show();
         // As the program does: with no window manager nothing else activates it.
-        m_form->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_form.get()))
+        m_Form->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_Form.get()))
             qWarning("the window did not become active");
     }
-    return *m_form;
+    return *m_Form;
 }
 
 void WindowTest::cleanup()
 {
-    m_form.reset();
-    QVERIFY(m_watch.CheckNoUnexpected());
+    m_Form.reset();
+    QVERIFY(m_Watch.CheckNoUnexpected());
 }
 
 QString WindowTest::TextOf(const QString &name)
@@ -322,8 +324,8 @@ void WindowTest::openingWindow()
     QCOMPARE(list->maxVisibleItems(), 8);
 
     const pelmora::Chromaticity d65 = pelmora::WhitePointOf(pelmora::WhitePointPresets[0]);
-    QCOMPARE(form.Calculator().WhitePoint.x, d65.x);
-    QCOMPARE(form.Calculator().WhitePoint.y, d65.y);
+    QCOMPARE(form.Calculator().WhitePoint.X, d65.X);
+    QCOMPARE(form.Calculator().WhitePoint.Y, d65.Y);
 
     for (const QString &name :
          {u"RzNumericEditRed"_s, u"RzNumericEditGreen"_s, u"RzNumericEditBlue"_s}) {
@@ -360,27 +362,27 @@ void WindowTest::controlGeometry_data()
     row(u"Label1"_s, "QLabel", QRect(QPoint(24, 56), follows));
     row(u"Label2"_s, "QLabel", QRect(QPoint(24, 120), follows));
     row(u"Label3"_s, "QLabel", QRect(QPoint(24, 88), follows));
-    row(u"RzLine1"_s, "LineRule", QRect(16, 72, 449, 20));
-    row(u"RzLine2"_s, "LineRule", QRect(16, 104, 449, 20));
-    row(u"RzLine3"_s, "LineRule", QRect(16, 136, 449, 20));
+    row(u"RzLine1"_s, "pelmora::LineRule", QRect(16, 72, 449, 20));
+    row(u"RzLine2"_s, "pelmora::LineRule", QRect(16, 104, 449, 20));
+    row(u"RzLine3"_s, "pelmora::LineRule", QRect(16, 136, 449, 20));
     row(u"Label4"_s, "QLabel", QRect(QPoint(208, 16), follows));
     row(u"Label5"_s, "QLabel", QRect(QPoint(280, 16), follows));
     row(u"Label6"_s, "QLabel", QRect(QPoint(352, 16), follows));
-    row(u"RzLine4"_s, "LineRule", QRect(16, 32, 449, 20));
-    row(u"RzNumericEditRed"_s, "NumericEdit", QRect(200, 56, 41, 21));
-    row(u"RzNumericEditGreen"_s, "NumericEdit", QRect(264, 56, 41, 21));
-    row(u"RzNumericEditBlue"_s, "NumericEdit", QRect(328, 56, 41, 21));
-    row(u"RzComboBoxWP"_s, "CompletingComboBox", QRect(200, 88, 49, 21));
+    row(u"RzLine4"_s, "pelmora::LineRule", QRect(16, 32, 449, 20));
+    row(u"RzNumericEditRed"_s, "pelmora::NumericEdit", QRect(200, 56, 41, 21));
+    row(u"RzNumericEditGreen"_s, "pelmora::NumericEdit", QRect(264, 56, 41, 21));
+    row(u"RzNumericEditBlue"_s, "pelmora::NumericEdit", QRect(328, 56, 41, 21));
+    row(u"RzComboBoxWP"_s, "pelmora::CompletingComboBox", QRect(200, 88, 49, 21));
     row(u"EditRed"_s, "QLineEdit", QRect(200, 120, 65, 21));
     row(u"EditGreen"_s, "QLineEdit", QRect(264, 120, 65, 21));
     row(u"EditBlue"_s, "QLineEdit", QRect(328, 120, 65, 21));
-    row(u"BtnCalCulate"_s, "PushButton", QRect(312, 240, 65, 33));
-    row(u"BtnQuit"_s, "PushButton", QRect(384, 240, 65, 33));
+    row(u"BtnCalCulate"_s, "pelmora::PushButton", QRect(312, 240, 65, 33));
+    row(u"BtnQuit"_s, "pelmora::PushButton", QRect(384, 240, 65, 33));
     for (int k = 0; k < 9; ++k)
         row(kGridFields[k], "QLineEdit", QRect(48 + 64 * (k % 3), 200 + 24 * (k / 3), 65, 21));
     row(u"Label7"_s, "QLabel", QRect(QPoint(24, 160), follows));
-    row(u"RzLine5"_s, "LineRule", QRect(16, 184, 241, 20));
-    row(u"RzLine6"_s, "LineRule", QRect(32, 168, 20, 129));
+    row(u"RzLine5"_s, "pelmora::LineRule", QRect(16, 184, 241, 20));
+    row(u"RzLine6"_s, "pelmora::LineRule", QRect(32, 168, 20, 129));
     row(u"Label8"_s, "QLabel", QRect(QPoint(72, 176), follows));
     row(u"Label9"_s, "QLabel", QRect(QPoint(136, 176), follows));
     row(u"Label10"_s, "QLabel", QRect(QPoint(200, 176), follows));
@@ -769,8 +771,8 @@ void WindowTest::calculate()
     QCOMPARE(list->currentIndex(), whitePoint);
     const pelmora::Chromaticity chosen =
         pelmora::WhitePointOf(pelmora::WhitePointPresets[static_cast<std::size_t>(whitePoint)]);
-    QCOMPARE(Form().Calculator().WhitePoint.x, chosen.x);
-    QCOMPARE(Form().Calculator().WhitePoint.y, chosen.y);
+    QCOMPARE(Form().Calculator().WhitePoint.X, chosen.X);
+    QCOMPARE(Form().Calculator().WhitePoint.Y, chosen.Y);
     // Choosing alone writes no field.
     QCOMPARE(RatioTexts(), QStringList(3, u"1.000000"_s));
     QCOMPARE(GridTexts(), kDefaultGrid);
@@ -834,21 +836,21 @@ void WindowTest::calculateError()
     // A pending floating-point error must not survive into the box or later commands.
     std::feraiseexcept(FE_DIVBYZERO | FE_OVERFLOW | FE_INVALID);
     form.Calculator().RedWavelength = 829;
-    m_watch.Expect();
+    m_Watch.Expect();
     ClickCalculate();
-    QVERIFY(m_watch.WaitForAnswer());
+    QVERIFY(m_Watch.WaitForAnswer());
 
-    const AnsweredBox &box = m_watch.Answered();
-    QCOMPARE(box.text, u"Floating point division by zero."_s);
-    QCOMPARE(box.title, QCoreApplication::applicationName());
-    QCOMPARE(box.title, pelmora::ApplicationTitle(QCoreApplication::applicationFilePath()));
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons.size(), 1);
-    QCOMPARE(QString(box.buttons.first()).remove(u'&'), u"OK"_s);
-    QCOMPARE(box.pendingFloatErrors, 0);
+    const AnsweredBox &box = m_Watch.Answered();
+    QCOMPARE(box.Text, u"Floating point division by zero."_s);
+    QCOMPARE(box.Title, QCoreApplication::applicationName());
+    QCOMPARE(box.Title, pelmora::ApplicationTitle(QCoreApplication::applicationFilePath()));
+    QCOMPARE(box.Icon, QMessageBox::Critical);
+    QCOMPARE(box.Buttons.size(), 1);
+    QCOMPARE(QString(box.Buttons.first()).remove(u'&'), u"OK"_s);
+    QCOMPARE(box.PendingFloatErrors, 0);
     // Centred on the screen, frame and title bar included.
-    QVERIFY2(std::abs(box.offCentre.x()) <= 1 && std::abs(box.offCentre.y()) <= 1,
-             qPrintable(u"%1, %2"_s.arg(box.offCentre.x()).arg(box.offCentre.y())));
+    QVERIFY2(std::abs(box.OffCentre.x()) <= 1 && std::abs(box.OffCentre.y()) <= 1,
+             qPrintable(u"%1, %2"_s.arg(box.OffCentre.x()).arg(box.OffCentre.y())));
 
     // The matrix was shown before the solve failed; the ratios stay.
     QCOMPARE(TextOf(u"Edit0"_s), u"0.734691"_s);
@@ -882,7 +884,7 @@ void WindowTest::decimalSeparatorFollowsLocale()
     // As the platform reports a change of the user's locale.
     QEvent change(QEvent::LocaleChange);
     QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(RegionalSettings::Current().decimal, u',');
+    QCOMPARE(RegionalSettings::Current().Decimal, u',');
     // Fields written before keep their text.
     QCOMPARE(TextOf(u"Edit0"_s), u"0.714032"_s);
 
@@ -894,12 +896,12 @@ void WindowTest::decimalSeparatorFollowsLocale()
 void WindowTest::escapedErrorIsReported()
 {
     ThrowingObject thrower;
-    m_watch.Expect();
+    m_Watch.Expect();
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&thrower, &event);
-    QVERIFY(m_watch.HasAnswered());
-    QCOMPARE(m_watch.Answered().text, u"Floating point overflow."_s);
-    QCOMPARE(m_watch.Answered().icon, QMessageBox::Critical);
+    QVERIFY(m_Watch.HasAnswered());
+    QCOMPARE(m_Watch.Answered().Text, u"Floating point overflow."_s);
+    QCOMPARE(m_Watch.Answered().Icon, QMessageBox::Critical);
 }
 
 // ---- The white-point list ----------------------------------------------------------------
@@ -971,8 +973,8 @@ void WindowTest::listTyping()
     const int chosen = clicks.isEmpty() ? 0 : clicks.last();
     const pelmora::Chromaticity white =
         pelmora::WhitePointOf(pelmora::WhitePointPresets[static_cast<std::size_t>(chosen)]);
-    QCOMPARE(Form().Calculator().WhitePoint.x, white.x);
-    QCOMPARE(Form().Calculator().WhitePoint.y, white.y);
+    QCOMPARE(Form().Calculator().WhitePoint.X, white.X);
+    QCOMPARE(Form().Calculator().WhitePoint.Y, white.Y);
 }
 
 void WindowTest::leavingTheListChoosesNothing_data()
@@ -1026,8 +1028,8 @@ void WindowTest::leavingTheListChoosesNothing()
     QCOMPARE(list->currentIndex(), 0);
     QCOMPARE(list->currentText(), text);
     const pelmora::Chromaticity d65 = pelmora::WhitePointOf(pelmora::WhitePointPresets[0]);
-    QCOMPARE(Form().Calculator().WhitePoint.x, d65.x);
-    QCOMPARE(Form().Calculator().WhitePoint.y, d65.y);
+    QCOMPARE(Form().Calculator().WhitePoint.X, d65.X);
+    QCOMPARE(Form().Calculator().WhitePoint.Y, d65.Y);
     ClickCalculate();
     QCOMPARE(RatioTexts(), QStringList({u"1.820930"_s, u"1.332307"_s, u"1.000000"_s}));
 }
@@ -1059,7 +1061,7 @@ void WindowTest::listPickAndWheelRaiseClick()
     QCOMPARE(seen, QList<int>({1, 2}));
     QCOMPARE(list->currentText(), u"D55"_s);
     const pelmora::Chromaticity d55 = pelmora::WhitePointOf(pelmora::WhitePointPresets[2]);
-    QCOMPARE(Form().Calculator().WhitePoint.x, d55.x);
+    QCOMPARE(Form().Calculator().WhitePoint.X, d55.X);
 }
 
 // ---- The application shell ---------------------------------------------------------------
@@ -1096,7 +1098,7 @@ void WindowTest::programRun()
     guard.start(20000);
 
     if (expectBox)
-        m_watch.Expect();
+        m_Watch.Expect();
     QPointer<TForm1> created;
     auto *application = static_cast<Application *>(qApp);
     const int code = application->Run([&]() -> std::unique_ptr<QWidget> {
@@ -1121,9 +1123,9 @@ void WindowTest::programRun()
     QCOMPARE(code, 0);
     QVERIFY(created.isNull());
     if (expectBox) {
-        QVERIFY(m_watch.HasAnswered());
-        QCOMPARE(m_watch.Answered().text, boxText);
-        QCOMPARE(m_watch.Answered().title, QCoreApplication::applicationName());
+        QVERIFY(m_Watch.HasAnswered());
+        QCOMPARE(m_Watch.Answered().Text, boxText);
+        QCOMPARE(m_Watch.Answered().Title, QCoreApplication::applicationName());
     }
     for (QWidget *widget : QApplication::topLevelWidgets())
         QVERIFY2(!widget->isVisible() || qobject_cast<QMessageBox *>(widget),
@@ -1144,18 +1146,18 @@ void WindowTest::xWindowAsXSeesIt()
     if (HasWindowManager())
         QTRY_VERIFY(!FrameExtents(id).isNull());
     const XWindow window = XWindowInfo(id);
-    QCOMPARE(window.name, u"Pelmora"_s);
+    QCOMPARE(window.Name, u"Pelmora"_s);
     // The outer frame's top-left corner is at 394, 129; without a window manager the frame is
     // the client area.
     const QMargins frame = FrameExtents(id);
-    QCOMPARE(window.geometry.topLeft() - QPoint(frame.left(), frame.top()), QPoint(394, 129));
-    QCOMPARE(window.geometry.size(), QSize(497, 312));
+    QCOMPARE(window.Geometry.topLeft() - QPoint(frame.left(), frame.top()), QPoint(394, 129));
+    QCOMPARE(window.Geometry.size(), QSize(497, 312));
     QCOMPARE(form.frameGeometry().topLeft(), QPoint(394, 129));
 
     QTest::qWait(200);
     const QPixmap shot =
-        form.screen()->grabWindow(0, window.geometry.x(), window.geometry.y(),
-                                  window.geometry.width(), window.geometry.height());
+        form.screen()->grabWindow(0, window.Geometry.x(), window.Geometry.y(),
+                                  window.Geometry.width(), window.Geometry.height());
     const QString path = OutputPath(u"pelmora-window.png"_s);
     QVERIFY2(shot.save(path), qPrintable(path));
     qInfo("screenshot: %s", qPrintable(path));
@@ -1190,11 +1192,11 @@ void WindowTest::xScaledProgram()
     // Wait until it is drawn and stays put.
     QTest::qWait(500);
     const XWindow window = XWindowInfo(id);
-    QCOMPARE(window.name, u"Pelmora"_s);
+    QCOMPARE(window.Name, u"Pelmora"_s);
     const QMargins frame = FrameExtents(id);
-    QCOMPARE(window.geometry.topLeft() - QPoint(frame.left(), frame.top()),
+    QCOMPARE(window.Geometry.topLeft() - QPoint(frame.left(), frame.top()),
              QPoint(2 * 394, 2 * 129));
-    QCOMPARE(window.geometry.size(), QSize(2 * 497, 2 * 312));
+    QCOMPARE(window.Geometry.size(), QSize(2 * 497, 2 * 312));
     QVERIFY(RunTool(u"xprop"_s, {u"-id"_s, id, u"WM_CLASS"_s})
                 .contains(u"\"SHADE.V2.EXE\", \"Shade\""_s));
 
@@ -1212,9 +1214,9 @@ namespace {
 // geometry, its WM_CLASS and a picture of it, the focused red field (whose caret blinks) blanked.
 struct ProgramWindow
 {
-    XWindow window;
-    QString windowClass;
-    QImage picture;
+    XWindow Window;
+    QString WindowClass;
+    QImage Picture;
 };
 
 ProgramWindow StartProgram(const QStringList &arguments)
@@ -1234,11 +1236,11 @@ ProgramWindow StartProgram(const QStringList &arguments)
         return shown;
     // Until it is drawn and stays put.
     QTest::qWait(500);
-    shown.window = XWindowInfo(id);
-    shown.windowClass = RunTool(u"xprop"_s, {u"-id"_s, id, u"WM_CLASS"_s}).trimmed();
-    shown.picture =
+    shown.Window = XWindowInfo(id);
+    shown.WindowClass = RunTool(u"xprop"_s, {u"-id"_s, id, u"WM_CLASS"_s}).trimmed();
+    shown.Picture =
         QGuiApplication::primaryScreen()->grabWindow(id.toULongLong(nullptr, 16)).toImage();
-    QPainter blank(&shown.picture);
+    QPainter blank(&shown.Picture);
     blank.fillRect(QRect(8 + 200, 8 + 56, 41, 21), Qt::black);
     return shown;
 }
@@ -1259,19 +1261,21 @@ void WindowTest::xProgramIgnoresQtOptions()
     sheet.close();
 
     const ProgramWindow plain = StartProgram({});
-    QVERIFY(!plain.picture.isNull());
+    QVERIFY(!plain.Picture.isNull());
     // Each of these would change where the window is, what it is called or how it looks, or
     // (-platform) keep it off the X server altogether.
     const ProgramWindow withOptions = StartProgram(
         {u"-reverse"_s, u"-style"_s, u"windows"_s, u"-stylesheet"_s, styleSheet,
          u"-qwindowgeometry"_s, u"200x150+10+10"_s, u"-qwindowtitle"_s, u"Wrong"_s, u"-name"_s,
          u"wrong"_s, u"-platform"_s, u"offscreen"_s, u"--"_s, u"somefile"_s});
-    QVERIFY(!withOptions.picture.isNull());
-    QCOMPARE(withOptions.window.name, u"Pelmora"_s);
-    QCOMPARE(withOptions.window.geometry, plain.window.geometry);
-    QCOMPARE(withOptions.windowClass, plain.windowClass);
-    QCOMPARE(withOptions.picture, plain.picture);
+    QVERIFY(!withOptions.Picture.isNull());
+    QCOMPARE(withOptions.Window.Name, u"Pelmora"_s);
+    QCOMPARE(withOptions.Window.Geometry, plain.Window.Geometry);
+    QCOMPARE(withOptions.WindowClass, plain.WindowClass);
+    QCOMPARE(withOptions.Picture, plain.Picture);
 }
 
-PELMORA_TEST_MAIN(WindowTest)
+} // namespace pelmora
+
+PELMORA_TEST_MAIN(pelmora::WindowTest)
 #include "WindowTest.moc"

@@ -7,6 +7,8 @@
 #include <QShowEvent>
 #include <QWindow>
 
+namespace pelmora {
+
 namespace {
 
 // The frame of a window the window manager has already framed, as the best guess for a new
@@ -37,7 +39,7 @@ void CentredMessageBox::showEvent(QShowEvent *event)
         return;
     Centre(EstimatedFrame());
     if (QWindow *window = windowHandle()) {
-        m_awaitingFrame = true;
+        m_AwaitingFrame = true;
         window->installEventFilter(this);
     }
 }
@@ -45,9 +47,9 @@ void CentredMessageBox::showEvent(QShowEvent *event)
 bool CentredMessageBox::eventFilter(QObject *watched, QEvent *event)
 {
     // Once the box is on the screen, a window manager has framed it.
-    if (event->type() == QEvent::Expose && m_awaitingFrame && watched == windowHandle() &&
+    if (event->type() == QEvent::Expose && m_AwaitingFrame && watched == windowHandle() &&
         windowHandle()->isExposed()) {
-        m_awaitingFrame = false;
+        m_AwaitingFrame = false;
         if (const QMargins frame = windowHandle()->frameMargins(); !frame.isNull())
             Centre(frame);
     }
@@ -70,3 +72,5 @@ void CentredMessageBox::Centre(const QMargins &frame)
     if (geometry().topLeft() != client)
         move(client - knownFrame);
 }
+
+} // namespace pelmora

@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+namespace pelmora {
+
 // A message box whose outer frame, title bar included, is centred on the screen. Before the
 // window manager has framed the box, the frame of a window already framed is the estimate;
 // once the box is framed and on the screen, its place is corrected by its own frame, once.
@@ -21,5 +23,7 @@ private:
     void Centre(const QMargins &frame);
 
     // Shown, and not yet placed by its real frame.
-    bool m_awaitingFrame = false;
+    bool m_AwaitingFrame = false;
 };
+
+} // namespace pelmora

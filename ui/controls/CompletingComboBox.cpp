@@ -9,23 +9,25 @@
 
 #include <algorithm>
 
+namespace pelmora {
+
 namespace {
 
 // Rows of the opened list at a fixed height.
 class FixedHeightDelegate : public QStyledItemDelegate
 {
 public:
-    FixedHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_height(height)
+    FixedHeightDelegate(int height, QObject *parent) : QStyledItemDelegate(parent), m_Height(height)
     {
     }
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        return {QStyledItemDelegate::sizeHint(option, index).width(), m_height};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), m_Height};
     }
 
 private:
-    int m_height;
+    int m_Height;
 };
 
 } // namespace
@@ -46,7 +48,7 @@ CompletingComboBox::CompletingComboBox(QWidget *parent) : QComboBox(parent)
 
 void CompletingComboBox::setItemHeight(int height)
 {
-    m_itemHeight = height;
+    m_ItemHeight = height;
     setItemDelegate(new FixedHeightDelegate(height, this));
 }
 
@@ -88,7 +90,7 @@ void CompletingComboBox::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
-    if (!m_autoComplete || !edit || (!isCharacter && !isBackspace)) {
+    if (!m_AutoComplete || !edit || (!isCharacter && !isBackspace)) {
         QComboBox::keyPressEvent(event);
         return;
     }
@@ -127,3 +129,5 @@ void CompletingComboBox::keyPressEvent(QKeyEvent *event)
     edit->setCursorPosition(caret);
     event->accept();
 }
+
+} // namespace pelmora

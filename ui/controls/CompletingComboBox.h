@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QStringList>
 
+namespace pelmora {
+
 // An editable drop-down list that completes what is typed into its text part. A typed
 // character or a Backspace looks the resulting text up among the items: the first item
 // that begins with it, in any case, becomes current and is shown in full with the untyped
@@ -20,14 +22,14 @@ public:
     explicit CompletingComboBox(QWidget *parent = nullptr);
 
     // One value per item, kept for the window description; the choice is taken by index.
-    QStringList Values() const { return m_values; }
-    void setValues(const QStringList &values) { m_values = values; }
+    QStringList Values() const { return m_Values; }
+    void setValues(const QStringList &values) { m_Values = values; }
 
-    bool AutoComplete() const { return m_autoComplete; }
-    void setAutoComplete(bool on) { m_autoComplete = on; }
+    bool AutoComplete() const { return m_AutoComplete; }
+    void setAutoComplete(bool on) { m_AutoComplete = on; }
 
     // The height of a row of the opened list, in pixels.
-    int ItemHeight() const { return m_itemHeight; }
+    int ItemHeight() const { return m_ItemHeight; }
     void setItemHeight(int height);
 
 signals:
@@ -41,7 +43,9 @@ private:
     bool Complete(const QString &text);
     QStringList Items() const;
 
-    QStringList m_values;
-    bool m_autoComplete = true;
-    int m_itemHeight = 0;
+    QStringList m_Values;
+    bool m_AutoComplete = true;
+    int m_ItemHeight = 0;
 };
+
+} // namespace pelmora

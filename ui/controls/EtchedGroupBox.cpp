@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+namespace pelmora {
+
 EtchedGroupBox::EtchedGroupBox(QWidget *parent) : QGroupBox(parent) {}
 
 void EtchedGroupBox::paintEvent(QPaintEvent *)
@@ -15,3 +17,5 @@ void EtchedGroupBox::paintEvent(QPaintEvent *)
     painter.setPen(palette().color(QPalette::Light));
     painter.drawRect(shadow.translated(1, 1));
 }
+
+} // namespace pelmora

@@ -2,6 +2,8 @@
 
 #include <QGroupBox>
 
+namespace pelmora {
+
 // A group box whose frame is an etched line, a shadow line with a light line beside it,
 // drawn directly: the style's own frame is a PNG image that it loads and scales on first
 // paint, which costs the window several milliseconds of its start. Holds no title.
@@ -15,3 +17,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace pelmora

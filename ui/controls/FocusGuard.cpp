@@ -8,6 +8,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+namespace pelmora {
+
 namespace {
 
 QWidget *DeepestFocusProxy(QWidget *widget)
@@ -60,26 +62,26 @@ bool FocusGuard::DropsEvent(QObject *receiver, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
         // The second press of a double-click whose first press was dropped.
-        if (m_droppingPress)
+        if (m_DroppingPress)
             return true;
         [[fallthrough]];
     case QEvent::MouseButtonPress: {
         const QPoint pos = static_cast<QMouseEvent *>(event)->position().toPoint();
-        m_droppingPress = false;
+        m_DroppingPress = false;
         NumericEdit *field = FieldToLeave(widget, pos, Qt::ClickFocus);
-        m_droppingPress = field && !field->LeaveFocus();
-        return m_droppingPress;
+        m_DroppingPress = field && !field->LeaveFocus();
+        return m_DroppingPress;
     }
     case QEvent::MouseMove:
-        return m_droppingPress && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton;
+        return m_DroppingPress && static_cast<QMouseEvent *>(event)->buttons() != Qt::NoButton;
     case QEvent::MouseButtonRelease:
-        if (!m_droppingPress)
+        if (!m_DroppingPress)
             return false;
         if (static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton)
-            m_droppingPress = false;
+            m_DroppingPress = false;
         return true;
     case QEvent::ContextMenu:
-        return m_droppingPress &&
+        return m_DroppingPress &&
                static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Mouse;
     case QEvent::Wheel: {
         // Qt drops a wheel turn outside an open popup by itself.
@@ -110,3 +112,5 @@ QWidget *FocusGuard::WidgetTakingFocus(QWidget *receiver, QPoint pos, Qt::FocusP
     }
     return nullptr;
 }
+
+} // namespace pelmora

@@ -7,6 +7,8 @@ class QEvent;
 class QObject;
 class QWidget;
 
+namespace pelmora {
+
 // Makes a focus move away from a NumericEdit refusable. Qt moves the focus first and tells
 // the widgets afterwards, so the field's exit processing is run here, before Qt acts: from
 // the window's focusNextPrevChild() for Tab and Shift+Tab, and from QApplication::notify()
@@ -35,5 +37,7 @@ public:
     static QWidget *WidgetTakingFocus(QWidget *receiver, QPoint pos, Qt::FocusPolicy policy);
 
 private:
-    bool m_droppingPress = false;
+    bool m_DroppingPress = false;
 };
+
+} // namespace pelmora

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-LineRule::LineRule(QWidget *parent) : QWidget(parent), m_segment(pelmora::LineRuleSegment(size()))
+namespace pelmora {
+
+LineRule::LineRule(QWidget *parent) : QWidget(parent), m_Segment(pelmora::LineRuleSegment(size()))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
@@ -13,13 +15,13 @@ LineRule::LineRule(QWidget *parent) : QWidget(parent), m_segment(pelmora::LineRu
 
 void LineRule::setLineWidth(int width)
 {
-    m_lineWidth = width;
+    m_LineWidth = width;
     update();
 }
 
 void LineRule::resizeEvent(QResizeEvent *event)
 {
-    m_segment = pelmora::LineRuleSegment(event->size());
+    m_Segment = pelmora::LineRuleSegment(event->size());
     QWidget::resizeEvent(event);
 }
 
@@ -27,6 +29,8 @@ void LineRule::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setPen(
-        QPen(palette().color(QPalette::WindowText), m_lineWidth, Qt::SolidLine, Qt::FlatCap));
-    painter.drawLine(m_segment);
+        QPen(palette().color(QPalette::WindowText), m_LineWidth, Qt::SolidLine, Qt::FlatCap));
+    painter.drawLine(m_Segment);
 }
+
+} // namespace pelmora

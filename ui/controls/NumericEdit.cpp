@@ -14,16 +14,18 @@
 #include <limits>
 #include <utility>
 
+namespace pelmora {
+
 namespace {
 
 long double ReadText(const QString &text)
 {
-    return NumericText::Read(text, RegionalSettings::Current().decimal);
+    return NumericText::Read(text, RegionalSettings::Current().Decimal);
 }
 
 QString FormatValue(long double value)
 {
-    return NumericText::Format(value, RegionalSettings::Current().thousands);
+    return NumericText::Format(value, RegionalSettings::Current().Thousands);
 }
 
 // Focus changes that leave the field the window's current control.
@@ -47,8 +49,8 @@ NumericEdit::NumericEdit(QWidget *parent) : QLineEdit(parent)
 long double NumericEdit::Value()
 {
     if (text().isEmpty()) {
-        setText(FormatValue(m_min));
-        return m_min;
+        setText(FormatValue(m_Min));
+        return m_Min;
     }
     return ReadText(text());
 }
@@ -61,8 +63,8 @@ void NumericEdit::setValue(long double value)
 
 void NumericEdit::SetFocus()
 {
-    if (m_exiting)
-        m_focusGivenBack = true;
+    if (m_Exiting)
+        m_FocusGivenBack = true;
     const bool hadFocus = hasFocus();
     if (!hadFocus)
         setFocus(Qt::OtherFocusReason); // its focus-in enters the field
@@ -76,8 +78,8 @@ bool NumericEdit::LeaveFocus()
     if (!RunExit())
         return false;
     // Qt moves the focus right after this returns; the exemption ends with that event.
-    m_leaveAccepted = true;
-    QTimer::singleShot(0, this, [this] { m_leaveAccepted = false; });
+    m_LeaveAccepted = true;
+    QTimer::singleShot(0, this, [this] { m_LeaveAccepted = false; });
     return true;
 }
 
@@ -116,12 +118,12 @@ void NumericEdit::inputMethodEvent(QInputMethodEvent *event)
 
 void NumericEdit::focusInEvent(QFocusEvent *event)
 {
-    m_focused = true;
+    m_Focused = true;
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
     // The window getting its activation back, or a popup or menu bar giving the focus back, is
     // no entry.
-    if (m_current && IsPassing(reason))
+    if (m_Current && IsPassing(reason))
         return;
     Enter(reason == Qt::MouseFocusReason);
 }
@@ -129,15 +131,15 @@ void NumericEdit::focusInEvent(QFocusEvent *event)
 void NumericEdit::focusOutEvent(QFocusEvent *event)
 {
     // Qt sends a focus-out without a focus-in to a control whose entry was refused.
-    if (!std::exchange(m_focused, false))
+    if (!std::exchange(m_Focused, false))
         return;
     QLineEdit::focusOutEvent(event);
     // The window losing its activation, or a popup or menu bar taking the focus for a while, is
     // no exit.
     if (IsPassing(event->reason()))
         return;
-    m_current = false;
-    if (m_exiting || std::exchange(m_leaveAccepted, false))
+    m_Current = false;
+    if (m_Exiting || std::exchange(m_LeaveAccepted, false))
         return;
     // Qt moving the focus off a hidden or disabled field, into another window or nowhere, or
     // a closing window: not a move to another control.
@@ -152,7 +154,7 @@ void NumericEdit::focusOutEvent(QFocusEvent *event)
 
 void NumericEdit::Enter(bool byMouse)
 {
-    m_current = true;
+    m_Current = true;
     const QString shown = FormatValue(ReadText(text()));
     if (shown != text())
         setText(shown);
@@ -163,14 +165,14 @@ void NumericEdit::Enter(bool byMouse)
 bool NumericEdit::RunExit()
 {
     // Still busy with an earlier exit (its box is open): no move meanwhile.
-    if (m_exiting)
+    if (m_Exiting)
         return false;
-    m_exiting = true;
-    m_focusGivenBack = false;
-    const auto done = qScopeGuard([this] { m_exiting = false; });
+    m_Exiting = true;
+    m_FocusGivenBack = false;
+    const auto done = qScopeGuard([this] { m_Exiting = false; });
     ApplyRange();
     emit Exit();
-    if (!m_focusGivenBack)
+    if (!m_FocusGivenBack)
         return true;
     // The handler's box took the activation; on a display without a window manager nothing
     // gives it back, and the focus would land nowhere.
@@ -185,7 +187,7 @@ void NumericEdit::ApplyRange()
     try {
         const long double read = ReadText(text());
         // Below Min, and anything that does not compare, becomes Min.
-        const long double checked = read > m_max ? m_max : read >= m_min ? read : m_min;
+        const long double checked = read > m_Max ? m_Max : read >= m_Min ? read : m_Min;
         const QString shown = FormatValue(checked);
         if (shown != text())
             setText(shown);
@@ -193,7 +195,7 @@ void NumericEdit::ApplyRange()
     } catch (...) {
     }
     // Should reading or checking fail in any way, the field takes Min, and so refuses.
-    setText(FormatValue(m_min));
+    setText(FormatValue(m_Min));
 }
 
 void NumericEdit::TypeCharacters(const QString &typed)
@@ -224,3 +226,5 @@ void NumericEdit::Reject()
     QApplication::beep();
     emit CharacterRejected();
 }
+
+} // namespace pelmora

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+namespace pelmora {
+
 // A single-line field that holds one whole number. The text is the only value: Value() reads
 // it afresh every time, setValue() rewrites it in the display format; Min, Max and Value are
 // extended-precision numbers (long double). Every character a key types passes a filter,
@@ -16,10 +18,10 @@ class NumericEdit : public QLineEdit
 public:
     explicit NumericEdit(QWidget *parent = nullptr);
 
-    long double Min() const { return m_min; }
-    void setMin(long double min) { m_min = min; }
-    long double Max() const { return m_max; }
-    void setMax(long double max) { m_max = max; }
+    long double Min() const { return m_Min; }
+    void setMin(long double min) { m_Min = min; }
+    long double Max() const { return m_Max; }
+    void setMax(long double max) { m_Max = max; }
 
     // The current text read as a number; an empty text reads as Min, written in first.
     long double Value();
@@ -52,15 +54,17 @@ private:
     bool Admits(char32_t typed) const;
     void Reject();
 
-    long double m_min = 0.0L;
-    long double m_max = 0.0L;
+    long double m_Min = 0.0L;
+    long double m_Max = 0.0L;
     // Between a focus-in and its focus-out.
-    bool m_focused = false;
+    bool m_Focused = false;
     // Entered and not left since: the window's current control. A window regaining its
     // activation gives the focus back to it without entering it again.
-    bool m_current = false;
-    bool m_exiting = false;
-    bool m_focusGivenBack = false;
+    bool m_Current = false;
+    bool m_Exiting = false;
+    bool m_FocusGivenBack = false;
     // The exit processing has run for the focus change under way.
-    bool m_leaveAccepted = false;
+    bool m_LeaveAccepted = false;
 };
+
+} // namespace pelmora

@@ -2,6 +2,8 @@
 
 #include <QKeyEvent>
 
+namespace pelmora {
+
 PushButton::PushButton(QWidget *parent) : QPushButton(parent) {}
 
 void PushButton::keyPressEvent(QKeyEvent *event)
@@ -13,3 +15,5 @@ void PushButton::keyPressEvent(QKeyEvent *event)
     }
     QPushButton::keyPressEvent(event);
 }
+
+} // namespace pelmora

@@ -2,6 +2,8 @@
 
 #include <QPushButton>
 
+namespace pelmora {
+
 // A push button that Enter and keypad Enter press while it has the focus, as Space does.
 // It is never a default button: Enter in another control presses nothing.
 class PushButton : public QPushButton
@@ -14,3 +16,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+} // namespace pelmora

@@ -15,6 +15,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 namespace {
 
 // The command line Qt is given: the program's name and nothing else, so that none of Qt's own
@@ -89,7 +91,7 @@ bool Application::notify(QObject *receiver, QEvent *event)
     // The last resort: handlers catch their own errors, since Qt does not unwind safely.
     try {
         // A press that a wavelength field refuses to be left for never reaches Qt.
-        if (m_focusGuard.DropsEvent(receiver, event))
+        if (m_FocusGuard.DropsEvent(receiver, event))
             return true;
         return QApplication::notify(receiver, event);
     } catch (...) {
@@ -97,3 +99,5 @@ bool Application::notify(QObject *receiver, QEvent *event)
     }
     return false;
 }
+
+} // namespace pelmora

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+namespace pelmora {
+
 class FontconfigPreload;
 
 // The application object: its title comes from the executable's file name, its fonts map
@@ -31,5 +33,7 @@ public:
     bool notify(QObject *receiver, QEvent *event) override;
 
 private:
-    FocusGuard m_focusGuard;
+    FocusGuard m_FocusGuard;
 };
+
+} // namespace pelmora

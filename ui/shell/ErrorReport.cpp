@@ -10,6 +10,8 @@
 #include <cfenv>
 #include <exception>
 
+namespace pelmora {
+
 void ShowErrorReport(const QString &message)
 {
     std::feclearexcept(FE_ALL_EXCEPT);
@@ -41,3 +43,5 @@ void ReportCurrentException()
     }
     ShowErrorReport(message);
 }
+
+} // namespace pelmora

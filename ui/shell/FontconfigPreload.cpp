@@ -4,10 +4,12 @@
 
 #include <system_error>
 
+namespace pelmora {
+
 FontconfigPreload::FontconfigPreload()
 {
     try {
-        m_thread = std::thread([] { FcInit(); });
+        m_Thread = std::thread([] { FcInit(); });
     } catch (const std::system_error &) {
         // No thread: the load stays Qt's, on the main thread.
     }
@@ -20,6 +22,8 @@ FontconfigPreload::~FontconfigPreload()
 
 void FontconfigPreload::Wait()
 {
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_Thread.joinable())
+        m_Thread.join();
 }
+
+} // namespace pelmora

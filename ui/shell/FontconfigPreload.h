@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace pelmora {
+
 // Loads fontconfig's configuration and font list on a thread of its own. Loading them is the
 // longest single step of the start (the configuration is some forty XML files), and nothing
 // needs them before the first font: started first, the load runs on another core while the
@@ -22,5 +24,7 @@ public:
     void Wait();
 
 private:
-    std::thread m_thread;
+    std::thread m_Thread;
 };
+
+} // namespace pelmora

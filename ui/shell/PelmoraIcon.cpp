@@ -18,6 +18,8 @@ static void InitIconResources()
     Q_INIT_RESOURCE(icons);
 }
 
+namespace pelmora {
+
 QIcon PelmoraIcon()
 {
     InitIconResources();
@@ -38,3 +40,5 @@ QIcon PelmoraIcon()
     }
     return icon;
 }
+
+} // namespace pelmora

@@ -4,6 +4,8 @@
 
 #include <array>
 
+namespace pelmora {
+
 namespace {
 
 // The user's numeric locale, in the order the C library takes it. The environment is read
@@ -24,9 +26,9 @@ NumberSeparators Read()
     NumberSeparators separators;
     // A separator of more than one character (none is known) falls back to the default.
     if (const QString decimal = locale.decimalPoint(); decimal.size() == 1)
-        separators.decimal = decimal.front();
+        separators.Decimal = decimal.front();
     if (const QString group = locale.groupSeparator(); group.size() == 1)
-        separators.thousands = group.front();
+        separators.Thousands = group.front();
     return separators;
 }
 
@@ -51,3 +53,5 @@ void Reload()
 }
 
 } // namespace RegionalSettings
+
+} // namespace pelmora
