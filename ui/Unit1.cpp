@@ -73,7 +73,7 @@ void TForm1::ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelen
     const auto value = static_cast<std::int32_t>(std::trunc(field.Value()));
     if (value == field.Max() || value == field.Min()) {
         field.setValue(storedWavelength);
-        field.SetFocus();
+        field.TakeFocusBack();
         // Centred on the screen; being application-modal, it keeps every input from the window
         // while it is open.
         CentredMessageBox box(QMessageBox::Information, u"Information"_s, message, QMessageBox::Ok);

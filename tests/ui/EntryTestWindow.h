@@ -117,7 +117,7 @@ private:
         const auto v = static_cast<std::int32_t>(std::trunc(field->Value()));
         if (v == field->Max() || v == field->Min()) {
             field->setValue(stored[field]);
-            field->SetFocus();
+            field->TakeFocusBack();
             textWhileBoxOpen = field->text();
             if (!refusalShowsBox)
                 return;

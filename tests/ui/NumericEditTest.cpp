@@ -319,7 +319,7 @@ void NumericEditTest::enteringReformats_data()
     QTest::addColumn<bool>("selected");
     QTest::newRow("by Tab") << u"Tab"_s << true;
     QTest::newRow("by Shift+Tab") << u"Backtab"_s << true;
-    QTest::newRow("by SetFocus") << u"SetFocus"_s << true;
+    QTest::newRow("by TakeFocusBack") << u"TakeFocusBack"_s << true;
     QTest::newRow("by a mouse press on it") << u"mouse"_s << false;
 }
 
@@ -335,8 +335,8 @@ void NumericEditTest::enteringReformats()
         QTest::keyClick(m_Other, Qt::Key_Tab);
     else if (how == u"Backtab")
         QTest::keyClick(m_Other, Qt::Key_Tab, Qt::ShiftModifier);
-    else if (how == u"SetFocus")
-        m_Field->SetFocus();
+    else if (how == u"TakeFocusBack")
+        m_Field->TakeFocusBack();
     else
         QTest::mouseClick(m_Window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           m_Field->geometry().center());

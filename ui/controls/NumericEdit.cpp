@@ -8,11 +8,8 @@
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QScopeGuard>
-#include <QTimer>
 
 #include <limits>
-#include <utility>
 
 namespace pelmora {
 
@@ -44,6 +41,8 @@ NumericEdit::NumericEdit(QWidget *parent) : QLineEdit(parent)
     setMaxLength(std::numeric_limits<int>::max());
     // An input method would commit its text past the key filter.
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // An answer given to a move that then did not come holds only for the text it was given for.
+    connect(this, &QLineEdit::textEdited, this, [this] { m_Focus.TextEdited(); });
 }
 
 long double NumericEdit::Value()
@@ -61,26 +60,24 @@ void NumericEdit::setValue(long double value)
         setText(FormatValue(value));
 }
 
-void NumericEdit::SetFocus()
+void NumericEdit::TakeFocusBack()
 {
-    if (m_Exiting)
-        m_FocusGivenBack = true;
+    m_Focus.TakeFocusBack();
     const bool hadFocus = hasFocus();
     if (!hadFocus)
         setFocus(Qt::OtherFocusReason); // its focus-in enters the field
-    // Already focused, or in a window that is not active: entered here.
-    if (hadFocus || !hasFocus())
+    if (hadFocus) {
         Enter(false);
+    } else if (!hasFocus()) {
+        // In a window that is not active: the window's focus, to be given back on activation.
+        m_Focus.EnteredWithoutFocus();
+        Enter(false);
+    }
 }
 
 bool NumericEdit::LeaveFocus()
 {
-    if (!RunExit())
-        return false;
-    // Qt moves the focus right after this returns; the exemption ends with that event.
-    m_LeaveAccepted = true;
-    QTimer::singleShot(0, this, [this] { m_LeaveAccepted = false; });
-    return true;
+    return RunExit(true);
 }
 
 void NumericEdit::keyPressEvent(QKeyEvent *event)
@@ -118,43 +115,30 @@ void NumericEdit::inputMethodEvent(QInputMethodEvent *event)
 
 void NumericEdit::focusInEvent(QFocusEvent *event)
 {
-    m_Focused = true;
     QLineEdit::focusInEvent(event);
     const Qt::FocusReason reason = event->reason();
-    // The window getting its activation back, or a popup or menu bar giving the focus back, is
-    // no entry.
-    if (m_Current && IsPassing(reason))
-        return;
-    Enter(reason == Qt::MouseFocusReason);
+    if (m_Focus.FocusIn(IsPassing(reason)) == FieldFocus::Action::Enter)
+        Enter(reason == Qt::MouseFocusReason);
 }
 
 void NumericEdit::focusOutEvent(QFocusEvent *event)
 {
-    // Qt sends a focus-out without a focus-in to a control whose entry was refused.
-    if (!std::exchange(m_Focused, false))
+    if (!m_Focus.HandlesFocusOut())
         return;
     QLineEdit::focusOutEvent(event);
-    // The window losing its activation, or a popup or menu bar taking the focus for a while, is
-    // no exit.
-    if (IsPassing(event->reason()))
-        return;
-    m_Current = false;
-    if (m_Exiting || std::exchange(m_LeaveAccepted, false))
-        return;
     // Qt moving the focus off a hidden or disabled field, into another window or nowhere, or
-    // a closing window: not a move to another control.
+    // a closing window, is no move to another control.
     const QWidget *next = QApplication::focusWidget();
-    if (!next || next->window() != window() || !window()->isVisible() || !isVisible() ||
-        !isEnabled())
-        return;
+    const bool movesToControl =
+        next && next->window() == window() && window()->isVisible() && isVisible() && isEnabled();
     // A move nobody asked the field about first (a programmatic one, a shortcut): the exit
     // runs now, and a refusal takes the focus back before the other control is entered.
-    RunExit();
+    if (m_Focus.FocusOut(IsPassing(event->reason()), movesToControl) == FieldFocus::Action::Exit)
+        RunExit(false);
 }
 
 void NumericEdit::Enter(bool byMouse)
 {
-    m_Current = true;
     const QString shown = FormatValue(ReadText(text()));
     if (shown != text())
         setText(shown);
@@ -162,17 +146,19 @@ void NumericEdit::Enter(bool byMouse)
         selectAll();
 }
 
-bool NumericEdit::RunExit()
+bool NumericEdit::RunExit(bool asked)
 {
     // Still busy with an earlier exit (its box is open): no move meanwhile.
-    if (m_Exiting)
+    if (!m_Focus.BeginExit())
         return false;
-    m_Exiting = true;
-    m_FocusGivenBack = false;
-    const auto done = qScopeGuard([this] { m_Exiting = false; });
-    ApplyRange();
-    emit Exit();
-    if (!m_FocusGivenBack)
+    try {
+        ApplyRange();
+        emit Exit();
+    } catch (...) {
+        m_Focus.EndExit(false);
+        throw;
+    }
+    if (m_Focus.EndExit(asked))
         return true;
     // The handler's box took the activation; on a display without a window manager nothing
     // gives it back, and the focus would land nowhere.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FieldFocus.h"
+
 #include <QLineEdit>
 
 namespace pelmora {
@@ -9,8 +11,9 @@ namespace pelmora {
 // extended-precision numbers (long double). Every character a key types passes a filter,
 // whatever modifiers are held; pasting bypasses it. Leaving the field for another control of the
 // window runs its exit processing (clamp to Min/Max, reformat, Exit()), and the Exit() handler may
-// refuse by giving the focus back with SetFocus(); FocusGuard runs that processing before Qt moves
-// the focus, so a refusal abandons the move.
+// refuse by taking the focus back with TakeFocusBack(); FocusGuard runs that processing before Qt
+// moves the focus, so a refusal abandons the move. FieldFocus holds the states of entering and
+// leaving and the events that move them.
 class NumericEdit : public QLineEdit
 {
     Q_OBJECT
@@ -30,7 +33,7 @@ public:
 
     // Gives the field the focus and enters it; called from an Exit() handler it refuses the
     // move that is under way.
-    void SetFocus();
+    void TakeFocusBack();
     // Runs the exit processing; false when the Exit() handler took the focus back. After a
     // true, the focus change that follows at once runs no exit processing of its own.
     bool LeaveFocus();
@@ -48,7 +51,8 @@ protected:
 
 private:
     void Enter(bool byMouse);
-    bool RunExit();
+    // asked: before the move (from LeaveFocus), not during it.
+    bool RunExit(bool asked);
     void ApplyRange();
     void TypeCharacters(const QString &typed);
     bool Admits(char32_t typed) const;
@@ -56,15 +60,7 @@ private:
 
     long double m_Min = 0.0L;
     long double m_Max = 0.0L;
-    // Between a focus-in and its focus-out.
-    bool m_Focused = false;
-    // Entered and not left since: the window's current control. A window regaining its
-    // activation gives the focus back to it without entering it again.
-    bool m_Current = false;
-    bool m_Exiting = false;
-    bool m_FocusGivenBack = false;
-    // The exit processing has run for the focus change under way.
-    bool m_LeaveAccepted = false;
+    FieldFocus m_Focus;
 };
 
 } // namespace pelmora
