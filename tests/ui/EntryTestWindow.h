@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QWidget>
 
 #include <cmath>
@@ -16,9 +17,11 @@
 
 namespace pelmora {
 
-// A window standing in for the program's: three wavelength fields whose exit handlers store
-// or refuse like the real ones, a list, a plain field and two buttons. It counts what the
-// tests look for: focus events per control, exit handler runs, clicks.
+// A window standing in for the program's: three wavelength fields, a list, a plain field and two
+// buttons. A field's exit handler refuses when the test has said so (Refuses), giving the
+// stored number back and taking the focus back, with a box unless told otherwise; otherwise it
+// stores the field's whole number. Which values the program itself refuses is no concern here.
+// It counts what the tests look for: focus events per control, exit handler runs, clicks.
 class EntryTestWindow : public QWidget
 {
 public:
@@ -26,9 +29,9 @@ public:
     {
         setWindowTitle(QStringLiteral("Entry test"));
         resize(320, 150);
-        red = AddField(10, 580, 830, 635);
-        green = AddField(70, 500, 580, 532);
-        blue = AddField(130, 380, 500, 457);
+        red = AddField(10, 635);
+        green = AddField(70, 532);
+        blue = AddField(130, 457);
         list = new QComboBox(this);
         list->setEditable(true);
         list->addItems({QStringLiteral("D65"), QStringLiteral("D93"), QStringLiteral("D55")});
@@ -41,9 +44,6 @@ public:
         quit->setGeometry(110, 80, 90, 32);
 
         stored = {{red, 635}, {green, 532}, {blue, 457}};
-        messages = {{red, QStringLiteral("红基色激光波长范围限定在581～829内，请重新输入")},
-                    {green, QStringLiteral("绿基色激光波长范围限定在501～579内，请重新输入")},
-                    {blue, QStringLiteral("蓝基色激光波长范围限定在381～499内，请重新输入")}};
         for (NumericEdit *field : {red, green, blue})
             connect(field, &NumericEdit::Exit, this, [this, field] { ExitHandler(field); });
         connect(calculate, &QPushButton::clicked, this, [this] { calculatedWith << stored[red]; });
@@ -71,7 +71,8 @@ public:
     QPushButton *quit = nullptr;
 
     QHash<NumericEdit *, int> stored;
-    QHash<NumericEdit *, QString> messages;
+    // The fields whose exit handler refuses.
+    QSet<NumericEdit *> refuses;
     QHash<QObject *, int> focusIns;
     QHash<QObject *, int> focusOuts;
     QHash<NumericEdit *, int> exits;
@@ -99,36 +100,34 @@ protected:
     }
 
 private:
-    NumericEdit *AddField(int left, double min, double max, double value)
+    // A range wide enough that leaving clamps nothing the tests type.
+    NumericEdit *AddField(int left, double value)
     {
         auto *field = new NumericEdit(this);
-        field->setMin(min);
-        field->setMax(max);
+        field->setMin(-100000);
+        field->setMax(100000);
         field->setValue(value);
         field->setGeometry(left, 10, 50, 24);
         return field;
     }
 
-    // As the program's handlers: a bound is refused, so clamping an out-of-range value ends
-    // in a refusal too.
     void ExitHandler(NumericEdit *field)
     {
         ++exits[field];
-        const auto v = static_cast<std::int32_t>(std::trunc(field->Value()));
-        if (v == field->Max() || v == field->Min()) {
+        if (refuses.contains(field)) {
             field->setValue(stored[field]);
             field->TakeFocusBack();
             textWhileBoxOpen = field->text();
             if (!refusalShowsBox)
                 return;
             QMessageBox box(QMessageBox::Information, QStringLiteral("Information"),
-                            messages[field], QMessageBox::Ok, this);
+                            QStringLiteral("refused"), QMessageBox::Ok, this);
             box.setDefaultButton(QMessageBox::Ok);
             box.setEscapeButton(QMessageBox::Ok);
             box.exec();
             return;
         }
-        stored[field] = v;
+        stored[field] = static_cast<std::int32_t>(std::trunc(field->Value()));
     }
 };
 

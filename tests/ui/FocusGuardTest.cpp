@@ -33,8 +33,6 @@ private slots:
     void opensWithRedEntered();
     void tabStoresOrRefuses_data();
     void tabStoresOrRefuses();
-    void pastedTextIsReadOnLeaving_data();
-    void pastedTextIsReadOnLeaving();
     void mousePressStoresOrRefuses_data();
     void mousePressStoresOrRefuses();
     void otherButtonsWhileRefusing_data();
@@ -54,7 +52,6 @@ private:
     NumericEdit *Field(const QString &name) const;
     QWidget *Control(const QString &name) const;
     void Activate(QWidget *window);
-    void Paste(NumericEdit *field, const QString &text);
     void CheckRefused(NumericEdit *field, int storedBefore);
     QString Shown(int value) const
     {
@@ -103,23 +100,15 @@ void FocusGuardTest::Activate(QWidget *window)
     QVERIFY(QTest::qWaitForWindowActive(window));
 }
 
-void FocusGuardTest::Paste(NumericEdit *field, const QString &text)
-{
-    QGuiApplication::clipboard()->setText(text);
-    field->selectAll();
-    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(field->text().size(), text.size());
-}
-
-// The box named the field's range, the stored wavelength is back in the field, selected, and
-// the focus and the activation are back with it.
+// The box was shown, the stored number is back in the field, selected, and the focus and the
+// activation are back with it.
 void FocusGuardTest::CheckRefused(NumericEdit *field, int storedBefore)
 {
     QVERIFY(m_Boxes.WaitForAnswer());
     const AnsweredBox &box = m_Boxes.Answered();
     QCOMPARE(box.Title, u"Information"_s);
     QCOMPARE(box.Icon, QMessageBox::Information);
-    QCOMPARE(box.Text, m_Window->messages[field]);
+    QCOMPARE(box.Text, u"refused"_s);
     QCOMPARE(box.Buttons, QStringList{u"OK"_s});
     QCOMPARE(m_Window->textWhileBoxOpen, Shown(storedBefore));
     QCOMPARE(m_Window->stored[field], storedBefore);
@@ -141,49 +130,33 @@ void FocusGuardTest::opensWithRedEntered()
 void FocusGuardTest::tabStoresOrRefuses_data()
 {
     QTest::addColumn<QString>("field");
-    QTest::addColumn<QTestEventList>("edit");
     QTest::addColumn<bool>("backward");
-    QTest::addColumn<int>("stored"); // -1: refused
+    QTest::addColumn<bool>("refuses");
     QTest::addColumn<QString>("next");
 
-    const auto typing = [](const char *text) {
-        QTestEventList events;
-        events.addKeyClicks(QString::fromLatin1(text));
-        return events;
-    };
-    QTestEventList emptying;
-    emptying.addKeyClick(Qt::Key_Delete);
-    QTestEventList minusFirst;
-    minusFirst.addKeyClick(Qt::Key_Home);
-    minusFirst.addKeyClick('-');
-
-    QTest::newRow("red 581") << u"red"_s << typing("581") << false << 581 << u"green"_s;
-    QTest::newRow("red 829") << u"red"_s << typing("829") << false << 829 << u"green"_s;
-    QTest::newRow("red unchanged") << u"red"_s << QTestEventList() << false << 635 << u"green"_s;
-    QTest::newRow("red 580") << u"red"_s << typing("580") << false << -1 << u"green"_s;
-    QTest::newRow("red 830") << u"red"_s << typing("830") << false << -1 << u"green"_s;
-    QTest::newRow("red 900") << u"red"_s << typing("900") << false << -1 << u"green"_s;
-    QTest::newRow("red emptied") << u"red"_s << emptying << false << -1 << u"green"_s;
-    QTest::newRow("red -635") << u"red"_s << minusFirst << false << -1 << u"green"_s;
-    QTest::newRow("red 580 backward") << u"red"_s << typing("580") << true << -1 << u"quit"_s;
-    QTest::newRow("green 501") << u"green"_s << typing("501") << false << 501 << u"blue"_s;
-    QTest::newRow("green 579") << u"green"_s << typing("579") << false << 579 << u"blue"_s;
-    QTest::newRow("green 500") << u"green"_s << typing("500") << false << -1 << u"blue"_s;
-    QTest::newRow("green 580") << u"green"_s << typing("580") << false << -1 << u"blue"_s;
-    QTest::newRow("green 501 backward") << u"green"_s << typing("501") << true << 501 << u"red"_s;
-    QTest::newRow("green 500 backward") << u"green"_s << typing("500") << true << -1 << u"red"_s;
-    QTest::newRow("blue 381") << u"blue"_s << typing("381") << false << 381 << u"list"_s;
-    QTest::newRow("blue 499") << u"blue"_s << typing("499") << false << 499 << u"list"_s;
-    QTest::newRow("blue 380") << u"blue"_s << typing("380") << false << -1 << u"list"_s;
-    QTest::newRow("blue 500") << u"blue"_s << typing("500") << false << -1 << u"list"_s;
+    const struct
+    {
+        const char *Field;
+        const char *Next;
+        const char *Previous;
+    } fields[] = {{"red", "green", "quit"}, {"green", "blue", "red"}, {"blue", "list", "green"}};
+    for (const auto &[field, next, previous] : fields) {
+        for (const bool refuses : {false, true}) {
+            for (const bool backward : {false, true}) {
+                QTest::addRow("%s %s by %s", field, refuses ? "refuses" : "stores",
+                              backward ? "Shift+Tab" : "Tab")
+                    << QString::fromLatin1(field) << backward << refuses
+                    << QString::fromLatin1(backward ? previous : next);
+            }
+        }
+    }
 }
 
 void FocusGuardTest::tabStoresOrRefuses()
 {
     QFETCH(QString, field);
-    QFETCH(QTestEventList, edit);
     QFETCH(bool, backward);
-    QFETCH(int, stored);
+    QFETCH(bool, refuses);
     QFETCH(QString, next);
 
     NumericEdit *left = Field(field);
@@ -198,13 +171,16 @@ void FocusGuardTest::tabStoresOrRefuses()
     m_Window->ResetCounts();
     const int storedBefore = m_Window->stored[left];
 
-    edit.simulate(left);
-    if (stored < 0)
+    QTest::keyClicks(left, u"650"_s);
+    const int stored = 650;
+    if (refuses) {
+        m_Window->refuses.insert(left);
         m_Boxes.Expect();
+    }
     QTest::keyClick(left, Qt::Key_Tab, backward ? Qt::ShiftModifier : Qt::NoModifier);
 
     QCOMPARE(m_Window->exits.value(left), 1);
-    if (stored >= 0) {
+    if (!refuses) {
         QCOMPARE(m_Window->stored[left], stored);
         QCOMPARE(left->text(), Shown(stored));
         QTRY_COMPARE(QApplication::focusWidget(), nextControl);
@@ -222,62 +198,6 @@ void FocusGuardTest::tabStoresOrRefuses()
         QVERIFY(nextField->text().startsWith(u'0'));
         QCOMPARE(m_Window->exits.value(nextField), 0);
     }
-}
-
-void FocusGuardTest::pastedTextIsReadOnLeaving_data()
-{
-    QTest::addColumn<QString>("pasted");
-    QTest::addColumn<int>("stored"); // -1: refused
-
-    constexpr int megabyte = 1 << 20;
-    const NumberSeparators separators = RegionalSettings::Current();
-    if (separators.Decimal == u',') {
-        QTest::newRow("632,5") << u"632,5"_s << 633;
-        QTest::newRow("632,49") << u"632,49"_s << 632;
-        QTest::newRow("1,000 reads as 1") << u"1,000"_s << -1;
-        QTest::newRow("6.35, the stop dropped") << u"6.35"_s << 635;
-        QTest::newRow("1.000, beyond the range") << u"1.000"_s << -1;
-    } else {
-        QTest::newRow("632.5") << u"632.5"_s << 633;
-        QTest::newRow("632.49") << u"632.49"_s << 632;
-        QTest::newRow("1,000") << u"1,000"_s << -1;
-        QTest::newRow("6,35, the comma dropped") << u"6,35"_s << 635;
-        QTest::newRow("two separators") << u"63.5.1"_s << -1;
-    }
-    QTest::newRow("6a3b5") << u"6a3b5"_s << 635;
-    QTest::newRow("a megabyte of digits") << QString(megabyte, u'7') << -1;
-    QTest::newRow("a megabyte of zeros, then 635") << QString(megabyte, u'0') + u"635"_s << 635;
-    QTest::newRow("full-width digits") << u"\uff16\uff13\uff15"_s << -1;
-    QTest::newRow("combining marks and RLM") << u"6\u03013\u200f5"_s << 635;
-    QTest::newRow("right-to-left override") << u"\u202e635\u202c"_s << 635;
-    QTest::newRow("control characters") << u"\t6\u00013\u001b5"_s << 635;
-    QTest::newRow("a run of separators") << QString(1000, separators.Thousands) + u"635"_s << 635;
-    QTest::newRow("digits beyond a double") << QString(400, u'9') << -1;
-    QTest::newRow("minus inside") << u"6-35"_s << -1;
-    QTest::newRow("parentheses") << u"(635)"_s << -1;
-    QTest::newRow("parenthesis at the end") << u"635("_s << -1;
-    QTest::newRow("exponent letter") << u"6e2"_s << -1;
-}
-
-void FocusGuardTest::pastedTextIsReadOnLeaving()
-{
-    QFETCH(QString, pasted);
-    QFETCH(int, stored);
-
-    NumericEdit *red = m_Window->red;
-    Paste(red, pasted);
-    if (stored < 0)
-        m_Boxes.Expect();
-    QTest::keyClick(red, Qt::Key_Tab);
-
-    QCOMPARE(m_Window->exits.value(red), 1);
-    if (stored < 0) {
-        CheckRefused(red, 635);
-        return;
-    }
-    QCOMPARE(m_Window->stored[red], stored);
-    QCOMPARE(red->text(), Shown(stored));
-    QTRY_COMPARE(QApplication::focusWidget(), m_Window->green);
 }
 
 void FocusGuardTest::mousePressStoresOrRefuses_data()
@@ -321,9 +241,10 @@ void FocusGuardTest::mousePressStoresOrRefuses()
     green->setText(u"0532"_s); // entering would show it as 532
     QTest::keyClicks(red, typed);
     if (refused)
+        m_Window->refuses.insert(m_Window->red);
+    if (refused)
         m_Boxes.Expect();
-    QTest::mouseClick(m_Window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(m_Window.get(), at));
+    ClickThroughWindow(control, at);
 
     QCOMPARE(m_Window->exits.value(red), 1);
     QCOMPARE(m_Window->exits.value(green), 0);
@@ -389,10 +310,10 @@ void FocusGuardTest::otherButtonsWhileRefusing()
     menuCloser.start(50);
     m_Window->refusalShowsBox = withBox;
     QTest::keyClicks(m_Window->red, u"580"_s);
+    m_Window->refuses.insert(m_Window->red);
     if (withBox)
         m_Boxes.Expect();
-    QTest::mouseClick(m_Window->windowHandle(), button, Qt::NoModifier,
-                      plain->mapTo(m_Window.get(), QPoint(12, 12)));
+    ClickThroughWindow(plain, QPoint(12, 12), button);
 
     if (withBox) {
         CheckRefused(m_Window->red, 635);
@@ -423,6 +344,8 @@ void FocusGuardTest::wheelOnTheListStoresOrRefuses()
 
     QComboBox *list = m_Window->list;
     QTest::keyClicks(m_Window->red, typed);
+    if (refused)
+        m_Window->refuses.insert(m_Window->red);
     if (refused)
         m_Boxes.Expect();
     QWindow *window = m_Window->windowHandle();
@@ -465,6 +388,8 @@ void FocusGuardTest::programmaticMoveStoresOrRefuses()
     QWidget *control = Control(target);
     QTest::keyClicks(red, typed);
     if (refused)
+        m_Window->refuses.insert(m_Window->red);
+    if (refused)
         m_Boxes.Expect();
     control->setFocus(Qt::OtherFocusReason);
 
@@ -495,9 +420,9 @@ void FocusGuardTest::pressTakingNoFocusRunsNoCheck()
 
     NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"580"_s);
+    m_Window->refuses.insert(m_Window->red);
     const QWidget *control = target.isEmpty() ? m_Window.get() : Control(target);
-    QTest::mouseClick(m_Window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(m_Window.get(), at));
+    ClickThroughWindow(control, at);
 
     QCOMPARE(QApplication::focusWidget(), red);
     QCOMPARE(red->text(), u"580"_s);
@@ -517,6 +442,7 @@ void FocusGuardTest::hidingOrDisablingTheFieldRunsNoCheck()
 
     NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"580"_s);
+    m_Window->refuses.insert(m_Window->red);
     if (hide)
         red->hide();
     else
@@ -533,6 +459,7 @@ void FocusGuardTest::deactivationRunsNoCheck()
 {
     NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"0580"_s);
+    m_Window->refuses.insert(m_Window->red);
     QWidget other;
     other.setWindowTitle(u"Another program"_s);
     other.setGeometry(500, 80, 200, 100);
@@ -552,6 +479,7 @@ void FocusGuardTest::closingRunsNoCheck()
 {
     NumericEdit *red = m_Window->red;
     QTest::keyClicks(red, u"580"_s);
+    m_Window->refuses.insert(m_Window->red);
     QVERIFY(m_Window->windowHandle()->close());
 
     QTRY_VERIFY(!m_Window->isVisible());

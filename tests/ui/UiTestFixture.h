@@ -157,6 +157,16 @@ private:
     QStringList m_Unexpected;
 };
 
+// A press and release of a mouse button at `at` on control, in through its window as the
+// window system delivers them: a click sent to the widget itself would not be spontaneous, and
+// the application's notify(), where the focus guard works, would not see it.
+inline void ClickThroughWindow(const QWidget *control, QPoint at,
+                               Qt::MouseButton button = Qt::LeftButton)
+{
+    const QWidget *window = control->window();
+    QTest::mouseClick(window->windowHandle(), button, Qt::NoModifier, control->mapTo(window, at));
+}
+
 } // namespace pelmora
 
 // The main of a GUI test: the program's own start (fontconfig loading ahead of the

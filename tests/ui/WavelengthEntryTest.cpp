@@ -150,9 +150,8 @@ private:
     int Stored(const NumericEdit *field);
     QStringList Texts(const QStringList &names) const;
     QStringList RatioTexts() const { return Texts({u"EditRed"_s, u"EditGreen"_s, u"EditBlue"_s}); }
-    // A press and release of the left button, in through the window.
-    void Click(const QWidget *control, QPoint at);
-    void Click(const QWidget *control) { Click(control, control->rect().center()); }
+    void Click(const QWidget *control, QPoint at) { ClickThroughWindow(control, at); }
+    void Click(const QWidget *control) { ClickThroughWindow(control, control->rect().center()); }
     void ExpectRefusal(NumericEdit *field, Qt::Key answer = Qt::Key_Return,
                        const std::function<void()> &alsoWhileOpen = {});
     void CheckRefused(NumericEdit *field, int storedBefore);
@@ -216,13 +215,6 @@ QStringList WavelengthEntryTest::Texts(const QStringList &names) const
     for (const QString &name : names)
         texts << Control<QLineEdit>(name)->text();
     return texts;
-}
-
-void WavelengthEntryTest::Click(const QWidget *control, QPoint at)
-{
-    // A click on the widget itself would not be spontaneous, and would pass the guard by.
-    QTest::mouseClick(m_Form->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      control->mapTo(m_Form.get(), at));
 }
 
 void WavelengthEntryTest::ExpectRefusal(NumericEdit *field, Qt::Key answer,
@@ -424,13 +416,39 @@ void WavelengthEntryTest::pastedTextIsReadOnLeaving_data()
     QTest::addColumn<QString>("pasted");
     QTest::addColumn<int>("stored"); // -1: refused
 
-    QTest::newRow("632.5, half rounded up") << u"632.5"_s << 633;
-    QTest::newRow("632.49, rounded down") << u"632.49"_s << 632;
+    // Read with the decimal separator of the regional settings (a second run has the comma).
+    constexpr int megabyte = 1 << 20;
+    const NumberSeparators separators = RegionalSettings::Current();
+    if (separators.Decimal == u',') {
+        QTest::newRow("632,5, half rounded up") << u"632,5"_s << 633;
+        QTest::newRow("632,49, rounded down") << u"632,49"_s << 632;
+        QTest::newRow("1,000 reads as 1, refused") << u"1,000"_s << -1;
+        QTest::newRow("6.35, the stop dropped") << u"6.35"_s << 635;
+        QTest::newRow("1.000, clamped to 830, refused") << u"1.000"_s << -1;
+        QTest::newRow("632,49999999999999, rounded down") << u"632,49999999999999"_s << 632;
+    } else {
+        QTest::newRow("632.5, half rounded up") << u"632.5"_s << 633;
+        QTest::newRow("632.49, rounded down") << u"632.49"_s << 632;
+        QTest::newRow("1,000, clamped to 830, refused") << u"1,000"_s << -1;
+        QTest::newRow("6,35, the comma dropped") << u"6,35"_s << 635;
+        QTest::newRow("two separators read as 0, refused") << u"63.5.1"_s << -1;
+        // Read in extended precision, below the half that a double would round them to.
+        QTest::newRow("632.49999999999999, rounded down") << u"632.49999999999999"_s << 632;
+        QTest::newRow("829.49999999999999, rounded down, stored") << u"829.49999999999999"_s << 829;
+    }
     QTest::newRow("6a3b5, letters dropped") << u"6a3b5"_s << 635;
-    QTest::newRow("1,000, clamped to 830, refused") << u"1,000"_s << -1;
-    // Read in extended precision, below the half that a double would round them to.
-    QTest::newRow("632.49999999999999, rounded down") << u"632.49999999999999"_s << 632;
-    QTest::newRow("829.49999999999999, rounded down, stored") << u"829.49999999999999"_s << 829;
+    QTest::newRow("a megabyte of digits") << QString(megabyte, u'7') << -1;
+    QTest::newRow("a megabyte of zeros, then 635") << QString(megabyte, u'0') + u"635"_s << 635;
+    QTest::newRow("full-width digits") << u"\uff16\uff13\uff15"_s << -1;
+    QTest::newRow("combining marks and RLM") << u"6\u03013\u200f5"_s << 635;
+    QTest::newRow("right-to-left override") << u"\u202e635\u202c"_s << 635;
+    QTest::newRow("control characters") << u"\t6\u00013\u001b5"_s << 635;
+    QTest::newRow("a run of separators") << QString(1000, separators.Thousands) + u"635"_s << 635;
+    QTest::newRow("digits beyond a double, clamped") << QString(400, u'9') << -1;
+    QTest::newRow("minus inside") << u"6-35"_s << -1;
+    QTest::newRow("parentheses") << u"(635)"_s << -1;
+    QTest::newRow("parenthesis at the end") << u"635("_s << -1;
+    QTest::newRow("exponent letter") << u"6e2"_s << -1;
 }
 
 void WavelengthEntryTest::pastedTextIsReadOnLeaving()
@@ -442,7 +460,7 @@ void WavelengthEntryTest::pastedTextIsReadOnLeaving()
     QSignalSpy rejections(red, &NumericEdit::CharacterRejected);
     QGuiApplication::clipboard()->setText(pasted);
     QTest::keyClick(red, Qt::Key_V, Qt::ControlModifier);
-    QCOMPARE(red->text(), pasted);
+    QVERIFY(red->text() == pasted);
     QCOMPARE(rejections.size(), 0);
     if (stored < 0)
         ExpectRefusal(red);
