@@ -5,6 +5,7 @@
 #include "FocusGuard.h"
 #include "FormatResult.h"
 #include "RegionalSettings.h"
+#include "ui_Unit1.h"
 
 #include <QEvent>
 #include <QMessageBox>
@@ -14,9 +15,9 @@
 
 using namespace Qt::StringLiterals;
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TForm1>())
 {
-    setupUi(this);
+    ui->setupUi(this);
     ApplyDescriptionExtras(*this);
     BindEvents();
 
@@ -24,8 +25,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_calculator.SetWavelengths(635, 532, 457);
     m_calculator.BuildPrimaryMatrix();
     ShowPrimaryMatrix();
-    m_calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
+    m_calculator.SelectWhitePoint(ui->RzComboBoxWP->currentIndex());
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::BindEvents()
 {
@@ -39,29 +42,29 @@ void TForm1::BindEvents()
             }
         });
     };
-    bind(RzNumericEditRed, &NumericEdit::Exit, &TForm1::RzNumericEditRedExit);
-    bind(RzNumericEditGreen, &NumericEdit::Exit, &TForm1::RzNumericEditGreenExit);
-    bind(RzNumericEditBlue, &NumericEdit::Exit, &TForm1::RzNumericEditBlueExit);
-    bind(RzComboBoxWP, &CompletingComboBox::Click, &TForm1::RzComboBoxWPClick);
-    bind(BtnCalCulate, &QPushButton::clicked, &TForm1::BtnCalCulateClick);
-    bind(BtnQuit, &QPushButton::clicked, &TForm1::BtnQuitClick);
+    bind(ui->RzNumericEditRed, &NumericEdit::Exit, &TForm1::RzNumericEditRedExit);
+    bind(ui->RzNumericEditGreen, &NumericEdit::Exit, &TForm1::RzNumericEditGreenExit);
+    bind(ui->RzNumericEditBlue, &NumericEdit::Exit, &TForm1::RzNumericEditBlueExit);
+    bind(ui->RzComboBoxWP, &CompletingComboBox::Click, &TForm1::RzComboBoxWPClick);
+    bind(ui->BtnCalCulate, &QPushButton::clicked, &TForm1::BtnCalCulateClick);
+    bind(ui->BtnQuit, &QPushButton::clicked, &TForm1::BtnQuitClick);
 }
 
 void TForm1::RzNumericEditRedExit()
 {
-    ExitWavelengthField(*RzNumericEditRed, m_calculator.RedWavelength,
+    ExitWavelengthField(*ui->RzNumericEditRed, m_calculator.RedWavelength,
                         u"红基色激光波长范围限定在581～829内，请重新输入"_s);
 }
 
 void TForm1::RzNumericEditGreenExit()
 {
-    ExitWavelengthField(*RzNumericEditGreen, m_calculator.GreenWavelength,
+    ExitWavelengthField(*ui->RzNumericEditGreen, m_calculator.GreenWavelength,
                         u"绿基色激光波长范围限定在501～579内，请重新输入"_s);
 }
 
 void TForm1::RzNumericEditBlueExit()
 {
-    ExitWavelengthField(*RzNumericEditBlue, m_calculator.BlueWavelength,
+    ExitWavelengthField(*ui->RzNumericEditBlue, m_calculator.BlueWavelength,
                         u"蓝基色激光波长范围限定在381～499内，请重新输入"_s);
 }
 
@@ -87,7 +90,7 @@ void TForm1::ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelen
 
 void TForm1::RzComboBoxWPClick()
 {
-    m_calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
+    m_calculator.SelectWhitePoint(ui->RzComboBoxWP->currentIndex());
 }
 
 void TForm1::BtnCalCulateClick()
@@ -98,9 +101,9 @@ void TForm1::BtnCalCulateClick()
     ShowPrimaryMatrix();
     m_calculator.ComputePowerRatios(m_calculator.PrimaryMatrix, m_calculator.WhitePoint, ratios, 3);
     const QChar separator = RegionalSettings::Current().decimal;
-    EditRed->setText(pelmora::FormatResult(ratios[0], separator));
-    EditGreen->setText(pelmora::FormatResult(ratios[1], separator));
-    EditBlue->setText(pelmora::FormatResult(ratios[2], separator));
+    ui->EditRed->setText(pelmora::FormatResult(ratios[0], separator));
+    ui->EditGreen->setText(pelmora::FormatResult(ratios[1], separator));
+    ui->EditBlue->setText(pelmora::FormatResult(ratios[2], separator));
 }
 
 void TForm1::BtnQuitClick()
@@ -110,7 +113,8 @@ void TForm1::BtnQuitClick()
 
 void TForm1::ShowPrimaryMatrix()
 {
-    const std::array fields = {Edit0, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
+    const std::array fields = {ui->Edit0, ui->Edit1, ui->Edit2, ui->Edit3, ui->Edit4,
+                               ui->Edit5, ui->Edit6, ui->Edit7, ui->Edit8};
     const QChar separator = RegionalSettings::Current().decimal;
     for (std::size_t k = 0; k < fields.size(); ++k)
         fields[k]->setText(pelmora::FormatResult(m_calculator.PrimaryMatrix[k], separator));
