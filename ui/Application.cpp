@@ -11,7 +11,9 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QWidget>
+#if PELMORA_USES_PRIVATE_QT_API
 #include <qpa/qplatformfontdatabase.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -22,8 +24,14 @@ void RegisterWindowFontFamily()
     // The family list fills the database, as the first text would. Without either Chinese
     // font, the name stays unknown and Qt falls back, glyph by glyph, to what fontconfig has.
     const QString family = pelmora::ChineseFontFamily(QFontDatabase::families());
-    if (!family.isEmpty())
-        QPlatformFontDatabase::registerAliasToFontFamily(family, u"MS Sans Serif"_s);
+    if (family.isEmpty())
+        return;
+#if PELMORA_USES_PRIVATE_QT_API
+    // Another name of the font in Qt's database: the family then matches it at once.
+    QPlatformFontDatabase::registerAliasToFontFamily(family, u"MS Sans Serif"_s);
+#else
+    QFont::insertSubstitution(u"MS Sans Serif"_s, family);
+#endif
 }
 
 } // namespace

@@ -14,7 +14,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
+#if PELMORA_USES_PRIVATE_QT_API
 #include <qpa/qwindowsysteminterface.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -582,6 +584,9 @@ void WavelengthEntryTest::wheelOnTheListStoresOrRefuses_data()
 // in where a platform's would.
 void WavelengthEntryTest::wheelOnTheListStoresOrRefuses()
 {
+#if !PELMORA_USES_PRIVATE_QT_API
+    QSKIP("Qt's window system interface is private API, not used in this build");
+#else
     QFETCH(QString, typed);
     QFETCH(bool, refused);
 
@@ -608,6 +613,7 @@ void WavelengthEntryTest::wheelOnTheListStoresOrRefuses()
     QCOMPARE(list->currentIndex(), chosen);
     QCOMPARE(m_form->Calculator().WhitePoint.x, white.x);
     QCOMPARE(m_form->Calculator().WhitePoint.y, white.y);
+#endif
 }
 
 void WavelengthEntryTest::pressTakingNoFocusRunsNoCheck_data()
