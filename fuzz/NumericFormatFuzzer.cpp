@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < sizeof(double))
@@ -23,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(shown == u"NAN" || shown == u"INF" || shown == u"-INF", shown);
         return 0;
     }
-    static const QRegularExpression plain(u"^[1-9][0-9]{0,2}(,[0-9]{3})*$|^0$"_qs);
+    static const QRegularExpression plain(u"^[1-9][0-9]{0,2}(,[0-9]{3})*$|^0$"_s);
     const double rounded = std::round(value);
     const bool negative = rounded < 0;
     FUZZ_CHECK(shown.startsWith(u'(') == negative, shown);

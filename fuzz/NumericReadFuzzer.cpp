@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
@@ -25,6 +27,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     const QString shown = NumericText::Format(value, thousands);
     const double again = NumericText::Read(shown, decimal);
-    FUZZ_CHECK(again == std::round(value), text + u" -> "_qs + shown);
+    FUZZ_CHECK(again == std::round(value), text + u" -> "_s + shown);
     return 0;
 }
