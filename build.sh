@@ -8,22 +8,30 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build="$here/build"
 
-packages=(
+# What building the dev tree (its tests and benchmarks included) and running the window need.
+run_packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
   libfontconfig-dev
   libgtest-dev libbenchmark-dev
   fonts-wqy-microhei
-  xvfb xauth x11-utils imagemagick openbox
+  xvfb xauth x11-utils imagemagick
+)
+# What only the test command needs besides: fuzzing, coverage, the packaging checks, the
+# format check and the window manager some window tests run under.
+test_packages=(
+  openbox
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file
+  clang-format git
 )
 
 say() { printf '%s\n' "$*" >&2; }
 
+# install_missing <package>...
 install_missing() {
   local missing=()
-  for p in "${packages[@]}"; do
+  for p in "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' ||
       missing+=("$p")
   done
@@ -36,17 +44,19 @@ install_missing() {
     "${missing[@]}" >/dev/null
 }
 
-# configure_and_build <preset>: a preset of CMakePresets.json, configured once.
+# configure_and_build <preset>: a preset of CMakePresets.json. Configuring every time lets a
+# changed preset option reach an existing build tree; with nothing changed it takes about a
+# second, and nothing is rebuilt.
 configure_and_build() {
   local preset=$1 dir log werror=OFF
   dir=$(preset_dir "$preset")
   log="$dir.log"
   [ "${CI:-}" = true ] && werror=ON
-  if [ ! -f "$dir/CMakeCache.txt" ]; then
-    cmake --preset "$preset" -DPELMORA_WERROR=$werror >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
-  fi
   # Quiet unless something fails.
-  cmake --build --preset "$preset" -j"$(nproc)" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+  {
+    cmake --preset "$preset" -DPELMORA_WERROR=$werror &&
+      cmake --build --preset "$preset" -j"$(nproc)"
+  } >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 }
 
 preset_dir() {
@@ -99,17 +109,20 @@ run_tests() {
 
 case "${1:-}" in
   run)
-    install_missing
+    install_missing "${run_packages[@]}"
     configure_and_build dev
     run_program
     ;;
   test)
-    install_missing
+    install_missing "${run_packages[@]}" "${test_packages[@]}"
     configure_and_build dev
     run_tests dev
     # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
     configure_and_build asan
     run_tests asan
+    # And on Qt's public API only, as where Qt's private headers are not installed.
+    configure_and_build public-qt
+    run_tests public-qt
     # The text rules under libFuzzer, a bounded time each.
     configure_and_build fuzz
     say "== fuzzing"

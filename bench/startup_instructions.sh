@@ -24,8 +24,10 @@ summary() { sed -n 's/^summary: //p' "$1"; }
 first_mapped=
 first_drawn=
 printf '%-32s %16s %16s\n' program "to mapped" "to first frame"
+n=0
 for program in "$@"; do
-  out="$work/$(basename "$program")"
+  # Numbered, so that two builds of one program keep dumps of their own.
+  out="$work/$((n += 1))-$(basename "$program")"
   # Each dump holds the instructions since the one before it: the first ends where the
   # window is mapped, the second where the first frame has been handed to X.
   valgrind --tool=callgrind --dump-before='xcb_map_window' \

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 double ParseBack(QString text, QChar separator)
@@ -40,12 +42,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
 
-    static const QRegularExpression fixedDot(u"^-?(0|[1-9][0-9]{0,11})\\.[0-9]{6}$"_qs);
-    static const QRegularExpression fixedComma(u"^-?(0|[1-9][0-9]{0,11}),[0-9]{6}$"_qs);
-    static const QRegularExpression scientificDot(
-        u"^-?[1-9](\\.[0-9]{0,10}[1-9])?E[1-9][0-9]*$"_qs);
-    static const QRegularExpression scientificComma(
-        u"^-?[1-9](,[0-9]{0,10}[1-9])?E[1-9][0-9]*$"_qs);
+    static const QRegularExpression fixedDot(u"^-?(0|[1-9][0-9]{0,11})\\.[0-9]{6}$"_s);
+    static const QRegularExpression fixedComma(u"^-?(0|[1-9][0-9]{0,11}),[0-9]{6}$"_s);
+    static const QRegularExpression scientificDot(u"^-?[1-9](\\.[0-9]{0,10}[1-9])?E[1-9][0-9]*$"_s);
+    static const QRegularExpression scientificComma(u"^-?[1-9](,[0-9]{0,10}[1-9])?E[1-9][0-9]*$"_s);
     const bool comma = separator == u',';
     const bool fixed = (comma ? fixedComma : fixedDot).match(text).hasMatch();
     const bool scientific = (comma ? scientificComma : scientificDot).match(text).hasMatch();

@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const qsizetype length = data[at + 1] % (text.size() - start + 1);
         const char32_t key = kKeys[data[at + 2] % std::size(kKeys)];
         at += 3;
-        if (!NumericText::IsAdmitted(text, start, length, key))
+        if (!pelmora::NumericText::IsAdmitted(text, start, length, key))
             continue;
         if (key == 8) {
             if (length > 0)

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstring>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size < sizeof(double))
@@ -19,19 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     double bits;
     std::memcpy(&bits, data, sizeof bits);
     const long double value = bits;
-    const QString shown = NumericText::Format(value, u',');
+    const QString shown = pelmora::NumericText::Format(value, u',');
 
     if (!std::isfinite(value)) {
         FUZZ_CHECK(shown == u"NAN" || shown == u"INF" || shown == u"-INF", shown);
         return 0;
     }
-    static const QRegularExpression plain(u"^[1-9][0-9]{0,2}(,[0-9]{3})*$|^0$"_qs);
+    static const QRegularExpression plain(u"^[1-9][0-9]{0,2}(,[0-9]{3})*$|^0$"_s);
     const long double rounded = std::round(value);
     const bool negative = rounded < 0;
     FUZZ_CHECK(shown.startsWith(u'(') == negative, shown);
     FUZZ_CHECK(shown.endsWith(u')') == negative, shown);
     const QString digits = negative ? shown.mid(1, shown.size() - 2) : shown;
     FUZZ_CHECK(plain.match(digits).hasMatch(), shown);
-    FUZZ_CHECK(NumericText::Read(shown, u'.') == rounded, shown);
+    FUZZ_CHECK(pelmora::NumericText::Read(shown, u'.') == rounded, shown);
     return 0;
 }

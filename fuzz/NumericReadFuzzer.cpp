@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 
+using namespace Qt::StringLiterals;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     if (size == 0)
@@ -20,11 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1),
                                            static_cast<qsizetype>(size - 1));
 
-    const long double value = NumericText::Read(text, decimal);
+    const long double value = pelmora::NumericText::Read(text, decimal);
     FUZZ_CHECK(std::isfinite(value), text);
 
-    const QString shown = NumericText::Format(value, thousands);
-    const long double again = NumericText::Read(shown, decimal);
-    FUZZ_CHECK(again == std::round(value), text + u" -> "_qs + shown);
+    const QString shown = pelmora::NumericText::Format(value, thousands);
+    const long double again = pelmora::NumericText::Read(shown, decimal);
+    FUZZ_CHECK(again == std::round(value), text + u" -> "_s + shown);
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "FocusGuard.h"
 #include "FormatResult.h"
 #include "RegionalSettings.h"
+#include "ui_Unit1.h"
 
 #include <QEvent>
 
@@ -15,9 +16,9 @@
 using namespace Qt::StringLiterals;
 using namespace pelmora;
 
-TForm1::TForm1(QWidget *parent) : QWidget(parent)
+TForm1::TForm1(QWidget *parent) : QWidget(parent), m_Ui(std::make_unique<Ui::TForm1>())
 {
-    setupUi(this);
+    m_Ui->setupUi(this);
     ApplyDescriptionExtras(*this);
     BindEvents();
 
@@ -25,8 +26,10 @@ TForm1::TForm1(QWidget *parent) : QWidget(parent)
     m_Calculator.SetWavelengths(635, 532, 457);
     m_Calculator.BuildPrimaryMatrix();
     ShowPrimaryMatrix();
-    m_Calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
+    m_Calculator.SelectWhitePoint(m_Ui->RzComboBoxWP->currentIndex());
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::BindEvents()
 {
@@ -40,29 +43,29 @@ void TForm1::BindEvents()
             }
         });
     };
-    bind(RzNumericEditRed, &NumericEdit::Exit, &TForm1::RzNumericEditRedExit);
-    bind(RzNumericEditGreen, &NumericEdit::Exit, &TForm1::RzNumericEditGreenExit);
-    bind(RzNumericEditBlue, &NumericEdit::Exit, &TForm1::RzNumericEditBlueExit);
-    bind(RzComboBoxWP, &CompletingComboBox::Click, &TForm1::RzComboBoxWPClick);
-    bind(BtnCalCulate, &QPushButton::clicked, &TForm1::BtnCalCulateClick);
-    bind(BtnQuit, &QPushButton::clicked, &TForm1::BtnQuitClick);
+    bind(m_Ui->RzNumericEditRed, &NumericEdit::Exit, &TForm1::RzNumericEditRedExit);
+    bind(m_Ui->RzNumericEditGreen, &NumericEdit::Exit, &TForm1::RzNumericEditGreenExit);
+    bind(m_Ui->RzNumericEditBlue, &NumericEdit::Exit, &TForm1::RzNumericEditBlueExit);
+    bind(m_Ui->RzComboBoxWP, &CompletingComboBox::Click, &TForm1::RzComboBoxWPClick);
+    bind(m_Ui->BtnCalCulate, &QPushButton::clicked, &TForm1::BtnCalCulateClick);
+    bind(m_Ui->BtnQuit, &QPushButton::clicked, &TForm1::BtnQuitClick);
 }
 
 void TForm1::RzNumericEditRedExit()
 {
-    ExitWavelengthField(*RzNumericEditRed, m_Calculator.RedWavelength,
+    ExitWavelengthField(*m_Ui->RzNumericEditRed, m_Calculator.RedWavelength,
                         u"红基色激光波长范围限定在581～829内，请重新输入"_s);
 }
 
 void TForm1::RzNumericEditGreenExit()
 {
-    ExitWavelengthField(*RzNumericEditGreen, m_Calculator.GreenWavelength,
+    ExitWavelengthField(*m_Ui->RzNumericEditGreen, m_Calculator.GreenWavelength,
                         u"绿基色激光波长范围限定在501～579内，请重新输入"_s);
 }
 
 void TForm1::RzNumericEditBlueExit()
 {
-    ExitWavelengthField(*RzNumericEditBlue, m_Calculator.BlueWavelength,
+    ExitWavelengthField(*m_Ui->RzNumericEditBlue, m_Calculator.BlueWavelength,
                         u"蓝基色激光波长范围限定在381～499内，请重新输入"_s);
 }
 
@@ -88,7 +91,7 @@ void TForm1::ExitWavelengthField(NumericEdit &field, std::int32_t &storedWavelen
 
 void TForm1::RzComboBoxWPClick()
 {
-    m_Calculator.SelectWhitePoint(RzComboBoxWP->currentIndex());
+    m_Calculator.SelectWhitePoint(m_Ui->RzComboBoxWP->currentIndex());
 }
 
 void TForm1::BtnCalCulateClick()
@@ -99,9 +102,9 @@ void TForm1::BtnCalCulateClick()
     ShowPrimaryMatrix();
     m_Calculator.ComputePowerRatios(m_Calculator.PrimaryMatrix, m_Calculator.WhitePoint, ratios, 3);
     const QChar separator = RegionalSettings::Current().Decimal;
-    EditRed->setText(FormatResult(ratios[0], separator));
-    EditGreen->setText(FormatResult(ratios[1], separator));
-    EditBlue->setText(FormatResult(ratios[2], separator));
+    m_Ui->EditRed->setText(FormatResult(ratios[0], separator));
+    m_Ui->EditGreen->setText(FormatResult(ratios[1], separator));
+    m_Ui->EditBlue->setText(FormatResult(ratios[2], separator));
 }
 
 void TForm1::BtnQuitClick()
@@ -111,7 +114,8 @@ void TForm1::BtnQuitClick()
 
 void TForm1::ShowPrimaryMatrix()
 {
-    const std::array fields = {Edit0, Edit1, Edit2, Edit3, Edit4, Edit5, Edit6, Edit7, Edit8};
+    const std::array fields = {m_Ui->Edit0, m_Ui->Edit1, m_Ui->Edit2, m_Ui->Edit3, m_Ui->Edit4,
+                               m_Ui->Edit5, m_Ui->Edit6, m_Ui->Edit7, m_Ui->Edit8};
     const QChar separator = RegionalSettings::Current().Decimal;
     for (std::size_t k = 0; k < fields.size(); ++k)
         fields[k]->setText(FormatResult(m_Calculator.PrimaryMatrix[k], separator));

@@ -1,11 +1,17 @@
 #pragma once
 
 #include "CalculatorState.h"
-#include "ui_Unit1.h"
 
 #include <QWidget>
 
 #include <cstdint>
+#include <memory>
+
+class NumericEdit;
+
+namespace Ui {
+class TForm1;
+} // namespace Ui
 
 // The main window. Data flows one way: leaving a wavelength field stores an accepted value
 // in the calculator state (nothing is recalculated); choosing a white point selects it in
@@ -13,13 +19,14 @@
 // values, solves for the power ratios with the chosen white point and shows them. The
 // result fields are written, never read. An error in a handler ends it and shows the
 // error box; the window stays usable.
-class TForm1 : public QWidget, private Ui::TForm1
+class TForm1 : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TForm1)
 
 public:
     explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
 
     pelmora::CalculatorState &Calculator() { return m_Calculator; }
 
@@ -46,5 +53,7 @@ private:
     void ExitWavelengthField(pelmora::NumericEdit &field, std::int32_t &storedWavelength,
                              const QString &message);
 
+    // The controls of Unit1.ui.
+    std::unique_ptr<Ui::TForm1> m_Ui;
     pelmora::CalculatorState m_Calculator;
 };

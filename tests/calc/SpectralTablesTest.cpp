@@ -3,7 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
 
 using namespace pelmora;
 
@@ -26,7 +34,108 @@ class TellingRows : public ::testing::TestWithParam<TableRow>
 {
 };
 
+// Exact decimal arithmetic on the colour-matching functions: every value as an integer count
+// of 10^-15, wide enough for a sum of three times 10^6.
+__extension__ typedef __int128 Wide;
+constexpr int kScaleDigits = 15;
+
+// A plain decimal such as "0.00000439358" or "1", as a count of 10^-15; nothing for any other
+// text or for more decimals than the scale holds.
+std::optional<Wide> ReadDecimal(std::string_view text)
+{
+    const std::size_t point = text.find('.');
+    const std::string_view whole = text.substr(0, point);
+    const std::string_view decimals =
+        point == std::string_view::npos ? std::string_view() : text.substr(point + 1);
+    if (whole.empty() || whole.size() > 3 || decimals.size() > kScaleDigits ||
+        (point != std::string_view::npos && decimals.empty()))
+        return std::nullopt;
+    Wide value = 0;
+    for (const std::string_view digits : {whole, decimals}) {
+        for (const char digit : digits) {
+            if (digit < '0' || digit > '9')
+                return std::nullopt;
+            value = value * 10 + (digit - '0');
+        }
+    }
+    for (std::size_t i = decimals.size(); i < kScaleDigits; ++i)
+        value *= 10;
+    return value;
+}
+
+// numerator / denominator rounded half-up to six decimals, as the double its text gives.
+double RoundedHalfUpToSixDecimals(Wide numerator, Wide denominator)
+{
+    const Wide millionths = (2 * numerator * 1'000'000 + denominator) / (2 * denominator);
+    char text[48];
+    std::snprintf(text, sizeof text, "%lld.%06lld", static_cast<long long>(millionths / 1'000'000),
+                  static_cast<long long>(millionths % 1'000'000));
+    double value = 0;
+    std::from_chars(text, text + std::char_traits<char>::length(text), value);
+    return value;
+}
+
+struct ColourMatchingRow
+{
+    std::int32_t wavelength;
+    Wide xbar;
+    Wide ybar;
+    Wide zbar;
+};
+
+// The rows of the CSV file wavelength_nm,xbar,ybar,zbar; a line it cannot read fails the test.
+std::vector<ColourMatchingRow> ReadColourMatchingFunctions(const char *path)
+{
+    std::vector<ColourMatchingRow> rows;
+    std::ifstream file(path);
+    std::string line;
+    if (!std::getline(file, line) || line != "wavelength_nm,xbar,ybar,zbar") {
+        ADD_FAILURE() << "no header line in " << path;
+        return rows;
+    }
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string wavelength, xbar, ybar, zbar, rest;
+        std::getline(fields, wavelength, ',');
+        std::getline(fields, xbar, ',');
+        std::getline(fields, ybar, ',');
+        std::getline(fields, zbar, ',');
+        const auto x = ReadDecimal(xbar), y = ReadDecimal(ybar), z = ReadDecimal(zbar);
+        std::int32_t nm = 0;
+        const auto [end, error] =
+            std::from_chars(wavelength.data(), wavelength.data() + wavelength.size(), nm);
+        if (error != std::errc() || end != wavelength.data() + wavelength.size() || !x || !y ||
+            !z || std::getline(fields, rest)) {
+            ADD_FAILURE() << "unreadable line in " << path << ": " << line;
+            return {};
+        }
+        rows.push_back({nm, *x, *y, *z});
+    }
+    return rows;
+}
+
 } // namespace
+
+// The compiled table is the colour-matching functions it comes from, in every row:
+// x = xbar / (xbar + ybar + zbar), y = ybar / (xbar + ybar + zbar) and ybar, each rounded
+// half-up to six decimals.
+TEST(SpectralTables, EveryRowIsTheColourMatchingFunctionsRounded)
+{
+    const std::vector<ColourMatchingRow> rows = ReadColourMatchingFunctions(PELMORA_CIE_CMF_CSV);
+    ASSERT_EQ(rows.size(), kTableLength);
+    const SpectralTableSet tables = Cie1931Tables();
+    const Wide one = ReadDecimal("1").value();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const ColourMatchingRow &row = rows[i];
+        SCOPED_TRACE(std::to_string(row.wavelength) + " nm");
+        ASSERT_EQ(row.wavelength, kFirstWavelength + static_cast<std::int32_t>(i));
+        const Wide sum = row.xbar + row.ybar + row.zbar;
+        ASSERT_TRUE(sum > 0);
+        EXPECT_EQ(tables.ChromaticityX[i], RoundedHalfUpToSixDecimals(row.xbar, sum));
+        EXPECT_EQ(tables.ChromaticityY[i], RoundedHalfUpToSixDecimals(row.ybar, sum));
+        EXPECT_EQ(tables.LuminousEfficiency[i], RoundedHalfUpToSixDecimals(row.ybar, one));
+    }
+}
 
 TEST_P(TellingRows, AreStoredAsTheSixDecimalNumbers)
 {

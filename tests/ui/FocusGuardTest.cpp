@@ -7,7 +7,9 @@
 #include <QClipboard>
 #include <QWindow>
 #include <QtTest>
+#if PELMORA_USES_PRIVATE_QT_API
 #include <qpa/qwindowsysteminterface.h>
+#endif
 
 #include <memory>
 
@@ -339,6 +341,9 @@ void FocusGuardTest::wheelOnTheListStoresOrRefuses_data()
 // the window system interface.
 void FocusGuardTest::wheelOnTheListStoresOrRefuses()
 {
+#if !PELMORA_USES_PRIVATE_QT_API
+    QSKIP("Qt's window system interface is private API, not used in this build");
+#else
     QFETCH(QString, typed);
     QFETCH(bool, refused);
 
@@ -363,6 +368,7 @@ void FocusGuardTest::wheelOnTheListStoresOrRefuses()
     QCOMPARE(m_Window->stored[m_Window->red], 650);
     QTRY_COMPARE(QApplication::focusWidget(), list);
     QCOMPARE(list->currentIndex(), 1);
+#endif
 }
 
 void FocusGuardTest::programmaticMoveStoresOrRefuses_data()

@@ -14,7 +14,9 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QWindow>
+#if PELMORA_USES_PRIVATE_QT_API
 #include <qpa/qwindowsysteminterface.h>
+#endif
 
 #include <cstdlib>
 #include <memory>
@@ -605,6 +607,9 @@ void WavelengthEntryTest::wheelOnTheListStoresOrRefuses_data()
 // in where a platform's would.
 void WavelengthEntryTest::wheelOnTheListStoresOrRefuses()
 {
+#if !PELMORA_USES_PRIVATE_QT_API
+    QSKIP("Qt's window system interface is private API, not used in this build");
+#else
     QFETCH(QString, typed);
     QFETCH(bool, refused);
 
@@ -631,6 +636,7 @@ void WavelengthEntryTest::wheelOnTheListStoresOrRefuses()
     QCOMPARE(list->currentIndex(), chosen);
     QCOMPARE(m_Form->Calculator().WhitePoint.X, white.X);
     QCOMPARE(m_Form->Calculator().WhitePoint.Y, white.Y);
+#endif
 }
 
 void WavelengthEntryTest::pressTakingNoFocusRunsNoCheck_data()

@@ -4,9 +4,8 @@
 
 namespace pelmora {
 
-// A group box whose frame is an etched line, a shadow line with a light line beside it,
-// drawn directly: the style's own frame is a PNG image that it loads and scales on first
-// paint, which costs the window several milliseconds of its start. Holds no title.
+// A group box whose frame is an etched line, a shadow line with a light line beside it, drawn
+// directly rather than from the style's frame image, which loads on first paint. Holds no title.
 class EtchedGroupBox : public QGroupBox
 {
     Q_OBJECT

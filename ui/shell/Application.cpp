@@ -11,7 +11,9 @@
 #include <QFontDatabase>
 #include <QIcon>
 #include <QWidget>
+#if PELMORA_USES_PRIVATE_QT_API
 #include <qpa/qplatformfontdatabase.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +39,14 @@ void RegisterWindowFontFamily()
     // The family list fills the database, as the first text would. Without either Chinese
     // font, the name stays unknown and Qt falls back, glyph by glyph, to what fontconfig has.
     const QString family = pelmora::ChineseFontFamily(QFontDatabase::families());
-    if (!family.isEmpty())
-        QPlatformFontDatabase::registerAliasToFontFamily(family, u"MS Sans Serif"_s);
+    if (family.isEmpty())
+        return;
+#if PELMORA_USES_PRIVATE_QT_API
+    // Another name of the font in Qt's database: the family then matches it at once.
+    QPlatformFontDatabase::registerAliasToFontFamily(family, u"MS Sans Serif"_s);
+#else
+    QFont::insertSubstitution(u"MS Sans Serif"_s, family);
+#endif
 }
 
 } // namespace
@@ -47,20 +55,12 @@ Application::Application(const char *programName, FontconfigPreload *fontconfig)
     : QApplication(QtArgc(programName), QtArgv)
 {
     setApplicationName(pelmora::ApplicationTitle(applicationFilePath()));
-    // The window's texts are Chinese; the font it asks for has no Chinese glyphs anywhere. Its
-    // family becomes another name of an installed font that has them, in Qt's font database:
-    // then the family matches that font at once. (With QFont::insertSubstitution, Qt would first
-    // have fontconfig sort every installed font for the family it does not have, and then for
-    // the substitute, once for the common script and once for Han: about a tenth of the start's
-    // work, for fallback lists that a font with every glyph of the window never needs; a glyph
-    // it lacks still gets one, the same.) The font engines are the ones the substitution gave,
-    // with the same rendering settings, which fontconfig takes from the font file.
-    // The accessibility bridge starts first, as it did when the window's first accessible name
-    // started it: with no session bus, D-Bus forks a helper then, and every page the process
-    // has written before the fork faults again on its next write, the filled database's too.
+    // The accessibility bridge starts before the font database fills: should D-Bus fork a
+    // helper for it, every page written until then would fault again.
     QAccessible::isActive();
     if (fontconfig)
         fontconfig->Wait();
+    // The window's texts are Chinese, and the font it asks for has no Chinese glyphs.
     RegisterWindowFontFamily();
     // A refilled database (after an application font is removed) has forgotten the name.
     connect(this, &QGuiApplication::fontDatabaseChanged, this, &RegisterWindowFontFamily);

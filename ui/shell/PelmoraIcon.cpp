@@ -23,9 +23,8 @@ namespace pelmora {
 QIcon PelmoraIcon()
 {
     InitIconResources();
-    // Raw 32-bit pixels rendered from ui/icons/pelmora.svg, stored uncompressed, so that the
-    // images are the resource data itself: no decoder, no copy, no conversion. Every copy of
-    // the icon, and the icon Qt hands to X (which takes ARGB32), shares that read-only memory.
+    // Raw ARGB32 pixels rendered from ui/icons/pelmora.svg, stored uncompressed: each image uses
+    // the resource data in place, with no decoder, copy or conversion.
     constexpr std::array sizes = {16, 24, 32, 48, 64, 72, 96, 128};
     QIcon icon;
     for (const int size : sizes) {
