@@ -17,6 +17,8 @@ packages=(
   xvfb xauth x11-utils imagemagick
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file
+  qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n groff-base
+  hyperfine time
 )
 
 say() { printf '%s\n' "$*" >&2; }
