@@ -12,7 +12,6 @@
 #include "TextReport.h"
 #include "UsageError.h"
 
-#include <QFileInfo>
 #include <QJsonDocument>
 
 #include <algorithm>
@@ -117,26 +116,22 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
             ReportError(u"--plot: "_s + (plot ? plot->Error : QString()));
             return CalculationFailed;
         }
-        // The picture replaces the file whole, through a temporary file beside it: a device
-        // or a folder in its place is refused, never replaced.
-        if (const QFileInfo target(options.PlotPath); target.exists() && !target.isFile()) {
-            ReportError(tr("--plot '%1': not a regular file; accepted: a new file or a regular "
-                           "file to replace")
-                            .arg(options.PlotPath));
-            return CalculationFailed;
-        }
         PlotRequest request;
         request.Path = options.PlotPath;
         request.Size = options.PlotSize;
         request.Wavelengths = wavelengths;
         request.White = {white.Point.x, white.Point.y};
-        request.WhiteName = white.Name;
+        request.WhiteName = white.Name.isEmpty()
+                                ? pelmora::FormatResult(white.Point.x, u'.') + u',' +
+                                      pelmora::FormatResult(white.Point.y, u'.')
+                                : white.Name;
+        // A legend is read at a glance: one decimal of the share is enough there.
         const pelmora::GamutCoverage coverage = calculation.Coverage();
         for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
             request.ReferenceLegends
-                << tr("%1 (%2% covered)")
+                << tr("%1, %2 % covered in xy")
                        .arg(QString::fromUtf8(pelmora::ReferenceGamuts[k].Name),
-                            pelmora::FormatResult(100.0 * coverage.ReferenceXY[k].Share, u'.'));
+                            QString::number(100.0 * coverage.ReferenceXY[k].Share, 'f', 1));
         }
         QString error;
         if (!plot->SaveDiagram(&request, &error)) {

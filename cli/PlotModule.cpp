@@ -21,14 +21,14 @@ __attribute__((visibility("default"))) bool pelmora_calc_save_diagram(const Plot
                                                                       QString *error)
 {
     const pelmora::GamutCalculator gamut(pelmora::Cie1931Tables());
-    DiagramContent content;
+    pelmora::DiagramContent content;
     content.Wavelengths = request->Wavelengths;
     content.Primaries = gamut.PrimariesOf(request->Wavelengths[0], request->Wavelengths[1],
                                           request->Wavelengths[2]);
     content.White = request->White;
     content.WhiteName = request->WhiteName;
     content.ReferenceLegends = request->ReferenceLegends;
-    *error = SaveChromaticityDiagram(request->Path, request->Size, gamut, content);
+    *error = pelmora::SaveChromaticityDiagram(request->Path, request->Size, gamut, content);
     return error->isEmpty();
 }
 }

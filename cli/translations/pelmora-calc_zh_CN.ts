@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>%1 &apos;%2&apos;: %3; accepted: %4</source>
-        <translation>%1 '%2'：%3；可接受：%4</translation>
+        <translation>%1 &apos;%2&apos;：%3；可接受：%4</translation>
     </message>
     <message>
         <source>not a whole number</source>
@@ -75,12 +75,12 @@
         <translation>--lumens：白场位于三基色三角形之外，任何正功率都无法混合出该白场</translation>
     </message>
     <message>
-        <source>%1 (%2% covered)</source>
-        <translation>%1（覆盖 %2%）</translation>
+        <source>--plot &apos;%1&apos;: %2</source>
+        <translation>--plot &apos;%1&apos;：%2</translation>
     </message>
     <message>
-        <source>--plot &apos;%1&apos;: %2</source>
-        <translation>--plot '%1'：%2</translation>
+        <source>%1, %2 % covered in xy</source>
+        <translation>%1，xy 覆盖 %2 %</translation>
     </message>
 </context>
 <context>
@@ -159,11 +159,11 @@
     </message>
     <message>
         <source>extra argument &apos;%1&apos;; accepted: %2 (see --help)</source>
-        <translation>多余的参数 '%1'；可接受：%2（参见 --help）</translation>
+        <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
     </message>
     <message>
         <source>--format &apos;%1&apos;: unknown format; accepted: text, csv or json</source>
-        <translation>--format '%1'：未知的格式；可接受：text、csv 或 json</translation>
+        <translation>--format &apos;%1&apos;：未知的格式；可接受：text、csv 或 json</translation>
     </message>
     <message>
         <source>--lumens: not with --sweep; accepted: one calculation</source>
@@ -175,7 +175,7 @@
     </message>
     <message>
         <source>--plot &apos;%1&apos;: unknown picture format; accepted: a file name ending in .svg or .png</source>
-        <translation>--plot '%1'：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
+        <translation>--plot &apos;%1&apos;：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
     </message>
     <message>
         <source>--size: only with --plot; accepted: --plot FILE --size WxH</source>
@@ -257,11 +257,11 @@
     </message>
     <message>
         <source>u&apos;v&apos; share</source>
-        <translation>u'v' 覆盖</translation>
+        <translation>u&apos;v&apos; 覆盖</translation>
     </message>
     <message>
         <source>u&apos;v&apos; area</source>
-        <translation>u'v' 面积比</translation>
+        <translation>u&apos;v&apos; 面积比</translation>
     </message>
     <message>
         <source>Triangle area</source>
