@@ -10,14 +10,14 @@ build="$here/build"
 
 packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev
   libfontconfig-dev
   libgtest-dev libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file
-  qt6-svg-dev qt6-tools-dev qt6-l10n-tools qt6-translations-l10n groff-base
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n groff-base
   hyperfine time
 )
 
