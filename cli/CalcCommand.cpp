@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 
 #include <algorithm>
+#include <cmath>
 #include <thread>
 #include <unistd.h>
 
@@ -125,13 +126,15 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
                                 ? pelmora::FormatResult(white.Point.x, u'.') + u',' +
                                       pelmora::FormatResult(white.Point.y, u'.')
                                 : white.Name;
-        // A legend is read at a glance: one decimal of the share is enough there.
+        // A legend is read at a glance: one decimal of the share, cut rather than rounded
+        // so that 100.0 means the whole reference.
         const pelmora::GamutCoverage coverage = calculation.Coverage();
         for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
             request.ReferenceLegends
                 << tr("%1, %2 % covered in xy")
                        .arg(QString::fromUtf8(pelmora::ReferenceGamuts[k].Name),
-                            QString::number(100.0 * coverage.ReferenceXY[k].Share, 'f', 1));
+                            QString::number(
+                                std::floor(1000.0 * coverage.ReferenceXY[k].Share) / 10.0, 'f', 1));
         }
         QString error;
         if (!plot->SaveDiagram(&request, &error)) {

@@ -10,11 +10,28 @@
 #include <memory>
 #include <unistd.h>
 
+namespace {
+
+// Standard error carries the program's own messages, one line for each error. Qt's notes
+// about its environment (a missing XDG_RUNTIME_DIR for the offscreen platform, say) are not
+// errors of the command and are left out; critical and fatal ones still show.
+QtMessageHandler qtDefault = nullptr;
+
+void QtMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if ((type == QtCriticalMsg || type == QtFatalMsg) && qtDefault)
+        qtDefault(type, context, message);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // A reader that stops reading (| head -1) ends the program quietly by SIGPIPE, as any
     // filter; a parent that ignored the signal must not turn that into endless errors.
     std::signal(SIGPIPE, SIG_DFL);
+
+    qtDefault = qInstallMessageHandler(QtMessage);
 
     // Only the picture needs Qt GUI: everything else starts with the core alone.
     PlotLoader plot;
