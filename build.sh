@@ -11,10 +11,11 @@ build="$here/build"
 # What building the dev tree (its tests and benchmarks included) and running the window need.
 run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev libgl-dev libxcb1-dev
+  qt6-base-dev qt6-base-dev-tools qt6-base-private-dev qt6-svg-dev libgl-dev libxcb1-dev
   libfontconfig-dev
   libgtest-dev libbenchmark-dev
-  fonts-wqy-microhei
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
+  fonts-wqy-microhei fonts-dejavu-core
   xvfb xauth x11-utils imagemagick
 )
 # What only the test command needs besides: fuzzing, coverage, the packaging checks, the
@@ -24,6 +25,7 @@ test_packages=(
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file
   clang-format git
+  groff-base hyperfine time
 )
 
 say() { printf '%s\n' "$*" >&2; }

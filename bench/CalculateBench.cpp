@@ -2,6 +2,7 @@
 // plain loop doing the same arithmetic with no error checks and no calculator state.
 #include "CalculatorState.h"
 #include "FloatErrors.h"
+#include "Gamut.h"
 
 #include <benchmark/benchmark.h>
 
@@ -114,6 +115,56 @@ void BM_SweepPlainScalarLoop(benchmark::State &bench)
     }
 }
 BENCHMARK(BM_SweepPlainScalarLoop)->Unit(benchmark::kMillisecond);
+
+// All eight coverage figures of every accepted wavelength triple (the white point plays no
+// part), as a sweep computes them once per triple.
+void BM_CoverageAcceptedTriples(benchmark::State &bench)
+{
+    const GamutCalculator gamut(Cie1931Tables());
+    for (auto _ : bench) {
+        double sum = 0.0;
+        for (std::int32_t red = 581; red <= 829; ++red) {
+            for (std::int32_t green = 501; green <= 579; ++green) {
+                for (std::int32_t blue = 381; blue <= 499; ++blue) {
+                    const GamutCoverage c = gamut.Coverage(gamut.PrimariesOf(red, green, blue));
+                    sum += c.LocusShareXY + c.LocusShareUV + c.ReferenceXY[2].Share +
+                           c.ReferenceUV[0].Share;
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    bench.counters["ns_per_triple"] = benchmark::Counter(
+        static_cast<double>(kSweepCases / 5) * static_cast<double>(bench.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_CoverageAcceptedTriples)->Unit(benchmark::kMillisecond);
+
+// The yardstick for the locus shares: one triangle clipped against the whole locus, both
+// diagrams, as Coverage does for a triangle whose corners are not locus points.
+void BM_LocusSharePlainClip(benchmark::State &bench)
+{
+    const GamutCalculator gamut(Cie1931Tables());
+    const Triangle xy = gamut.PrimariesOf(635, 532, 457);
+    const Triangle uv = {ToUV(xy[0]), ToUV(xy[1]), ToUV(xy[2])};
+    for (auto _ : bench) {
+        const double share =
+            IntersectionArea(gamut.LocusXY(), xy) + IntersectionArea(gamut.LocusUV(), uv);
+        benchmark::DoNotOptimize(share);
+    }
+}
+BENCHMARK(BM_LocusSharePlainClip);
+
+// What a program pays once before its first coverage.
+void BM_GamutCalculatorConstruction(benchmark::State &bench)
+{
+    const SpectralTableSet tables = Cie1931Tables();
+    for (auto _ : bench) {
+        GamutCalculator gamut(tables);
+        benchmark::DoNotOptimize(gamut);
+    }
+}
+BENCHMARK(BM_GamutCalculatorConstruction)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 namespace pelmora {
 
@@ -67,56 +69,119 @@ bool RoundHalfUp(Decimal &decimal, int kept)
     return decimal.Count > 0;
 }
 
-QChar Digit(const Decimal &decimal, int index)
+char Digit(const Decimal &decimal, int index)
 {
     const int digit =
         index >= 0 && index < decimal.Count ? decimal.Digits[static_cast<std::size_t>(index)] : 0;
-    return QChar(u'0' + digit);
+    return static_cast<char>('0' + digit);
+}
+
+// Below this magnitude the six decimals, not the 12 significant digits, limit the text.
+constexpr double kFastBelow = 1e5;
+// How close to a half unit of 10^-6 the scaled value may come before the exact way is
+// taken. The scaled product is off by at most 2^-16 and the 18-digit expansion by 5e-8.
+constexpr double kTieMargin = 1e-3;
+
+// Most values need neither the expansion nor its rounding: away from a tie, rounding the
+// 18-digit expansion half up at 10^-6 gives the nearest multiple of 10^-6, which the
+// scaled value shows directly. Returns 0 where that does not hold.
+std::size_t FastFixed(double value, std::span<char, kFormatResultCapacity> buffer)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kFastBelow))
+        return 0;
+    const double scaled = magnitude * 1e6;
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) <= kTieMargin)
+        return 0;
+    const auto units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+    char *out = buffer.data();
+    if (units != 0 && value < 0)
+        *out++ = '-';
+    out = std::to_chars(out, buffer.data() + buffer.size(), units / 1000000).ptr;
+    *out++ = '.';
+    std::uint64_t decimals = units % 1000000;
+    for (int place = kDecimals - 1; place >= 0; --place) {
+        out[place] = static_cast<char>('0' + decimals % 10);
+        decimals /= 10;
+    }
+    out += kDecimals;
+    return static_cast<std::size_t>(out - buffer.data());
 }
 
 } // namespace
 
-QString FormatResult(double value, QChar decimalSeparator)
+std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
-    if (std::isinf(value))
-        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    if (const std::size_t length = FastFixed(value, buffer))
+        return length;
 
-    const QString zero = u'0' + QString(decimalSeparator) + QString(kDecimals, u'0');
-    if (value == 0.0)
-        return zero;
+    char *out = buffer.data();
+    const auto put = [&out](std::string_view text) {
+        for (const char c : text)
+            *out++ = c;
+    };
+    if (std::isnan(value)) {
+        put("NAN");
+        return static_cast<std::size_t>(out - buffer.data());
+    }
+    if (std::isinf(value)) {
+        put(value < 0 ? "-INF" : "INF");
+        return static_cast<std::size_t>(out - buffer.data());
+    }
+
+    constexpr std::string_view zero = "0.000000";
+    static_assert(zero.size() == 2 + kDecimals);
+    if (value == 0.0) {
+        put(zero);
+        return zero.size();
+    }
 
     Decimal decimal = Expand(std::fabs(value));
     // The digit at 10^-6 is the last one six decimals can keep.
     const int keptByDecimals = decimal.Exponent + kDecimals + 1;
-    if (!RoundHalfUp(decimal, std::min(kSignificantDigits, keptByDecimals)))
-        return zero;
+    if (!RoundHalfUp(decimal, std::min(kSignificantDigits, keptByDecimals))) {
+        put(zero);
+        return zero.size();
+    }
 
-    QString text;
     if (value < 0)
-        text += u'-';
+        *out++ = '-';
 
     if (decimal.Exponent >= kScientificExponent) {
-        text += Digit(decimal, 0);
+        *out++ = Digit(decimal, 0);
         if (decimal.Count > 1) {
-            text += decimalSeparator;
+            *out++ = '.';
             for (int i = 1; i < decimal.Count; ++i)
-                text += Digit(decimal, i);
+                *out++ = Digit(decimal, i);
         }
-        text += u'E' + QString::number(decimal.Exponent);
-        return text;
+        *out++ = 'E';
+        const auto [end, error] =
+            std::to_chars(out, buffer.data() + buffer.size(), decimal.Exponent);
+        out = end;
+        return static_cast<std::size_t>(out - buffer.data());
     }
 
     if (decimal.Exponent < 0) {
-        text += u'0';
+        *out++ = '0';
     } else {
         for (int i = 0; i <= decimal.Exponent; ++i)
-            text += Digit(decimal, i);
+            *out++ = Digit(decimal, i);
     }
-    text += decimalSeparator;
+    *out++ = '.';
     for (int place = 1; place <= kDecimals; ++place)
-        text += Digit(decimal, decimal.Exponent + place);
+        *out++ = Digit(decimal, decimal.Exponent + place);
+    return static_cast<std::size_t>(out - buffer.data());
+}
+
+QString FormatResult(double value, QChar decimalSeparator)
+{
+    std::array<char, kFormatResultCapacity> buffer;
+    const std::size_t length = FormatResult(value, buffer);
+    QString text = QString::fromLatin1(buffer.data(), static_cast<qsizetype>(length));
+    if (decimalSeparator != u'.')
+        text.replace(u'.', decimalSeparator);
     return text;
 }
 

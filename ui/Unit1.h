@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 
+namespace pelmora {
 class NumericEdit;
+} // namespace pelmora
 
 namespace Ui {
 class TForm1;

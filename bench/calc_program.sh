@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# pelmora-calc as a whole process, beside its yardsticks in the same run:
+#   1. one calculation against a minimal QCoreApplication printing one line (hyperfine,
+#      alternating runs);
+#   2. the whole accepted space as CSV to /dev/null against the core sweep benchmark,
+#      with elapsed time and peak memory, and a small sweep's peak memory beside it;
+#   3. a 1200 x 1000 PNG diagram.
+# Usage: bench/calc_program.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$here/build}
+calc=$build/cli/pelmora-calc
+minimal=$build/bench/minimal_core_app
+core_bench=$build/bench/calc_bench
+for program in "$calc" "$minimal" "$core_bench"; do
+  [ -x "$program" ] || { echo "missing $program: build it first" >&2; exit 1; }
+done
+export LC_ALL=C.UTF-8 LANG=C.UTF-8
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+echo "== one calculation, whole process"
+hyperfine -N --warmup 20 --runs "${RUNS:-300}" --export-json "$work/start.json" \
+  "$minimal" "$calc 635 532 457" "$calc 635 532 457 --format csv" >/dev/null
+python3 - "$work/start.json" <<'PY'
+import json, statistics, sys
+results = json.load(open(sys.argv[1]))["results"]
+base = statistics.median(results[0]["times"])
+base_cpu = results[0]["user"] + results[0]["system"]
+for r in results:
+    median = statistics.median(r["times"])
+    cpu = r["user"] + r["system"]
+    print(f"  {r['command']:<48} median {median * 1000:6.2f} ms ({median / base:.3f})  "
+          f"cpu {cpu * 1000:6.2f} ms ({cpu / base_cpu:.3f})")
+PY
+# Instructions from start to exit, which the load of the machine does not move.
+if command -v valgrind >/dev/null; then
+  for command in "$minimal" "$calc 635 532 457"; do
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null $command 2>&1 >/dev/null |
+      sed -n "s|.*Collected : \([0-9]*\)|  instructions $command: \1|p"
+  done
+fi
+
+# measure LABEL COMMAND...: elapsed seconds and peak resident set of a command.
+measure() {
+  local label=$1
+  shift
+  /usr/bin/time -f "%e %M" -o "$work/time" "$@" >/dev/null
+  read -r elapsed rss <"$work/time"
+  printf '  %-45s %7.2f s  peak RSS %7d KiB\n' "$label" "$elapsed" "$rss"
+  echo "$elapsed" >"$work/last"
+}
+
+echo "== the whole accepted space as CSV, beside the core sweep"
+for round in $(seq "${ROUNDS:-3}"); do
+  "$core_bench" --benchmark_filter=BM_SweepAcceptedInputs --benchmark_repetitions=1 \
+    --benchmark_format=json >"$work/core.json" 2>/dev/null
+  core=$(python3 -c "import json,sys; b=json.load(open(sys.argv[1]))['benchmarks'][0]; \
+print(b['real_time'] / 1000.0)" "$work/core.json")
+  printf '  round %d: core sweep (BM_SweepAcceptedInputs) %.3f s\n' "$round" "$core"
+  measure "pelmora-calc full sweep, CSV to /dev/null" \
+    "$calc" --sweep 581-829 501-579 381-499 --white all --format csv
+  full=$(cat "$work/last")
+  printf '  ratio to the core sweep: %.2f\n' "$(python3 -c "print($full / $core)")"
+done
+measure "pelmora-calc small sweep (600-601 ...)" \
+  "$calc" --sweep 600-601 501-579 381-499 --white all --format csv
+measure "pelmora-calc one calculation" "$calc" 635 532 457
+echo "  full sweep rows: $("$calc" --sweep 581-829 501-579 381-499 --white all --format csv | wc -l) lines (with the header)"
+
+echo "== a 1200 x 1000 PNG diagram"
+if [ ! -f "$build/cli/pelmora-calc-plot.so" ]; then
+  echo "  (no diagram module in $build/cli: skipped)"
+  exit 0
+fi
+hyperfine -N --warmup 3 --runs "${PLOT_RUNS:-20}" \
+  "$calc 630 532 467 --plot $work/diagram.png --size 1200x1000" \
+  "$calc 630 532 467 --plot $work/diagram.svg --size 1200x1000" 2>&1 |
+  grep -E "Benchmark|Time"

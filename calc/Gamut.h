@@ -1,0 +1,100 @@
+#pragma once
+
+#include "CalculatorState.h"
+#include "SpectralTables.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace pelmora {
+
+// A point of a chromaticity diagram: CIE 1931 x, y, or CIE 1976 u', v' in the same fields.
+struct ChromaticityXY
+{
+    double X = 0.0;
+    double Y = 0.0;
+};
+
+// Red, green, blue corners.
+using Triangle = std::array<ChromaticityXY, 3>;
+
+struct ReferenceGamut
+{
+    const char *Name;
+    Triangle Primaries;
+};
+
+inline constexpr std::array<ReferenceGamut, 3> ReferenceGamuts = {{
+    {"BT.709", {{{0.640, 0.330}, {0.300, 0.600}, {0.150, 0.060}}}},
+    {"DCI-P3", {{{0.680, 0.320}, {0.265, 0.690}, {0.150, 0.060}}}},
+    {"BT.2020", {{{0.708, 0.292}, {0.170, 0.797}, {0.131, 0.046}}}},
+}};
+
+// CIE 1976 u' = 4x / (12y - 2x + 3), v' = 9y / (12y - 2x + 3).
+ChromaticityXY ToUV(ChromaticityXY xy);
+
+// The area enclosed by a closed polygon, either orientation; the last vertex joins the first.
+double PolygonArea(std::span<const ChromaticityXY> polygon);
+
+// The area of a simple polygon's part inside a triangle (either orientation; none for a
+// degenerate one), by clipping the polygon against the triangle's three edges.
+double IntersectionArea(std::span<const ChromaticityXY> polygon, const Triangle &convex);
+
+// Fractions: 1 is 100 %.
+struct CoverageOf
+{
+    double Share = 0.0;     // triangle ∩ reference over the reference's area
+    double AreaRatio = 0.0; // triangle's area over the reference's area
+};
+
+struct GamutCoverage
+{
+    double AreaXY = 0.0, AreaUV = 0.0;                      // the primaries' triangle
+    std::array<CoverageOf, 3> ReferenceXY{}, ReferenceUV{}; // in ReferenceGamuts order
+    double LocusShareXY = 0.0, LocusShareUV = 0.0;          // triangle ∩ locus over locus area
+};
+
+// Built once from the tables: the spectral locus 360..830 nm, closed by the line of purples,
+// in xy and u'v', with what makes its intersection with a triangle of locus points fast.
+class GamutCalculator
+{
+public:
+    explicit GamutCalculator(const SpectralTableSet &tables);
+    ~GamutCalculator();
+    GamutCalculator(GamutCalculator &&) noexcept;
+    GamutCalculator &operator=(GamutCalculator &&) noexcept;
+
+    // The xy of the three wavelengths, whole nanometres inside the tables.
+    Triangle PrimariesOf(std::int32_t red, std::int32_t green, std::int32_t blue) const;
+
+    // Any triangle in xy. Corners that are points of the locus (as PrimariesOf gives them) take
+    // the fast way to the locus shares; other triangles are clipped against the whole locus.
+    GamutCoverage Coverage(const Triangle &primariesXY) const;
+
+    // One vertex per table row, 360 nm first.
+    std::span<const ChromaticityXY> LocusXY() const;
+    std::span<const ChromaticityXY> LocusUV() const;
+    double LocusAreaXY() const;
+    double LocusAreaUV() const;
+
+private:
+    // The table row whose chromaticity is exactly p, or -1.
+    std::int32_t LocusIndexOf(ChromaticityXY p) const;
+
+    struct Prepared;
+    SpectralTableSet m_tables;
+    std::unique_ptr<const Prepared> m_prepared;
+};
+
+inline constexpr double kLuminousEfficacy = 683.0; // lm/W
+
+// The optical power in watts of each primary for `lumens` of the white that the ratios mix:
+// P_i = lumens * r_i / (683 * sum_j r_j * ybar_j). Raises like the solver: EZeroDivide when
+// the sum is zero (EInvalidOp if lumens is zero too), EOverflow or EInvalidOp for a result
+// that is not finite.
+std::array<double, 3> OpticalPowers(double lumens, const PowerRatios &ratios,
+                                    const std::array<double, 3> &luminousEfficiency);
+
+} // namespace pelmora

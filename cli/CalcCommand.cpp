@@ -1,0 +1,185 @@
+#include "CalcCommand.h"
+
+#include "Calculation.h"
+#include "ErrorBoxText.h"
+#include "FloatErrors.h"
+#include "FormatResult.h"
+#include "OutputStream.h"
+#include "PlotLoader.h"
+#include "RegionalSettings.h"
+#include "RowWriter.h"
+#include "SweepRunner.h"
+#include "TextReport.h"
+#include "UsageError.h"
+
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kMostThreads = 4;
+
+} // namespace
+
+void CalcCommand::ReportError(const QString &message)
+{
+    const QByteArray line = (u"pelmora-calc: "_s + message + u'\n').toLocal8Bit();
+    qsizetype offset = 0;
+    while (offset < line.size()) {
+        const ssize_t written = ::write(STDERR_FILENO, line.constData() + offset,
+                                        static_cast<std::size_t>(line.size() - offset));
+        if (written <= 0)
+            return;
+        offset += written;
+    }
+}
+
+QString CalcCommand::DecimalSeparatorForText()
+{
+    // Text for people follows the regional settings, as the window does.
+    return QString(pelmora::RegionalSettings::Current().Decimal);
+}
+
+int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot)
+{
+    CommandLine commandLine;
+    CalcOptions options;
+    try {
+        options = commandLine.Parse(arguments);
+    } catch (const UsageError &error) {
+        ReportError(error.Message());
+        return UsageFailed;
+    }
+
+    switch (options.Action) {
+    case CalcOptions::Mode::Help:
+        // Qt's help text has no line end after the last argument.
+        out.Write(commandLine.HelpText().trimmed() + u'\n');
+        return Finish(out);
+    case CalcOptions::Mode::Version:
+        out.Write(QCoreApplication::applicationName() + u' ' +
+                  QCoreApplication::applicationVersion() + u'\n');
+        return Finish(out);
+    case CalcOptions::Mode::Sweep:
+        return Sweep(options, out);
+    case CalcOptions::Mode::Calculate:
+        break;
+    }
+    return Calculate(options, out, plot);
+}
+
+int CalcCommand::Finish(OutputStream &out)
+{
+    if (out.Flush())
+        return Success;
+    ReportError(tr("standard output: %1").arg(out.ErrorText()));
+    return CalculationFailed;
+}
+
+int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLoader *plot)
+{
+    const std::array<std::int32_t, 3> wavelengths = {
+        options.Ranges[0].First, options.Ranges[1].First, options.Ranges[2].First};
+    const White &white = options.Whites.front();
+    Calculation calculation;
+    calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
+    const Solution solution = calculation.Solve(white.Point);
+    if (!solution.Solved) {
+        ReportError(QString::fromStdString(solution.Error));
+        return CalculationFailed;
+    }
+
+    std::optional<PowerBudget> budget;
+    if (options.Lumens) {
+        if (solution.Outside()) {
+            ReportError(tr("--lumens: the white point lies outside the primaries' triangle, so "
+                           "no positive powers mix it"));
+            return CalculationFailed;
+        }
+        try {
+            budget = PowerBudget{*options.Lumens,
+                                 calculation.OpticalPowers(*options.Lumens, solution.Ratios)};
+        } catch (const pelmora::Exception &error) {
+            ReportError(pelmora::ErrorBoxText(QString::fromUtf8(error.what())));
+            return CalculationFailed;
+        }
+    }
+
+    // The picture first: if it cannot be written, nothing else is claimed to be done.
+    if (!options.PlotPath.isEmpty()) {
+        if (!plot || !plot->SaveDiagram) {
+            ReportError(u"--plot: "_s + (plot ? plot->Error : QString()));
+            return CalculationFailed;
+        }
+        PlotRequest request;
+        request.Path = options.PlotPath;
+        request.Size = options.PlotSize;
+        request.Wavelengths = wavelengths;
+        request.White = {white.Point.X, white.Point.Y};
+        request.WhiteName = white.Name.isEmpty()
+                                ? pelmora::FormatResult(white.Point.X, u'.') + u',' +
+                                      pelmora::FormatResult(white.Point.Y, u'.')
+                                : white.Name;
+        // A legend is read at a glance: one decimal of the share, cut rather than rounded
+        // so that 100.0 means the whole reference.
+        const pelmora::GamutCoverage coverage = calculation.Coverage();
+        for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
+            request.ReferenceLegends
+                << tr("%1, %2 % covered in xy")
+                       .arg(QString::fromUtf8(pelmora::ReferenceGamuts[k].Name),
+                            QString::number(
+                                std::floor(1000.0 * coverage.ReferenceXY[k].Share) / 10.0, 'f', 1));
+        }
+        QString error;
+        if (!plot->SaveDiagram(&request, &error)) {
+            ReportError(tr("--plot '%1': %2").arg(options.PlotPath, error));
+            return CalculationFailed;
+        }
+    }
+
+    if (options.Format == OutputFormat::Text) {
+        out.Write(TextReport::Text(calculation, wavelengths, white, solution,
+                                   budget ? &*budget : nullptr, DecimalSeparatorForText().front()));
+        return Finish(out);
+    }
+
+    const PowerBudget *powers = budget ? &*budget : nullptr;
+    const RowWriter writer(options.Format, ".", {white}, options.Ranges, powers != nullptr,
+                           calculation);
+    calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
+    if (options.Format == OutputFormat::Json) {
+        const QJsonObject row =
+            writer.RowObject(calculation, wavelengths, white, solution,
+                             RowWriter::CoverageObject(calculation.Coverage()), powers);
+        out.Write(QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Indented)));
+        return Finish(out);
+    }
+    std::string text = writer.Header();
+    RowWriter::TripleCells cells;
+    writer.AppendTriple(text, calculation, wavelengths[0], wavelengths[1], wavelengths[2], cells,
+                        true, powers);
+    out.Write(text);
+    return Finish(out);
+}
+
+int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
+{
+    const std::string separator =
+        options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
+    Calculation calculation;
+    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges, false,
+                           calculation);
+    out.Write(writer.Header());
+    SweepRunner runner(writer, options.Ranges, out);
+    const int threads =
+        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+    if (runner.Run(threads))
+        out.Write(writer.Footer());
+    return Finish(out);
+}

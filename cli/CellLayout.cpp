@@ -1,0 +1,84 @@
+#include "CellLayout.h"
+
+#include "FormatResult.h"
+
+#include <array>
+#include <charconv>
+
+namespace {
+
+constexpr std::string_view kTextGap = "  ";
+
+} // namespace
+
+CellLayout::CellLayout(OutputFormat format, std::string decimalSeparator)
+    : m_csv(format != OutputFormat::Text), m_decimalSeparator(std::move(decimalSeparator))
+{
+}
+
+void CellLayout::Text(std::string &out, std::string_view text, std::size_t width) const
+{
+    if (m_csv) {
+        if (text.find_first_of(",\"\n") == std::string_view::npos) {
+            out.append(text);
+        } else {
+            out.push_back('"');
+            for (const char c : text) {
+                if (c == '"')
+                    out.push_back('"');
+                out.push_back(c);
+            }
+            out.push_back('"');
+        }
+        out.push_back(',');
+        return;
+    }
+    if (text.size() < width)
+        out.append(width - text.size(), ' ');
+    out.append(text);
+    out.append(kTextGap);
+}
+
+void CellLayout::Number(std::string &out, double value, std::size_t width) const
+{
+    std::array<char, pelmora::kFormatResultCapacity> buffer;
+    const std::size_t length = pelmora::FormatResult(value, buffer);
+    const std::string_view text(buffer.data(), length);
+    if (m_csv || m_decimalSeparator == ".") {
+        // No quoting needed: a number has no comma.
+        if (m_csv) {
+            out.append(text);
+            out.push_back(',');
+        } else {
+            Text(out, text, width);
+        }
+        return;
+    }
+    std::string separated;
+    for (const char c : text) {
+        if (c == '.')
+            separated.append(m_decimalSeparator);
+        else
+            separated.push_back(c);
+    }
+    Text(out, separated, width);
+}
+
+void CellLayout::Integer(std::string &out, long value, std::size_t width) const
+{
+    std::array<char, 24> buffer;
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+    Text(out, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())),
+         width);
+}
+
+void CellLayout::EndRow(std::string &out) const
+{
+    if (m_csv) {
+        if (!out.empty() && out.back() == ',')
+            out.pop_back();
+    } else if (out.ends_with(kTextGap)) {
+        out.resize(out.size() - kTextGap.size());
+    }
+    out.push_back('\n');
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Gamut.h"
+
+#include <QByteArray>
+#include <QColor>
+#include <QPointF>
+#include <QRectF>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+class QPainter;
+
+namespace pelmora {
+
+struct DiagramContent
+{
+    std::array<std::int32_t, 3> Wavelengths{}; // the primaries, red, green, blue
+    Triangle Primaries{};                      // their xy
+    ChromaticityXY White{};
+    QString WhiteName;            // "D65" or "0.3127,0.3290"
+    QStringList ReferenceLegends; // one text per ReferenceGamuts entry, shown in the legend
+};
+
+// Where the diagram puts things inside the area it is given: x 0..0.8 and y 0..0.9 at one
+// scale, centred, with room around for the axes' labels. Pens and fonts go by Unit().
+class DiagramFrame
+{
+public:
+    explicit DiagramFrame(const QRectF &area);
+
+    QPointF ToPixel(ChromaticityXY xy) const;
+    ChromaticityXY FromPixel(QPointF pixel) const;
+    QRectF Plot() const { return m_plot; }
+    // One hundredth of the area's smaller side.
+    double Unit() const { return m_unit; }
+
+private:
+    QRectF m_plot;
+    double m_unit = 1.0;
+    double m_scale = 1.0; // pixels per unit of x and y
+};
+
+inline constexpr QRgb kDiagramBackground = 0xffffffff;
+inline constexpr QRgb kDiagramPrimaries = 0xff000000;
+// BT.709, DCI-P3, BT.2020, dashed: dark enough to show on every colour of the horseshoe.
+inline constexpr std::array<QRgb, 3> kDiagramReferences = {0xff1f2f9a, 0xff9a0f5f, 0xff7a4a00};
+
+// Draws the whole CIE 1931 xy diagram into area (any size; everything scales with it): the
+// spectral locus filled with the colours it stands for, 10-nm marks, the line of purples,
+// the references dashed, the primaries' triangle, the white point, a legend and the axes.
+void DrawChromaticityDiagram(QPainter &painter, const QRectF &area, const GamutCalculator &gamut,
+                             const DiagramContent &content);
+
+enum class DiagramFormat { Svg, Png };
+
+// The bytes of an SVG (QSvgGenerator) or PNG (QImage) file of the diagram at this pixel size.
+QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const GamutCalculator &gamut,
+                                     const DiagramContent &content);
+
+// Renders to FILE.svg or FILE.png, chosen by the suffix, of the given pixel size, written
+// through QSaveFile so that a failure leaves an existing file as it was. A device or pipe
+// (such as /dev/full) is written straight into, as it cannot be replaced. Returns an empty
+// string on success, else a one-line English reason.
+QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalculator &gamut,
+                                const DiagramContent &content);
+
+} // namespace pelmora

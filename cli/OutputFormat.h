@@ -1,0 +1,4 @@
+#pragma once
+
+// How results are written: aligned text for people, or CSV and JSON for programs.
+enum class OutputFormat { Text, Csv, Json };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+#include <string>
+#include <string_view>
+
+// Standard output (or any descriptor) written in large chunks with write(2). The first
+// failure stops all further writing and is kept, so that the program can report it: a
+// full disk is an error, never a silent success. A reader that has gone away (a closed
+// pipe) ends the program through SIGPIPE, as it does any filter.
+class OutputStream
+{
+    Q_DISABLE_COPY_MOVE(OutputStream)
+
+public:
+    explicit OutputStream(int descriptor, std::size_t capacity = 1 << 20);
+    ~OutputStream();
+
+    void Write(std::string_view bytes);
+    void Write(const QString &text) { Write(std::string_view(text.toUtf8())); }
+    // Writes out what is buffered; false once anything has failed.
+    bool Flush();
+
+    bool Failed() const { return m_error != 0; }
+    // The system's text for the first failure.
+    QString ErrorText() const;
+
+private:
+    void WriteOut(std::string_view bytes);
+
+    int m_descriptor;
+    std::size_t m_capacity;
+    std::string m_buffer;
+    int m_error = 0;
+};

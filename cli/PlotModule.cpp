@@ -1,0 +1,34 @@
+// The diagram module: Qt GUI's application object and the chromaticity diagram, loaded by
+// pelmora-calc only when it draws.
+#include "PlotModule.h"
+
+#include "ChromaticityDiagram.h"
+#include "SpectralTables.h"
+
+#include <QGuiApplication>
+
+extern "C" {
+
+__attribute__((visibility("default"))) QCoreApplication *
+pelmora_calc_create_application(int *argc, char **argv)
+{
+    // Drawing into a file needs no display, wherever the program runs.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QGuiApplication(*argc, argv);
+}
+
+__attribute__((visibility("default"))) bool pelmora_calc_save_diagram(const PlotRequest *request,
+                                                                      QString *error)
+{
+    const pelmora::GamutCalculator gamut(pelmora::Cie1931Tables());
+    pelmora::DiagramContent content;
+    content.Wavelengths = request->Wavelengths;
+    content.Primaries = gamut.PrimariesOf(request->Wavelengths[0], request->Wavelengths[1],
+                                          request->Wavelengths[2]);
+    content.White = request->White;
+    content.WhiteName = request->WhiteName;
+    content.ReferenceLegends = request->ReferenceLegends;
+    *error = pelmora::SaveChromaticityDiagram(request->Path, request->Size, gamut, content);
+    return error->isEmpty();
+}
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "Gamut.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <cstdint>
+
+class QCoreApplication;
+
+// The diagram lives in a module of its own, loaded only for --plot: Qt GUI and the libraries
+// it brings would otherwise be loaded at every start, doubling the time of one calculation.
+// The module makes the GUI application object and draws the picture.
+
+// What the picture shows.
+struct PlotRequest
+{
+    QString Path;
+    QSize Size;
+    std::array<std::int32_t, 3> Wavelengths{};
+    pelmora::ChromaticityXY White{};
+    QString WhiteName;
+    QStringList ReferenceLegends;
+};
+
+extern "C" {
+// A QGuiApplication on the offscreen platform, which needs no display.
+using CreatePlotApplicationFunction = QCoreApplication *(*)(int *argc, char **argv);
+// Draws the diagram to request->Path through QSaveFile; false with *error set on failure.
+using SaveDiagramFunction = bool (*)(const PlotRequest *request, QString *error);
+}
+
+inline constexpr const char *kCreatePlotApplicationSymbol = "pelmora_calc_create_application";
+inline constexpr const char *kSaveDiagramSymbol = "pelmora_calc_save_diagram";

@@ -1,0 +1,144 @@
+#include "SweepRunner.h"
+
+#include "Calculation.h"
+#include "OutputStream.h"
+#include "ProgressBar.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+std::int64_t Count(const WavelengthRange &range)
+{
+    return range.Last - range.First + 1;
+}
+
+// A chunk waits in a slot from when a worker has made it until it has been written.
+struct Slot
+{
+    std::string Text;
+    std::int64_t Chunk = -1;
+};
+
+} // namespace
+
+SweepRunner::SweepRunner(const RowWriter &writer, const std::array<WavelengthRange, 3> &ranges,
+                         OutputStream &out)
+    : m_writer(writer), m_ranges(ranges), m_out(out)
+{
+}
+
+std::int64_t SweepRunner::RowCount() const
+{
+    return ChunkCount() * Count(m_ranges[2]) * m_writer.WhiteCount();
+}
+
+std::int64_t SweepRunner::ChunkCount() const
+{
+    return Count(m_ranges[0]) * Count(m_ranges[1]);
+}
+
+void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Calculation &calculation,
+                              RowWriter::TripleCells &cells) const
+{
+    const std::int64_t greens = Count(m_ranges[1]);
+    const auto red = static_cast<std::int32_t>(m_ranges[0].First + chunk / greens);
+    const auto green = static_cast<std::int32_t>(m_ranges[1].First + chunk % greens);
+    for (std::int32_t blue = m_ranges[2].First; blue <= m_ranges[2].Last; ++blue) {
+        const bool first = chunk == 0 && blue == m_ranges[2].First;
+        m_writer.AppendTriple(text, calculation, red, green, blue, cells, first);
+    }
+}
+
+bool SweepRunner::RunInline()
+{
+    Calculation calculation;
+    RowWriter::TripleCells cells;
+    ProgressBar progress(RowCount());
+    const std::int64_t rowsPerChunk = Count(m_ranges[2]) * m_writer.WhiteCount();
+    std::string text;
+    for (std::int64_t chunk = 0; chunk < ChunkCount() && !m_out.Failed(); ++chunk) {
+        text.clear();
+        AppendChunk(text, chunk, calculation, cells);
+        m_out.Write(text);
+        progress.Update((chunk + 1) * rowsPerChunk);
+    }
+    return !m_out.Failed();
+}
+
+bool SweepRunner::Run(int threads)
+{
+    const std::int64_t chunks = ChunkCount();
+    if (threads <= 1 || chunks < 2 * threads)
+        return RunInline();
+
+    const auto slotCount = static_cast<std::size_t>(2 * threads);
+    std::vector<Slot> pending(slotCount);
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::int64_t nextChunk = 0;
+    std::int64_t written = 0;
+    bool stop = false;
+
+    const auto work = [&] {
+        Calculation calculation;
+        RowWriter::TripleCells cells;
+        for (;;) {
+            std::int64_t chunk = 0;
+            Slot *slot = nullptr;
+            {
+                std::unique_lock lock(mutex);
+                if (stop || nextChunk >= chunks)
+                    return;
+                chunk = nextChunk++;
+                slot = &pending[static_cast<std::size_t>(chunk) % slotCount];
+                // The slot is free once the chunk that used it before has been written.
+                changed.wait(lock, [&] {
+                    return stop || chunk < written + static_cast<std::int64_t>(slotCount);
+                });
+                if (stop)
+                    return;
+            }
+            slot->Text.clear();
+            AppendChunk(slot->Text, chunk, calculation, cells);
+            {
+                const std::lock_guard lock(mutex);
+                slot->Chunk = chunk;
+            }
+            changed.notify_all();
+        }
+    };
+
+    std::vector<std::jthread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+
+    ProgressBar progress(RowCount());
+    const std::int64_t rowsPerChunk = Count(m_ranges[2]) * m_writer.WhiteCount();
+    for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
+        Slot &slot = pending[static_cast<std::size_t>(chunk) % slotCount];
+        {
+            std::unique_lock lock(mutex);
+            while (!changed.wait_for(lock, std::chrono::milliseconds(100),
+                                     [&] { return slot.Chunk == chunk; })) {
+                lock.unlock();
+                progress.Update(chunk * rowsPerChunk);
+                lock.lock();
+            }
+        }
+        m_out.Write(slot.Text);
+        {
+            const std::lock_guard lock(mutex);
+            written = chunk + 1;
+            stop = m_out.Failed();
+        }
+        changed.notify_all();
+        progress.Update(written * rowsPerChunk);
+        if (stop)
+            break;
+    }
+    return !m_out.Failed();
+}

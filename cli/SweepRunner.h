@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ArgumentRules.h"
+#include "RowWriter.h"
+
+#include <QtGlobal>
+
+#include <array>
+#include <cstdint>
+
+class OutputStream;
+
+// Every combination of the three wavelength ranges, red outermost, then green, blue and
+// the white point innermost. The rows are made in chunks (one red and green wavelength
+// each) by worker threads and written strictly in order as each chunk is ready; only a
+// few chunks exist at a time, so memory does not grow with the rows.
+class SweepRunner
+{
+    Q_DISABLE_COPY_MOVE(SweepRunner)
+
+public:
+    SweepRunner(const RowWriter &writer, const std::array<WavelengthRange, 3> &ranges,
+                OutputStream &out);
+
+    std::int64_t RowCount() const;
+    // Returns false when writing failed; the stream holds the reason.
+    bool Run(int threads);
+
+private:
+    std::int64_t ChunkCount() const;
+    void AppendChunk(std::string &text, std::int64_t chunk, Calculation &calculation,
+                     RowWriter::TripleCells &cells) const;
+    bool RunInline();
+
+    const RowWriter &m_writer;
+    std::array<WavelengthRange, 3> m_ranges;
+    OutputStream &m_out;
+};

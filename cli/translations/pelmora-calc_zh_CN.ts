@@ -1,0 +1,279 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>ArgumentRules</name>
+    <message>
+        <source>a whole number from %1 to %2</source>
+        <translation>%1 到 %2 之间的整数</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: %3; accepted: %4</source>
+        <translation>%1 &apos;%2&apos;：%3；可接受：%4</translation>
+    </message>
+    <message>
+        <source>not a whole number</source>
+        <translation>不是整数</translation>
+    </message>
+    <message>
+        <source>out of range</source>
+        <translation>超出范围</translation>
+    </message>
+    <message>
+        <source>FIRST-LAST or one wavelength, each %1, FIRST not above LAST</source>
+        <translation>FIRST-LAST 或单个波长，均为%1，FIRST 不大于 LAST</translation>
+    </message>
+    <message>
+        <source>FIRST is above LAST</source>
+        <translation>FIRST 大于 LAST</translation>
+    </message>
+    <message>
+        <source>D65, D93, D55, D73, D85, all, or x,y with x &gt; 0, y &gt; 0 and x + y &lt; 1</source>
+        <translation>D65、D93、D55、D73、D85、all，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的 x,y</translation>
+    </message>
+    <message>
+        <source>D65, D93, D55, D73, D85, or x,y with x &gt; 0, y &gt; 0 and x + y &lt; 1</source>
+        <translation>D65、D93、D55、D73、D85，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的 x,y</translation>
+    </message>
+    <message>
+        <source>not a preset nor x,y</source>
+        <translation>既不是预设白场也不是 x,y</translation>
+    </message>
+    <message>
+        <source>x and y must be numbers</source>
+        <translation>x 和 y 必须是数字</translation>
+    </message>
+    <message>
+        <source>not a chromaticity</source>
+        <translation>不是有效的色品坐标</translation>
+    </message>
+    <message>
+        <source>not a number above 0</source>
+        <translation>不是大于 0 的数</translation>
+    </message>
+    <message>
+        <source>a luminous flux in lumens, above 0</source>
+        <translation>以流明为单位、大于 0 的光通量</translation>
+    </message>
+    <message>
+        <source>not a size</source>
+        <translation>不是有效的尺寸</translation>
+    </message>
+    <message>
+        <source>WIDTHxHEIGHT in pixels, each from %1 to %2</source>
+        <translation>以像素为单位的 宽x高，均在 %1 到 %2 之间</translation>
+    </message>
+</context>
+<context>
+    <name>CalcCommand</name>
+    <message>
+        <source>standard output: %1</source>
+        <translation>标准输出：%1</translation>
+    </message>
+    <message>
+        <source>--lumens: the white point lies outside the primaries&apos; triangle, so no positive powers mix it</source>
+        <translation>--lumens：白场位于三基色三角形之外，任何正功率都无法混合出该白场</translation>
+    </message>
+    <message>
+        <source>--plot &apos;%1&apos;: %2</source>
+        <translation>--plot &apos;%1&apos;：%2</translation>
+    </message>
+    <message>
+        <source>%1, %2 % covered in xy</source>
+        <translation>%1，xy 覆盖 %2 %</translation>
+    </message>
+</context>
+<context>
+    <name>CommandLine</name>
+    <message>
+        <source>The white point: D65 (the default), D93, D55, D73, D85, or a chromaticity x,y with x &gt; 0, y &gt; 0 and x + y &lt; 1; with --sweep also all, each preset in turn.</source>
+        <translation>白场：D65（默认）、D93、D55、D73、D85，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的色品坐标 x,y；与 --sweep 一起使用时还可以是 all，依次使用每个预设白场。</translation>
+    </message>
+    <message>
+        <source>NAME|X,Y</source>
+        <translation>NAME|X,Y</translation>
+    </message>
+    <message>
+        <source>Also the optical power in watts of each primary for L lumens of the white.</source>
+        <translation>同时给出得到 L 流明该白场时每个基色的光功率（瓦）。</translation>
+    </message>
+    <message>
+        <source>L</source>
+        <translation>L</translation>
+    </message>
+    <message>
+        <source>text (aligned, for people; the default), csv (with a header line) or json.</source>
+        <translation>text（对齐的文本，供人阅读；默认）、csv（带标题行）或 json。</translation>
+    </message>
+    <message>
+        <source>FORMAT</source>
+        <translation>FORMAT</translation>
+    </message>
+    <message>
+        <source>Every combination of the ranges RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2 (and of the white points with --white all), one row each.</source>
+        <translation>遍历范围 RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2 的每种组合（与 --white all 一起使用时还遍历各白场），每种组合一行。</translation>
+    </message>
+    <message>
+        <source>Also draw the CIE 1931 xy chromaticity diagram with the primaries&apos; triangle into FILE, SVG or PNG by its suffix.</source>
+        <translation>同时把带三基色三角形的 CIE 1931 xy 色品图画入 FILE，按后缀为 SVG 或 PNG。</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FILE</translation>
+    </message>
+    <message>
+        <source>The size of the diagram in pixels, from 100 to 10000 each way.</source>
+        <translation>色品图的像素尺寸，宽和高均在 100 到 10000 之间。</translation>
+    </message>
+    <message>
+        <source>WxH</source>
+        <translation>WxH</translation>
+    </message>
+    <message>
+        <source>Chromaticity of laser primaries, the optical power ratios that mix a white point and the gamut coverage, with the numbers of the Pelmora window.</source>
+        <translation>计算激光三基色的色品坐标、混合出白场所需的光功率配比以及色域覆盖率，数值与 Pelmora 窗口完全相同。</translation>
+    </message>
+    <message>
+        <source>Red wavelength in whole nm, 581 to 829.</source>
+        <translation>红光波长，整数纳米，581 到 829。</translation>
+    </message>
+    <message>
+        <source>Green wavelength in whole nm, 501 to 579.</source>
+        <translation>绿光波长，整数纳米，501 到 579。</translation>
+    </message>
+    <message>
+        <source>Blue wavelength in whole nm, 381 to 499.</source>
+        <translation>蓝光波长，整数纳米，381 到 499。</translation>
+    </message>
+    <message>
+        <source>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
+        <translation>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</translation>
+    </message>
+    <message>
+        <source>RED GREEN BLUE</source>
+        <translation>RED GREEN BLUE</translation>
+    </message>
+    <message>
+        <source>%1 missing; accepted: %2 (see --help)</source>
+        <translation>缺少 %1；可接受：%2（参见 --help）</translation>
+    </message>
+    <message>
+        <source>extra argument &apos;%1&apos;; accepted: %2 (see --help)</source>
+        <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
+    </message>
+    <message>
+        <source>--format &apos;%1&apos;: unknown format; accepted: text, csv or json</source>
+        <translation>--format &apos;%1&apos;：未知的格式；可接受：text、csv 或 json</translation>
+    </message>
+    <message>
+        <source>--lumens: not with --sweep; accepted: one calculation</source>
+        <translation>--lumens：不能与 --sweep 一起使用；可接受：单次计算</translation>
+    </message>
+    <message>
+        <source>--plot: not with --sweep; accepted: one calculation</source>
+        <translation>--plot：不能与 --sweep 一起使用；可接受：单次计算</translation>
+    </message>
+    <message>
+        <source>--plot &apos;%1&apos;: unknown picture format; accepted: a file name ending in .svg or .png</source>
+        <translation>--plot &apos;%1&apos;：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
+    </message>
+    <message>
+        <source>--size: only with --plot; accepted: --plot FILE --size WxH</source>
+        <translation>--size：只能与 --plot 一起使用；可接受：--plot FILE --size WxH</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressBar</name>
+    <message>
+        <source>[%1] %2% %3 of %4 rows</source>
+        <translation>[%1] %2% 已完成 %3 / %4 行</translation>
+    </message>
+</context>
+<context>
+    <name>TextReport</name>
+    <message>
+        <source>R</source>
+        <translation>R</translation>
+    </message>
+    <message>
+        <source>G</source>
+        <translation>G</translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>Wavelength (nm)</source>
+        <translation>波长（nm）</translation>
+    </message>
+    <message>
+        <source>x</source>
+        <translation>x</translation>
+    </message>
+    <message>
+        <source>y</source>
+        <translation>y</translation>
+    </message>
+    <message>
+        <source>z</source>
+        <translation>z</translation>
+    </message>
+    <message>
+        <source>Power ratio</source>
+        <translation>功率配比</translation>
+    </message>
+    <message>
+        <source>Optical power (W)</source>
+        <translation>光功率（W）</translation>
+    </message>
+    <message>
+        <source>x,y</source>
+        <translation>x,y</translation>
+    </message>
+    <message>
+        <source>White point %1: x %2, y %3</source>
+        <translation>白场 %1：x %2，y %3</translation>
+    </message>
+    <message>
+        <source>The white point lies outside the primaries&apos; triangle: the primary at -1.000000 would need negative power.</source>
+        <translation>白场位于三基色三角形之外：值为 -1.000000 的基色需要负功率。</translation>
+    </message>
+    <message>
+        <source>Optical powers for %1 lm of this white, at 683 lm/W.</source>
+        <translation>以上为得到 %1 lm 该白场所需的光功率，按 683 lm/W 计。</translation>
+    </message>
+    <message>
+        <source>Gamut coverage</source>
+        <translation>色域覆盖率</translation>
+    </message>
+    <message>
+        <source>xy share</source>
+        <translation>xy 覆盖</translation>
+    </message>
+    <message>
+        <source>xy area</source>
+        <translation>xy 面积比</translation>
+    </message>
+    <message>
+        <source>u&apos;v&apos; share</source>
+        <translation>u&apos;v&apos; 覆盖</translation>
+    </message>
+    <message>
+        <source>u&apos;v&apos; area</source>
+        <translation>u&apos;v&apos; 面积比</translation>
+    </message>
+    <message>
+        <source>Triangle area</source>
+        <translation>三角形面积</translation>
+    </message>
+    <message>
+        <source>All chromaticities</source>
+        <translation>全部色品</translation>
+    </message>
+    <message>
+        <source>Share: the part of the reference that the triangle covers. Area: the triangle&apos;s area over the reference&apos;s.</source>
+        <translation>覆盖：参考色域被三角形覆盖的比例。面积比：三角形面积与参考色域面积之比。</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,212 @@
+// pelmora-calc --plot: the picture rendered and looked at in known places of the CIE 1931
+// diagram, and a picture that cannot be written leaving the old file as it was.
+#include "CalcProgram.h"
+
+#include "ChromaticityDiagram.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmora {
+
+namespace {
+
+// The darkest of the pixels around a point, as the mean of its three channels.
+int DarkestAround(const QImage &image, QPoint centre, int reach)
+{
+    int darkest = 255;
+    for (int dy = -reach; dy <= reach; ++dy) {
+        for (int dx = -reach; dx <= reach; ++dx) {
+            const QColor c = image.pixelColor(centre + QPoint(dx, dy));
+            darkest = std::min(darkest, (c.red() + c.green() + c.blue()) / 3);
+        }
+    }
+    return darkest;
+}
+
+QImage Rendered(const QString &path, QSize size)
+{
+    if (path.endsWith(u".png"_s))
+        return QImage(path).convertToFormat(QImage::Format_RGB32);
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    QPainter painter(&image);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    return image;
+}
+
+QByteArray Contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// The lines of standard error that pelmora-calc wrote itself.
+QStringList OwnLines(const QByteArray &err)
+{
+    QStringList own;
+    for (const QString &line : QString::fromUtf8(err).split(u'\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith(u"pelmora-calc: "_s))
+            own << line;
+    }
+    return own;
+}
+
+} // namespace
+
+class CalcPlotTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void picture_data();
+    void picture();
+    void failedPlotKeepsTheFile_data();
+    void failedPlotKeepsTheFile();
+    void plotIntoAFullDevice();
+};
+
+void CalcPlotTest::picture_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sizeGiven");
+
+    QTest::newRow("png, default size") << u"diagram.png"_s << QSize(1200, 1000) << false;
+    QTest::newRow("png, small") << u"diagram.png"_s << QSize(600, 500) << true;
+    QTest::newRow("svg, wide") << u"diagram.svg"_s << QSize(900, 500) << true;
+}
+
+void CalcPlotTest::picture()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QSize, size);
+    QFETCH(bool, sizeGiven);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(fileName);
+    QStringList arguments = {u"630"_s, u"532"_s,      u"467"_s, u"--plot"_s,
+                             path,     u"--format"_s, u"csv"_s};
+    if (sizeGiven)
+        arguments << u"--size"_s << u"%1x%2"_s.arg(size.width()).arg(size.height());
+    const CalcRun run = RunCalc(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    // The numbers come as without the picture.
+    QCOMPARE(run.out, RunCalc(arguments.mid(0, 3) + arguments.mid(5, 2)).out);
+
+    const QImage image = Rendered(path, size);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.size(), size);
+    const pelmora::DiagramFrame frame(QRectF(QPointF(0, 0), QSizeF(size)));
+    const auto at = [&frame](double x, double y) { return frame.ToPixel({x, y}).toPoint(); };
+
+    // Outside the spectral locus: the background.
+    QCOMPARE(image.pixel(at(0.63, 0.57)), pelmora::kDiagramBackground);
+    QCOMPARE(image.pixel(at(0.35, 0.02)), pelmora::kDiagramBackground);
+    // Inside the horseshoe the colours it stands for: cyan between the locus and the
+    // green-blue side, red inside the triangle near its red corner.
+    const QColor cyan = image.pixelColor(at(0.05, 0.45));
+    QVERIFY2(cyan.red() < cyan.green() && cyan.red() < cyan.blue(), qPrintable(cyan.name()));
+    const QColor red = image.pixelColor(at(0.55, 0.34));
+    QVERIFY2(red.red() > red.green() && red.red() > red.blue(), qPrintable(red.name()));
+    // The primaries' triangle: a dark line halfway along each side, and dark corners.
+    const pelmora::Triangle corners = {
+        {{0.707918, 0.292027}, {0.170237, 0.796519}, {0.131371, 0.045876}}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const pelmora::ChromaticityXY a = corners[i];
+        const pelmora::ChromaticityXY b = corners[(i + 1) % 3];
+        QVERIFY2(DarkestAround(image, at(a.X, a.Y), 1) < 60, qPrintable(QString::number(i)));
+        QVERIFY2(DarkestAround(image, at((a.X + b.X) / 2, (a.Y + b.Y) / 2), 2) < 60,
+                 qPrintable(QString::number(i)));
+    }
+    // The white point's mark.
+    QVERIFY(DarkestAround(image, at(0.313, 0.329), 2) < 100);
+}
+
+void CalcPlotTest::failedPlotKeepsTheFile_data()
+{
+    QTest::addColumn<QString>("why");
+    QTest::newRow("an unwritable folder") << u"unwritable"_s;
+    QTest::newRow("a full disk") << u"full"_s;
+}
+
+void CalcPlotTest::failedPlotKeepsTheFile()
+{
+    QFETCH(QString, why);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"diagram.png"_s);
+    const QByteArray old = "the picture that was here";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    const QString command = QStringLiteral(PELMORA_CALC_EXECUTABLE) + u" 630 532 467 --plot "_s +
+                            path + u" --size 1200x1000"_s;
+    QString shell;
+    if (why == u"unwritable"_s) {
+        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
+                                                         QFile::ReadOther | QFile::ExeOther));
+        // Root may write anywhere: the program runs as nobody then.
+        shell = ::geteuid() == 0 ? u"exec setpriv --reuid=nobody --regid=nogroup "
+                                   u"--clear-groups "_s +
+                                       command
+                                 : u"exec "_s + command;
+    } else {
+        // A file may grow to 4 KiB only; the write fails as on a full disk.
+        shell = u"trap '' XFSZ; ulimit -f 4; exec "_s + command;
+    }
+    QProcess process;
+    process.start(u"bash"_s, {u"-c"_s, shell});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList own = OwnLines(process.readAllStandardError());
+    QCOMPARE(own.size(), 1);
+    QVERIFY2(own[0].startsWith(u"pelmora-calc: --plot '"_s + path + u"': "_s), qPrintable(own[0]));
+    // No numbers are printed for a command that failed.
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QCOMPARE(Contents(path), old);
+    QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({u"diagram.png"_s}));
+}
+
+void CalcPlotTest::plotIntoAFullDevice()
+{
+    // A device is written into, not replaced: /dev/full refuses the bytes.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"diagram.png"_s);
+    QVERIFY(QFile::link(u"/dev/full"_s, path));
+    const CalcRun run = RunCalc({u"630"_s, u"532"_s, u"467"_s, u"--plot"_s, path});
+    QCOMPARE(run.exitCode, 1);
+    const QStringList own = OwnLines(run.err);
+    QCOMPARE(own.size(), 1);
+    QVERIFY2(own[0].startsWith(u"pelmora-calc: --plot '"_s + path + u"': "_s), qPrintable(own[0]));
+    QCOMPARE(run.out, QByteArray());
+    const QFileInfo device(u"/dev/full"_s);
+    QVERIFY(device.exists() && !device.isFile());
+    QVERIFY(QFileInfo(path).isSymLink());
+}
+
+} // namespace pelmora
+
+QTEST_MAIN(pelmora::CalcPlotTest)
+#include "CalcPlotTest.moc"
