@@ -157,20 +157,31 @@ void CalcPlotTest::failedPlotKeepsTheFile()
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write(old);
     }
-    const QString command = QStringLiteral(PELMORA_CALC_EXECUTABLE) + u" 630 532 467 --plot "_s +
-                            path + u" --size 1200x1000"_s;
+    QString executable = QStringLiteral(PELMORA_CALC_EXECUTABLE);
+    const QString arguments = u" 630 532 467 --plot "_s + path + u" --size 1200x1000"_s;
+    QTemporaryDir programCopy;
     QString shell;
+    const QFileDevice::Permissions readable =
+        QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
     if (why == u"unwritable"_s) {
-        QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::ExeOwner |
-                                                         QFile::ReadOther | QFile::ExeOther));
-        // Root may write anywhere: the program runs as nobody then.
-        shell = ::geteuid() == 0 ? u"exec setpriv --reuid=nobody --regid=nogroup "
-                                   u"--clear-groups "_s +
-                                       command
-                                 : u"exec "_s + command;
+        QVERIFY(QFile::setPermissions(folder.path(), readable));
+        if (::geteuid() == 0) {
+            // Root may write anywhere: the program runs as nobody then, from a copy that
+            // nobody may run wherever the build is, its diagram module beside it.
+            QVERIFY(programCopy.isValid());
+            QVERIFY(QFile::setPermissions(programCopy.path(), readable));
+            const QFileInfo built(executable);
+            for (const QString &name : {built.fileName(), u"pelmora-calc-plot.so"_s})
+                QVERIFY(QFile::copy(built.dir().filePath(name), programCopy.filePath(name)));
+            executable = programCopy.filePath(built.fileName());
+            shell = u"exec setpriv --reuid=nobody --regid=nogroup --clear-groups "_s + executable +
+                    arguments;
+        } else {
+            shell = u"exec "_s + executable + arguments;
+        }
     } else {
         // A file may grow to 4 KiB only; the write fails as on a full disk.
-        shell = u"trap '' XFSZ; ulimit -f 4; exec "_s + command;
+        shell = u"trap '' XFSZ; ulimit -f 4; exec "_s + executable + arguments;
     }
     QProcess process;
     process.start(u"bash"_s, {u"-c"_s, shell});
