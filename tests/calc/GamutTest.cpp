@@ -255,10 +255,10 @@ TEST_F(CieGamut, FastLocusShareIsTheClippedArea)
         for (std::int32_t green = 560; green <= 579; ++green)
             triples.push_back({red, green, 450});
     }
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::int32_t>(kFirstWavelength + (seed >> 8) % kTableLength);
+    std::uint32_t lcg = 12345;
+    auto next = [&lcg] {
+        lcg = lcg * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>(kFirstWavelength + (lcg >> 8) % kTableLength);
     };
     for (int i = 0; i < 3000; ++i)
         triples.push_back({next(), next(), next()});
@@ -341,10 +341,10 @@ TEST_F(WavyLocus, FastLocusShareIsTheClippedArea)
     const GamutCalculator gamut(tables);
     const double areaXY = PolygonArea(gamut.LocusXY());
     const double areaUV = PolygonArea(gamut.LocusUV());
-    std::uint32_t seed = 777;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<std::int32_t>(kFirstWavelength + (seed >> 8) % kTableLength);
+    std::uint32_t lcg = 777;
+    auto next = [&lcg] {
+        lcg = lcg * 1664525u + 1013904223u;
+        return static_cast<std::int32_t>(kFirstWavelength + (lcg >> 8) % kTableLength);
     };
     int partial = 0;
     for (int i = 0; i < 4000; ++i) {
