@@ -192,7 +192,7 @@ struct GamutCalculator::Prepared
     std::vector<std::int32_t> IndexSlots; // open addressing, -1 where empty
 };
 
-GamutCalculator::GamutCalculator(const SpectralTableSet &tables) : m_tables(tables)
+GamutCalculator::GamutCalculator(const SpectralTableSet &tables) : m_Tables(tables)
 {
     std::vector<ChromaticityXY> xy;
     std::vector<ChromaticityXY> uv;
@@ -212,7 +212,7 @@ GamutCalculator::GamutCalculator(const SpectralTableSet &tables) : m_tables(tabl
         if (!known)
             slots[slot] = static_cast<std::int32_t>(i);
     }
-    m_prepared = std::make_unique<const Prepared>(
+    m_Prepared = std::make_unique<const Prepared>(
         Prepared{LocusPolygon(std::move(xy)), LocusPolygon(std::move(uv)),
                  PrepareReferences({ReferenceGamuts[0].Primaries, ReferenceGamuts[1].Primaries,
                                     ReferenceGamuts[2].Primaries}),
@@ -228,15 +228,15 @@ GamutCalculator &GamutCalculator::operator=(GamutCalculator &&) noexcept = defau
 
 Triangle GamutCalculator::PrimariesOf(std::int32_t red, std::int32_t green, std::int32_t blue) const
 {
-    return {ChromaticityXY{m_tables.X(red), m_tables.Y(red)},
-            ChromaticityXY{m_tables.X(green), m_tables.Y(green)},
-            ChromaticityXY{m_tables.X(blue), m_tables.Y(blue)}};
+    return {ChromaticityXY{m_Tables.X(red), m_Tables.Y(red)},
+            ChromaticityXY{m_Tables.X(green), m_Tables.Y(green)},
+            ChromaticityXY{m_Tables.X(blue), m_Tables.Y(blue)}};
 }
 
 std::int32_t GamutCalculator::LocusIndexOf(ChromaticityXY p) const
 {
-    const std::vector<std::int32_t> &slots = m_prepared->IndexSlots;
-    const std::span<const ChromaticityXY> locus = m_prepared->LocusXY.Vertices();
+    const std::vector<std::int32_t> &slots = m_Prepared->IndexSlots;
+    const std::span<const ChromaticityXY> locus = m_Prepared->LocusXY.Vertices();
     const std::size_t mask = slots.size() - 1;
     for (std::size_t slot = SlotOf(p); slots[slot] != -1; slot = (slot + 1) & mask) {
         const ChromaticityXY q = locus[static_cast<std::size_t>(slots[slot])];
@@ -248,7 +248,7 @@ std::int32_t GamutCalculator::LocusIndexOf(ChromaticityXY p) const
 
 GamutCoverage GamutCalculator::Coverage(const Triangle &primariesXY) const
 {
-    const Prepared &prepared = *m_prepared;
+    const Prepared &prepared = *m_Prepared;
     const PreparedTriangle xy = Prepare(primariesXY);
     const PreparedTriangle uv = Prepare(TriangleToUV(primariesXY));
     GamutCoverage coverage;
@@ -282,22 +282,22 @@ GamutCoverage GamutCalculator::Coverage(const Triangle &primariesXY) const
 
 std::span<const ChromaticityXY> GamutCalculator::LocusXY() const
 {
-    return m_prepared->LocusXY.Vertices();
+    return m_Prepared->LocusXY.Vertices();
 }
 
 std::span<const ChromaticityXY> GamutCalculator::LocusUV() const
 {
-    return m_prepared->LocusUV.Vertices();
+    return m_Prepared->LocusUV.Vertices();
 }
 
 double GamutCalculator::LocusAreaXY() const
 {
-    return m_prepared->LocusXY.Area();
+    return m_Prepared->LocusXY.Area();
 }
 
 double GamutCalculator::LocusAreaUV() const
 {
-    return m_prepared->LocusUV.Area();
+    return m_Prepared->LocusUV.Area();
 }
 
 std::array<double, 3> OpticalPowers(double lumens, const PowerRatios &ratios,

@@ -84,8 +84,8 @@ private:
     std::int32_t LocusIndexOf(ChromaticityXY p) const;
 
     struct Prepared;
-    SpectralTableSet m_tables;
-    std::unique_ptr<const Prepared> m_prepared;
+    SpectralTableSet m_Tables;
+    std::unique_ptr<const Prepared> m_Prepared;
 };
 
 inline constexpr double kLuminousEfficacy = 683.0; // lm/W

@@ -51,47 +51,47 @@ class AreaSum
 public:
     void Push(ChromaticityXY p)
     {
-        if (m_started)
-            m_twice += Cross(m_first, m_previous, p);
+        if (m_Started)
+            m_Twice += Cross(m_First, m_Previous, p);
         else
-            m_first = p;
-        m_started = true;
-        m_previous = p;
+            m_First = p;
+        m_Started = true;
+        m_Previous = p;
     }
     void Close() {}
-    double Signed() const { return 0.5 * m_twice; }
+    double Signed() const { return 0.5 * m_Twice; }
 
 private:
-    ChromaticityXY m_first;
-    ChromaticityXY m_previous;
-    double m_twice = 0.0;
-    bool m_started = false;
+    ChromaticityXY m_First;
+    ChromaticityXY m_Previous;
+    double m_Twice = 0.0;
+    bool m_Started = false;
 };
 
 template <typename Next> class ClipStage
 {
 public:
-    ClipStage(const HalfPlane &plane, Next &next) : m_plane(plane), m_next(next) {}
+    ClipStage(const HalfPlane &plane, Next &next) : m_Plane(plane), m_Next(next) {}
 
     void Push(ChromaticityXY p)
     {
-        const double d = m_plane.Distance(p);
-        if (m_started) {
-            Edge(m_previous, m_previousDistance, p, d);
+        const double d = m_Plane.Distance(p);
+        if (m_Started) {
+            Edge(m_Previous, m_PreviousDistance, p, d);
         } else {
-            m_first = p;
-            m_firstDistance = d;
-            m_started = true;
+            m_First = p;
+            m_FirstDistance = d;
+            m_Started = true;
         }
-        m_previous = p;
-        m_previousDistance = d;
+        m_Previous = p;
+        m_PreviousDistance = d;
     }
 
     void Close()
     {
-        if (m_started)
-            Edge(m_previous, m_previousDistance, m_first, m_firstDistance);
-        m_next.Close();
+        if (m_Started)
+            Edge(m_Previous, m_PreviousDistance, m_First, m_FirstDistance);
+        m_Next.Close();
     }
 
 private:
@@ -99,20 +99,20 @@ private:
     {
         if (dq >= 0.0) {
             if (dp < 0.0)
-                m_next.Push(Crossing(p, dp, q, dq));
-            m_next.Push(q);
+                m_Next.Push(Crossing(p, dp, q, dq));
+            m_Next.Push(q);
         } else if (dp >= 0.0) {
-            m_next.Push(Crossing(p, dp, q, dq));
+            m_Next.Push(Crossing(p, dp, q, dq));
         }
     }
 
-    HalfPlane m_plane;
-    Next &m_next;
-    ChromaticityXY m_first;
-    ChromaticityXY m_previous;
-    double m_firstDistance = 0.0;
-    double m_previousDistance = 0.0;
-    bool m_started = false;
+    HalfPlane m_Plane;
+    Next &m_Next;
+    ChromaticityXY m_First;
+    ChromaticityXY m_Previous;
+    double m_FirstDistance = 0.0;
+    double m_PreviousDistance = 0.0;
+    bool m_Started = false;
 };
 
 // A triangle's three edges as half-planes facing its inside, edge k from corner k to k + 1.

@@ -63,45 +63,45 @@ struct LocusPolygon::Chain
 class LocusPolygon::DipSum
 {
 public:
-    DipSum(const LocusPolygon &polygon, const Chain &chain) : m_polygon(polygon), m_chain(chain) {}
+    DipSum(const LocusPolygon &polygon, const Chain &chain) : m_Polygon(polygon), m_Chain(chain) {}
 
     void Add(std::int32_t position)
     {
-        if (m_runLength > 0 && position == m_runFirst + m_runLength) {
-            ++m_runLength;
+        if (m_RunLength > 0 && position == m_RunFirst + m_RunLength) {
+            ++m_RunLength;
             return;
         }
         Flush();
-        m_runFirst = position;
-        m_runLength = 1;
+        m_RunFirst = position;
+        m_RunLength = 1;
     }
 
     double Total()
     {
-        if (m_runLength > 0)
+        if (m_RunLength > 0)
             Flush();
-        return m_total;
+        return m_Total;
     }
 
 private:
     ChromaticityXY At(std::int32_t position) const
     {
-        if (position < m_chain.First)
-            return m_chain.A;
-        if (position > m_chain.Last)
-            return m_chain.B;
-        return m_polygon.m_reduced[static_cast<std::size_t>(position)];
+        if (position < m_Chain.First)
+            return m_Chain.A;
+        if (position > m_Chain.Last)
+            return m_Chain.B;
+        return m_Polygon.m_Reduced[static_cast<std::size_t>(position)];
     }
 
     void Flush()
     {
-        if (m_runLength == 0)
+        if (m_RunLength == 0)
             return;
-        const clip::HalfPlane &edge = *m_chain.Edge;
-        const std::int32_t last = m_runFirst + m_runLength - 1;
+        const clip::HalfPlane &edge = *m_Chain.Edge;
+        const std::int32_t last = m_RunFirst + m_RunLength - 1;
         // The neighbours are on the edge or outside it; a rounding-sized step inside counts as on.
-        const ChromaticityXY before = At(m_runFirst - 1);
-        const ChromaticityXY first = At(m_runFirst);
+        const ChromaticityXY before = At(m_RunFirst - 1);
+        const ChromaticityXY first = At(m_RunFirst);
         const ChromaticityXY end = At(last);
         const ChromaticityXY after = At(last + 1);
         const double dBefore = std::min(edge.Distance(before), 0.0);
@@ -109,11 +109,11 @@ private:
 
         const ChromaticityXY entry = clip::Crossing(before, dBefore, first, edge.Distance(first));
         const ChromaticityXY exit = clip::Crossing(end, edge.Distance(end), after, dAfter);
-        const ChromaticityXY *run = &m_polygon.m_reduced[static_cast<std::size_t>(m_runFirst)];
-        const std::size_t length = static_cast<std::size_t>(m_runLength);
+        const ChromaticityXY *run = &m_Polygon.m_Reduced[static_cast<std::size_t>(m_RunFirst)];
+        const std::size_t length = static_cast<std::size_t>(m_RunLength);
         // Mostly the dip lies inside the other two edges and needs no clipping.
-        const clip::HalfPlane &next = *m_chain.NextEdge;
-        const clip::HalfPlane &previous = *m_chain.PreviousEdge;
+        const clip::HalfPlane &next = *m_Chain.NextEdge;
+        const clip::HalfPlane &previous = *m_Chain.PreviousEdge;
         auto inside = [&](ChromaticityXY p) {
             return next.Distance(p) >= 0.0 && previous.Distance(p) >= 0.0;
         };
@@ -135,25 +135,25 @@ private:
             stage.Push(exit);
             stage.Close();
         }
-        m_total += sum.Signed();
-        m_runLength = 0;
+        m_Total += sum.Signed();
+        m_RunLength = 0;
     }
 
-    const LocusPolygon &m_polygon;
-    const Chain &m_chain;
-    std::int32_t m_runFirst = 0;
-    std::int32_t m_runLength = 0;
-    double m_total = 0.0;
+    const LocusPolygon &m_Polygon;
+    const Chain &m_Chain;
+    std::int32_t m_RunFirst = 0;
+    std::int32_t m_RunLength = 0;
+    double m_Total = 0.0;
 };
 
-LocusPolygon::LocusPolygon(std::vector<ChromaticityXY> vertices) : m_vertices(std::move(vertices))
+LocusPolygon::LocusPolygon(std::vector<ChromaticityXY> vertices) : m_Vertices(std::move(vertices))
 {
     clip::AreaSum sum;
-    for (const ChromaticityXY &p : m_vertices)
+    for (const ChromaticityXY &p : m_Vertices)
         sum.Push(p);
-    const double signedArea = m_vertices.size() < 3 ? 0.0 : sum.Signed();
-    m_area = std::fabs(signedArea);
-    m_orientation = signedArea > 0.0 ? 1.0 : (signedArea < 0.0 ? -1.0 : 0.0);
+    const double signedArea = m_Vertices.size() < 3 ? 0.0 : sum.Signed();
+    m_Area = std::fabs(signedArea);
+    m_Orientation = signedArea > 0.0 ? 1.0 : (signedArea < 0.0 ? -1.0 : 0.0);
     Reduce();
     BuildBounds();
     FindCleanChords();
@@ -164,11 +164,11 @@ LocusPolygon::LocusPolygon(std::vector<ChromaticityXY> vertices) : m_vertices(st
 // stack entry that stays from its own time to the end.
 void LocusPolygon::Reduce()
 {
-    const std::size_t n = m_vertices.size();
+    const std::size_t n = m_Vertices.size();
     std::vector<ChromaticityXY> stack;
     std::vector<std::int32_t> depth(n);
     for (std::size_t i = 0; i < n; ++i) {
-        const ChromaticityXY p = m_vertices[i];
+        const ChromaticityXY p = m_Vertices[i];
         if (!stack.empty() && Same(stack.back(), p)) {
             // a repeated point
         } else if (stack.size() >= 2 && Same(stack[stack.size() - 2], p)) {
@@ -178,38 +178,38 @@ void LocusPolygon::Reduce()
         }
         depth[i] = static_cast<std::int32_t>(stack.size());
     }
-    m_size = static_cast<std::int32_t>(stack.size());
-    m_reduced = stack;
-    m_reduced.insert(m_reduced.end(), stack.begin(), stack.end());
+    m_Size = static_cast<std::int32_t>(stack.size());
+    m_Reduced = stack;
+    m_Reduced.insert(m_Reduced.end(), stack.begin(), stack.end());
 
-    m_anchors.assign(n, 0);
-    std::int32_t lowest = m_size;
+    m_Anchors.assign(n, 0);
+    std::int32_t lowest = m_Size;
     for (std::size_t i = n; i-- > 0;) {
         lowest = std::min(lowest, depth[i]);
-        m_anchors[i] = (lowest - 1) * 2 + (lowest == depth[i] ? 1 : 0);
+        m_Anchors[i] = (lowest - 1) * 2 + (lowest == depth[i] ? 1 : 0);
     }
 }
 
 std::size_t LocusPolygon::NodeAt(int level, std::int32_t position) const
 {
-    const std::int32_t cyclic = position >= m_size ? position - m_size : position;
-    return static_cast<std::size_t>(level) * static_cast<std::size_t>(m_size) +
+    const std::int32_t cyclic = position >= m_Size ? position - m_Size : position;
+    return static_cast<std::size_t>(level) * static_cast<std::size_t>(m_Size) +
            static_cast<std::size_t>(cyclic);
 }
 
 void LocusPolygon::BuildBounds()
 {
-    if (m_size < 3)
+    if (m_Size < 3)
         return;
-    const std::int32_t m = m_size;
-    m_levels = std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(m))), kLevels);
-    const std::size_t nodes = static_cast<std::size_t>(m_levels) * static_cast<std::size_t>(m);
-    m_startFans.resize(nodes);
-    m_endFans.resize(nodes);
-    m_boxes.resize(nodes);
+    const std::int32_t m = m_Size;
+    m_Levels = std::min(static_cast<int>(std::bit_width(static_cast<unsigned>(m))), kLevels);
+    const std::size_t nodes = static_cast<std::size_t>(m_Levels) * static_cast<std::size_t>(m);
+    m_StartFans.resize(nodes);
+    m_EndFans.resize(nodes);
+    m_Boxes.resize(nodes);
     // Positions from -1 to 2m - 1, on the twice-over list.
     auto point = [this, m](std::int32_t position) {
-        return m_reduced[static_cast<std::size_t>(position < 0 ? position + m : position)];
+        return m_Reduced[static_cast<std::size_t>(position < 0 ? position + m : position)];
     };
 
     // The two directions from apex that bound those to every point of the run, or wide.
@@ -289,13 +289,13 @@ void LocusPolygon::BuildBounds()
                     corner(alongHigh, acrossHigh), corner(alongLow, acrossHigh)}};
     };
 
-    for (int level = 0; level < m_levels; ++level) {
+    for (int level = 0; level < m_Levels; ++level) {
         const std::int32_t length = std::int32_t{1} << level;
         for (std::int32_t start = 0; start < m; ++start) {
             const std::size_t node = NodeAt(level, start);
-            m_startFans[node] = makeFan(start - 1, start, length);
-            m_endFans[node] = makeFan(start + length, start, length);
-            m_boxes[node] = makeBox(start, length);
+            m_StartFans[node] = makeFan(start - 1, start, length);
+            m_EndFans[node] = makeFan(start + length, start, length);
+            m_Boxes[node] = makeBox(start, length);
         }
     }
 }
@@ -306,26 +306,26 @@ void LocusPolygon::BuildBounds()
 // of that start's chords are left to the search.
 void LocusPolygon::FindCleanChords()
 {
-    const std::int32_t m = m_size;
-    if (m < 3 || m_orientation == 0.0)
+    const std::int32_t m = m_Size;
+    if (m < 3 || m_Orientation == 0.0)
         return;
-    m_cleanChords.assign((static_cast<std::size_t>(m) * static_cast<std::size_t>(m) + 63) / 64, 0);
+    m_CleanChords.assign((static_cast<std::size_t>(m) * static_cast<std::size_t>(m) + 63) / 64, 0);
     for (std::int32_t from = 0; from < m; ++from) {
-        const ChromaticityXY apex = m_reduced[static_cast<std::size_t>(from)];
+        const ChromaticityXY apex = m_Reduced[static_cast<std::size_t>(from)];
         bool empty = true;
         double lowX = 0.0, lowY = 0.0, highX = 0.0, highY = 0.0;
         for (std::int32_t k = 1; k < m; ++k) {
-            const ChromaticityXY p = m_reduced[static_cast<std::size_t>(from + k)];
+            const ChromaticityXY p = m_Reduced[static_cast<std::size_t>(from + k)];
             const double dx = p.X - apex.X;
             const double dy = p.Y - apex.Y;
             // Inside lies to the left of a chord of a counter-clockwise polygon.
-            const bool clean = empty || (m_orientation * CrossOf(dx, dy, lowX, lowY) <= 0.0 &&
-                                         m_orientation * CrossOf(dx, dy, highX, highY) <= 0.0);
+            const bool clean = empty || (m_Orientation * CrossOf(dx, dy, lowX, lowY) <= 0.0 &&
+                                         m_Orientation * CrossOf(dx, dy, highX, highY) <= 0.0);
             if (clean) {
                 const std::size_t bit =
                     static_cast<std::size_t>(from) * static_cast<std::size_t>(m) +
                     static_cast<std::size_t>((from + k) % m);
-                m_cleanChords[bit / 64] |= std::uint64_t{1} << (bit % 64);
+                m_CleanChords[bit / 64] |= std::uint64_t{1} << (bit % 64);
             }
             if (dx == 0.0 && dy == 0.0)
                 continue;
@@ -357,9 +357,9 @@ void LocusPolygon::FindCleanChords()
 
 bool LocusPolygon::Clean(std::int32_t from, std::int32_t to) const
 {
-    const std::size_t bit = static_cast<std::size_t>(from) * static_cast<std::size_t>(m_size) +
+    const std::size_t bit = static_cast<std::size_t>(from) * static_cast<std::size_t>(m_Size) +
                             static_cast<std::size_t>(to);
-    return (m_cleanChords[bit / 64] >> (bit % 64) & 1) != 0;
+    return (m_CleanChords[bit / 64] >> (bit % 64) & 1) != 0;
 }
 
 // Whether no point of the run of 2^level from start lies on the inner side of the chain's
@@ -370,13 +370,13 @@ bool LocusPolygon::FanClean(const Chain &chain, const Fan &fan, int level, std::
         return true;
     if (fan.Low == kWideFan)
         return BoxClean(chain, level, start);
-    return chain.Edge->Distance(m_reduced[static_cast<std::size_t>(fan.Low)]) <= 0.0 &&
-           chain.Edge->Distance(m_reduced[static_cast<std::size_t>(fan.High)]) <= 0.0;
+    return chain.Edge->Distance(m_Reduced[static_cast<std::size_t>(fan.Low)]) <= 0.0 &&
+           chain.Edge->Distance(m_Reduced[static_cast<std::size_t>(fan.High)]) <= 0.0;
 }
 
 bool LocusPolygon::BoxClean(const Chain &chain, int level, std::int32_t start) const
 {
-    const Box &box = m_boxes[NodeAt(level, start)];
+    const Box &box = m_Boxes[NodeAt(level, start)];
     const clip::HalfPlane &edge = *chain.Edge;
     return edge.Distance(box.Corners[0]) <= 0.0 && edge.Distance(box.Corners[1]) <= 0.0 &&
            edge.Distance(box.Corners[2]) <= 0.0 && edge.Distance(box.Corners[3]) <= 0.0;
@@ -389,21 +389,21 @@ void LocusPolygon::Visit(const Chain &chain, std::int32_t first, std::int32_t co
 {
     if (count <= kDirectRun) {
         for (std::int32_t position = first; position < first + count; ++position) {
-            if (chain.Edge->Distance(m_reduced[static_cast<std::size_t>(position)]) > 0.0)
+            if (chain.Edge->Distance(m_Reduced[static_cast<std::size_t>(position)]) > 0.0)
                 dips.Add(position);
         }
         return;
     }
     const int level = static_cast<int>(std::bit_width(static_cast<unsigned>(count))) - 1;
     const std::int32_t length = std::int32_t{1} << level;
-    if (level < m_levels) {
+    if (level < m_Levels) {
         const std::int32_t tail = first + count - length;
         const bool headClean =
-            fromStart ? FanClean(chain, m_startFans[NodeAt(level, first)], level, first)
+            fromStart ? FanClean(chain, m_StartFans[NodeAt(level, first)], level, first)
                       : BoxClean(chain, level, first);
         const bool tailClean = count == length ? headClean
                                : toEnd
-                                   ? FanClean(chain, m_endFans[NodeAt(level, tail)], level, tail)
+                                   ? FanClean(chain, m_EndFans[NodeAt(level, tail)], level, tail)
                                    : BoxClean(chain, level, tail);
         if (headClean && tailClean)
             return;
@@ -435,13 +435,13 @@ void LocusPolygon::Visit(const Chain &chain, std::int32_t first, std::int32_t co
 
 double LocusPolygon::IntersectionArea(const std::array<std::size_t, 3> &corners) const
 {
-    if (m_size < 3)
+    if (m_Size < 3)
         return 0.0;
     // The corners in the order they come along the boundary; corners hanging from the same
     // vertex may come in any order.
     std::array<std::int32_t, 3> order;
     for (std::size_t k = 0; k < 3; ++k)
-        order[k] = (m_anchors[corners[k]] & ~1) * 2 + static_cast<std::int32_t>(k);
+        order[k] = (m_Anchors[corners[k]] & ~1) * 2 + static_cast<std::int32_t>(k);
     if (order[1] < order[0])
         std::swap(order[0], order[1]);
     if (order[2] < order[1])
@@ -454,15 +454,15 @@ double LocusPolygon::IntersectionArea(const std::array<std::size_t, 3> &corners)
     Triangle t;
     for (std::size_t k = 0; k < 3; ++k) {
         index[k] = corners[static_cast<std::size_t>(order[k] & 3)];
-        position[k] = m_anchors[index[k]] >> 1;
-        onVertex[k] = (m_anchors[index[k]] & 1) != 0;
-        t[k] = m_vertices[index[k]];
+        position[k] = m_Anchors[index[k]] >> 1;
+        onVertex[k] = (m_Anchors[index[k]] & 1) != 0;
+        t[k] = m_Vertices[index[k]];
     }
     const double twice = clip::Cross(t[0], t[1], t[2]);
     if (twice == 0.0)
         return 0.0;
     // Chords known to be clean hold for a triangle that turns the polygon's way.
-    const bool alongPolygon = twice * m_orientation > 0.0 && !m_cleanChords.empty();
+    const bool alongPolygon = twice * m_Orientation > 0.0 && !m_CleanChords.empty();
     // The edges as planes, made when a chain needs searching.
     std::array<clip::HalfPlane, 3> planes;
     bool planesMade = false;
@@ -471,7 +471,7 @@ double LocusPolygon::IntersectionArea(const std::array<std::size_t, 3> &corners)
     for (std::size_t k = 0; k < 3; ++k) {
         const std::size_t next = k == 2 ? 0 : k + 1;
         const std::int32_t first = position[k] + (onVertex[k] ? 1 : 0);
-        const std::int32_t last = position[next] + (k == 2 ? m_size : 0) - (onVertex[next] ? 1 : 0);
+        const std::int32_t last = position[next] + (k == 2 ? m_Size : 0) - (onVertex[next] ? 1 : 0);
         const std::int32_t count = last - first + 1;
         if (count <= 0)
             continue;
@@ -494,7 +494,7 @@ double LocusPolygon::IntersectionArea(const std::array<std::size_t, 3> &corners)
         Visit(chain, first, count, onVertex[k], onVertex[next], dips);
         total += dips.Total();
     }
-    return std::clamp(m_orientation * total, 0.0, 0.5 * std::fabs(twice));
+    return std::clamp(m_Orientation * total, 0.0, 0.5 * std::fabs(twice));
 }
 
 } // namespace pelmora

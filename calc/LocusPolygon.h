@@ -32,8 +32,8 @@ class LocusPolygon
 public:
     explicit LocusPolygon(std::vector<ChromaticityXY> vertices);
 
-    std::span<const ChromaticityXY> Vertices() const { return m_vertices; }
-    double Area() const { return m_area; }
+    std::span<const ChromaticityXY> Vertices() const { return m_Vertices; }
+    double Area() const { return m_Area; }
 
     // The area of the polygon's part inside the triangle of the vertices with these indices,
     // in any order: the same as clipping the whole polygon, up to rounding. (Three points in
@@ -66,23 +66,23 @@ private:
     void Visit(const Chain &chain, std::int32_t first, std::int32_t count, bool fromStart,
                bool toEnd, DipSum &dips) const;
 
-    std::vector<ChromaticityXY> m_vertices;
-    double m_area = 0.0;
-    double m_orientation = 0.0; // sign of the signed area
+    std::vector<ChromaticityXY> m_Vertices;
+    double m_Area = 0.0;
+    double m_Orientation = 0.0; // sign of the signed area
     // The vertices without their out-and-back runs, twice over, so that a chain that passes
     // the last vertex goes on at index + size.
-    std::vector<ChromaticityXY> m_reduced;
-    std::int32_t m_size = 0;
-    // For each vertex: 2 * where it hangs in m_reduced, + 1 if it is that point itself.
-    std::vector<std::int32_t> m_anchors;
+    std::vector<ChromaticityXY> m_Reduced;
+    std::int32_t m_Size = 0;
+    // For each vertex: 2 * where it hangs in m_Reduced, + 1 if it is that point itself.
+    std::vector<std::int32_t> m_Anchors;
     // Bounds of the run of 2^level points from (fans: after) each position, level-major.
-    int m_levels = 0;
-    std::vector<Fan> m_startFans; // directions from the point before the run
-    std::vector<Fan> m_endFans;   // directions from the point after the run
-    std::vector<Box> m_boxes;
+    int m_Levels = 0;
+    std::vector<Fan> m_StartFans; // directions from the point before the run
+    std::vector<Fan> m_EndFans;   // directions from the point after the run
+    std::vector<Box> m_Boxes;
     // Bit from * size + to: no vertex strictly between the two (going forward) lies on the
     // side of the chord from -> to where the polygon's inside is.
-    std::vector<std::uint64_t> m_cleanChords;
+    std::vector<std::uint64_t> m_CleanChords;
 };
 
 } // namespace pelmora

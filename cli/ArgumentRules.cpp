@@ -9,6 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 // The accepted wavelengths of a primary, as the messages say them.
 QString ArgumentRules::AcceptedWavelengths(const Primary &primary)
 {
@@ -123,3 +125,5 @@ QSize ArgumentRules::PlotSize(const QString &text)
                tr("WIDTHxHEIGHT in pixels, each from %1 to %2").arg(kSmallest).arg(kLargest));
     return {width, height};
 }
+
+} // namespace pelmora

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace pelmora {
+
 // One of the three primaries: its name on the command line and its accepted wavelengths,
 // the window's ranges.
 struct Primary
@@ -60,3 +62,5 @@ private:
     [[noreturn]] static void Refuse(const QString &argument, const QString &text,
                                     const QString &problem, const QString &accepted);
 };
+
+} // namespace pelmora

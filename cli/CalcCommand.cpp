@@ -21,6 +21,8 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 namespace {
 
 constexpr int kMostThreads = 4;
@@ -29,15 +31,7 @@ constexpr int kMostThreads = 4;
 
 void CalcCommand::ReportError(const QString &message)
 {
-    const QByteArray line = (u"pelmora-calc: "_s + message + u'\n').toLocal8Bit();
-    qsizetype offset = 0;
-    while (offset < line.size()) {
-        const ssize_t written = ::write(STDERR_FILENO, line.constData() + offset,
-                                        static_cast<std::size_t>(line.size() - offset));
-        if (written <= 0)
-            return;
-        offset += written;
-    }
+    WriteToStandardError((u"pelmora-calc: "_s + message + u'\n').toLocal8Bit());
 }
 
 QString CalcCommand::DecimalSeparatorForText()
@@ -183,3 +177,5 @@ int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
         out.Write(writer.Footer());
     return Finish(out);
 }
+
+} // namespace pelmora

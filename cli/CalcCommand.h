@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QString>
 
+namespace pelmora {
+
 class OutputStream;
 class PlotLoader;
 
@@ -27,3 +29,5 @@ private:
     static int Finish(OutputStream &out);
     static QString DecimalSeparatorForText();
 };
+
+} // namespace pelmora

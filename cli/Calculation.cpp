@@ -5,6 +5,8 @@
 
 #include <QString>
 
+namespace pelmora {
+
 namespace {
 
 pelmora::CalculatorState InitialisedState()
@@ -16,33 +18,33 @@ pelmora::CalculatorState InitialisedState()
 
 } // namespace
 
-Calculation::Calculation() : m_state(InitialisedState()), m_gamut(m_state.SpectralTables) {}
+Calculation::Calculation() : m_State(InitialisedState()), m_Gamut(m_State.SpectralTables) {}
 
 void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue)
 {
-    m_state.SetWavelengths(red, green, blue);
-    m_state.BuildPrimaryMatrix();
+    m_State.SetWavelengths(red, green, blue);
+    m_State.BuildPrimaryMatrix();
 }
 
 pelmora::Triangle Calculation::Primaries() const
 {
-    return m_gamut.PrimariesOf(m_state.RedWavelength, m_state.GreenWavelength,
-                               m_state.BlueWavelength);
+    return m_Gamut.PrimariesOf(m_State.RedWavelength, m_State.GreenWavelength,
+                               m_State.BlueWavelength);
 }
 
 pelmora::GamutCoverage Calculation::Coverage() const
 {
-    return m_gamut.Coverage(Primaries());
+    return m_Gamut.Coverage(Primaries());
 }
 
 Solution Calculation::Solve(const pelmora::Chromaticity &white)
 {
     // The solve turns the matrix into its inverse: it works on a copy, so that the
     // chromaticity stays for the next white point.
-    pelmora::Matrix3 matrix = m_state.PrimaryMatrix;
+    pelmora::Matrix3 matrix = m_State.PrimaryMatrix;
     Solution solution;
     try {
-        m_state.ComputePowerRatios(matrix, white, solution.Ratios, 3);
+        m_State.ComputePowerRatios(matrix, white, solution.Ratios, 3);
         solution.Solved = true;
     } catch (const pelmora::Exception &error) {
         solution.Error = pelmora::ErrorBoxText(QString::fromUtf8(error.what())).toStdString();
@@ -53,8 +55,10 @@ Solution Calculation::Solve(const pelmora::Chromaticity &white)
 std::array<double, 3> Calculation::OpticalPowers(double lumens,
                                                  const pelmora::PowerRatios &ratios) const
 {
-    const std::array<double, 3> ybar = {m_state.SpectralTables.YBar(m_state.RedWavelength),
-                                        m_state.SpectralTables.YBar(m_state.GreenWavelength),
-                                        m_state.SpectralTables.YBar(m_state.BlueWavelength)};
+    const std::array<double, 3> ybar = {m_State.SpectralTables.YBar(m_State.RedWavelength),
+                                        m_State.SpectralTables.YBar(m_State.GreenWavelength),
+                                        m_State.SpectralTables.YBar(m_State.BlueWavelength)};
     return pelmora::OpticalPowers(lumens, ratios, ybar);
 }
+
+} // namespace pelmora

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+namespace pelmora {
+
 // The outcome of solving for one white point.
 struct Solution
 {
@@ -34,16 +36,18 @@ public:
     void SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue);
 
     // Rows x, y, z; columns red, green, blue.
-    const pelmora::Matrix3 &Chromaticity() const { return m_state.PrimaryMatrix; }
+    const pelmora::Matrix3 &Chromaticity() const { return m_State.PrimaryMatrix; }
     pelmora::Triangle Primaries() const;
     pelmora::GamutCoverage Coverage() const;
     Solution Solve(const pelmora::Chromaticity &white);
     // Watts of each primary for the luminous flux of a white mixed in the given ratios.
     std::array<double, 3> OpticalPowers(double lumens, const pelmora::PowerRatios &ratios) const;
 
-    const pelmora::GamutCalculator &Gamut() const { return m_gamut; }
+    const pelmora::GamutCalculator &Gamut() const { return m_Gamut; }
 
 private:
-    pelmora::CalculatorState m_state;
-    pelmora::GamutCalculator m_gamut;
+    pelmora::CalculatorState m_State;
+    pelmora::GamutCalculator m_Gamut;
 };
+
+} // namespace pelmora

@@ -5,6 +5,8 @@
 #include <array>
 #include <charconv>
 
+namespace pelmora {
+
 namespace {
 
 constexpr std::string_view kTextGap = "  ";
@@ -12,13 +14,13 @@ constexpr std::string_view kTextGap = "  ";
 } // namespace
 
 CellLayout::CellLayout(OutputFormat format, std::string decimalSeparator)
-    : m_csv(format != OutputFormat::Text), m_decimalSeparator(std::move(decimalSeparator))
+    : m_Csv(format != OutputFormat::Text), m_DecimalSeparator(std::move(decimalSeparator))
 {
 }
 
 void CellLayout::Text(std::string &out, std::string_view text, std::size_t width) const
 {
-    if (m_csv) {
+    if (m_Csv) {
         if (text.find_first_of(",\"\n") == std::string_view::npos) {
             out.append(text);
         } else {
@@ -44,9 +46,9 @@ void CellLayout::Number(std::string &out, double value, std::size_t width) const
     std::array<char, pelmora::kFormatResultCapacity> buffer;
     const std::size_t length = pelmora::FormatResult(value, buffer);
     const std::string_view text(buffer.data(), length);
-    if (m_csv || m_decimalSeparator == ".") {
+    if (m_Csv || m_DecimalSeparator == ".") {
         // No quoting needed: a number has no comma.
-        if (m_csv) {
+        if (m_Csv) {
             out.append(text);
             out.push_back(',');
         } else {
@@ -57,7 +59,7 @@ void CellLayout::Number(std::string &out, double value, std::size_t width) const
     std::string separated;
     for (const char c : text) {
         if (c == '.')
-            separated.append(m_decimalSeparator);
+            separated.append(m_DecimalSeparator);
         else
             separated.push_back(c);
     }
@@ -74,7 +76,7 @@ void CellLayout::Integer(std::string &out, long value, std::size_t width) const
 
 void CellLayout::EndRow(std::string &out) const
 {
-    if (m_csv) {
+    if (m_Csv) {
         if (!out.empty() && out.back() == ',')
             out.pop_back();
     } else if (out.ends_with(kTextGap)) {
@@ -82,3 +84,5 @@ void CellLayout::EndRow(std::string &out) const
     }
     out.push_back('\n');
 }
+
+} // namespace pelmora

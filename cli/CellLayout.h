@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace pelmora {
+
 // Cells of a table row as CSV (comma-separated, quoted where needed) or as aligned text
 // (right-aligned to a width, two blanks apart). Numbers are the window's texts; only the
 // text layout may use a decimal separator other than ".".
@@ -19,9 +21,11 @@ public:
     // Ends the row begun by the cells before it.
     void EndRow(std::string &out) const;
 
-    bool IsCsv() const { return m_csv; }
+    bool IsCsv() const { return m_Csv; }
 
 private:
-    bool m_csv;
-    std::string m_decimalSeparator;
+    bool m_Csv;
+    std::string m_DecimalSeparator;
 };
+
+} // namespace pelmora

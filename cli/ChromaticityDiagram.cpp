@@ -451,24 +451,24 @@ bool WriteAll(QFileDevice &file, const QByteArray &bytes)
 
 DiagramFrame::DiagramFrame(const QRectF &area)
 {
-    m_unit = std::max(0.0, std::min(area.width(), area.height()) / 100.0);
-    const QRectF room = area.adjusted(kLeftMargin * m_unit, kTopMargin * m_unit,
-                                      -kRightMargin * m_unit, -kBottomMargin * m_unit);
-    m_scale = std::max(0.0, std::min(room.width() / kXMax, room.height() / kYMax));
-    const QSizeF size(kXMax * m_scale, kYMax * m_scale);
-    m_plot = QRectF(room.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
+    m_Unit = std::max(0.0, std::min(area.width(), area.height()) / 100.0);
+    const QRectF room = area.adjusted(kLeftMargin * m_Unit, kTopMargin * m_Unit,
+                                      -kRightMargin * m_Unit, -kBottomMargin * m_Unit);
+    m_Scale = std::max(0.0, std::min(room.width() / kXMax, room.height() / kYMax));
+    const QSizeF size(kXMax * m_Scale, kYMax * m_Scale);
+    m_Plot = QRectF(room.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
 }
 
 QPointF DiagramFrame::ToPixel(ChromaticityXY xy) const
 {
-    return {m_plot.left() + xy.X * m_scale, m_plot.bottom() - xy.Y * m_scale};
+    return {m_Plot.left() + xy.X * m_Scale, m_Plot.bottom() - xy.Y * m_Scale};
 }
 
 ChromaticityXY DiagramFrame::FromPixel(QPointF pixel) const
 {
-    if (!(m_scale > 0.0))
+    if (!(m_Scale > 0.0))
         return {};
-    return {(pixel.x() - m_plot.left()) / m_scale, (m_plot.bottom() - pixel.y()) / m_scale};
+    return {(pixel.x() - m_Plot.left()) / m_Scale, (m_Plot.bottom() - pixel.y()) / m_Scale};
 }
 
 void DrawChromaticityDiagram(QPainter &painter, const QRectF &area, const GamutCalculator &gamut,

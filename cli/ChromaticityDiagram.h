@@ -35,14 +35,14 @@ public:
 
     QPointF ToPixel(ChromaticityXY xy) const;
     ChromaticityXY FromPixel(QPointF pixel) const;
-    QRectF Plot() const { return m_plot; }
+    QRectF Plot() const { return m_Plot; }
     // One hundredth of the area's smaller side.
-    double Unit() const { return m_unit; }
+    double Unit() const { return m_Unit; }
 
 private:
-    QRectF m_plot;
-    double m_unit = 1.0;
-    double m_scale = 1.0; // pixels per unit of x and y
+    QRectF m_Plot;
+    double m_Unit = 1.0;
+    double m_Scale = 1.0; // pixels per unit of x and y
 };
 
 inline constexpr QRgb kDiagramBackground = 0xffffffff;

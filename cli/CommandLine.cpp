@@ -6,38 +6,40 @@
 
 using namespace Qt::StringLiterals;
 
+namespace pelmora {
+
 CommandLine::CommandLine()
-    : m_help(m_parser.addHelpOption()), m_version(m_parser.addVersionOption()),
-      m_white(u"white"_s,
+    : m_Help(m_Parser.addHelpOption()), m_Version(m_Parser.addVersionOption()),
+      m_White(u"white"_s,
               tr("The white point: D65 (the default), D93, D55, D73, D85, or a chromaticity "
                  "x,y with x > 0, y > 0 and x + y < 1; with --sweep also all, each preset in "
                  "turn."),
               tr("NAME|X,Y"), u"D65"_s),
-      m_lumens(u"lumens"_s,
+      m_Lumens(u"lumens"_s,
                tr("Also the optical power in watts of each primary for L lumens of the white."),
                tr("L")),
-      m_format(u"format"_s,
+      m_Format(u"format"_s,
                tr("text (aligned, for people; the default), csv (with a header line) or json."),
                tr("FORMAT"), u"text"_s),
-      m_sweep(u"sweep"_s, tr("Every combination of the ranges RED1-RED2 GREEN1-GREEN2 "
+      m_Sweep(u"sweep"_s, tr("Every combination of the ranges RED1-RED2 GREEN1-GREEN2 "
                              "BLUE1-BLUE2 (and of the white points with --white all), one "
                              "row each.")),
-      m_plot(u"plot"_s,
+      m_Plot(u"plot"_s,
              tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
                 "into FILE, SVG or PNG by its suffix."),
              tr("FILE")),
-      m_size(u"size"_s, tr("The size of the diagram in pixels, from 100 to 10000 each way."),
+      m_Size(u"size"_s, tr("The size of the diagram in pixels, from 100 to 10000 each way."),
              tr("WxH"), u"1200x1000"_s)
 {
-    m_parser.setApplicationDescription(
+    m_Parser.setApplicationDescription(
         tr("Chromaticity of laser primaries, the optical power ratios that mix a white point "
            "and the gamut coverage, with the numbers of the Pelmora window."));
     for (const QCommandLineOption *option :
-         {&m_white, &m_lumens, &m_format, &m_sweep, &m_plot, &m_size})
-        m_parser.addOption(*option);
-    m_parser.addPositionalArgument(u"RED"_s, tr("Red wavelength in whole nm, 581 to 829."));
-    m_parser.addPositionalArgument(u"GREEN"_s, tr("Green wavelength in whole nm, 501 to 579."));
-    m_parser.addPositionalArgument(u"BLUE"_s, tr("Blue wavelength in whole nm, 381 to 499."));
+         {&m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Plot, &m_Size})
+        m_Parser.addOption(*option);
+    m_Parser.addPositionalArgument(u"RED"_s, tr("Red wavelength in whole nm, 581 to 829."));
+    m_Parser.addPositionalArgument(u"GREEN"_s, tr("Green wavelength in whole nm, 501 to 579."));
+    m_Parser.addPositionalArgument(u"BLUE"_s, tr("Blue wavelength in whole nm, 381 to 499."));
 }
 
 bool CommandLine::AsksForPlot(int argc, char **argv)
@@ -53,22 +55,22 @@ bool CommandLine::AsksForPlot(int argc, char **argv)
 
 CalcOptions CommandLine::Parse(const QStringList &arguments)
 {
-    if (!m_parser.parse(arguments))
-        throw UsageError(m_parser.errorText());
+    if (!m_Parser.parse(arguments))
+        throw UsageError(m_Parser.errorText());
 
     CalcOptions options;
-    if (m_parser.isSet(m_help)) {
+    if (m_Parser.isSet(m_Help)) {
         options.Action = CalcOptions::Mode::Help;
         return options;
     }
-    if (m_parser.isSet(m_version)) {
+    if (m_Parser.isSet(m_Version)) {
         options.Action = CalcOptions::Mode::Version;
         return options;
     }
 
-    const bool sweep = m_parser.isSet(m_sweep);
+    const bool sweep = m_Parser.isSet(m_Sweep);
     options.Action = sweep ? CalcOptions::Mode::Sweep : CalcOptions::Mode::Calculate;
-    const QStringList positional = m_parser.positionalArguments();
+    const QStringList positional = m_Parser.positionalArguments();
     const QString usage = sweep ? tr("RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2") : tr("RED GREEN BLUE");
     if (positional.size() < 3) {
         throw UsageError(tr("%1 missing; accepted: %2 (see --help)")
@@ -88,9 +90,9 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         }
     }
 
-    options.Whites = ArgumentRules::Whites(m_parser.value(m_white), sweep);
+    options.Whites = ArgumentRules::Whites(m_Parser.value(m_White), sweep);
 
-    const QString format = m_parser.value(m_format);
+    const QString format = m_Parser.value(m_Format);
     if (format == u"text"_s)
         options.Format = OutputFormat::Text;
     else if (format == u"csv"_s)
@@ -101,16 +103,16 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         throw UsageError(
             tr("--format '%1': unknown format; accepted: text, csv or json").arg(format));
 
-    if (m_parser.isSet(m_lumens)) {
+    if (m_Parser.isSet(m_Lumens)) {
         if (sweep)
             throw UsageError(tr("--lumens: not with --sweep; accepted: one calculation"));
-        options.Lumens = ArgumentRules::Lumens(m_parser.value(m_lumens));
+        options.Lumens = ArgumentRules::Lumens(m_Parser.value(m_Lumens));
     }
 
-    if (m_parser.isSet(m_plot)) {
+    if (m_Parser.isSet(m_Plot)) {
         if (sweep)
             throw UsageError(tr("--plot: not with --sweep; accepted: one calculation"));
-        options.PlotPath = m_parser.value(m_plot);
+        options.PlotPath = m_Parser.value(m_Plot);
         if (!options.PlotPath.endsWith(u".svg"_s, Qt::CaseInsensitive) &&
             !options.PlotPath.endsWith(u".png"_s, Qt::CaseInsensitive)) {
             throw UsageError(tr("--plot '%1': unknown picture format; accepted: a file name "
@@ -118,10 +120,12 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
                                  .arg(options.PlotPath));
         }
     }
-    if (m_parser.isSet(m_size)) {
-        if (!m_parser.isSet(m_plot))
+    if (m_Parser.isSet(m_Size)) {
+        if (!m_Parser.isSet(m_Plot))
             throw UsageError(tr("--size: only with --plot; accepted: --plot FILE --size WxH"));
-        options.PlotSize = ArgumentRules::PlotSize(m_parser.value(m_size));
+        options.PlotSize = ArgumentRules::PlotSize(m_Parser.value(m_Size));
     }
     return options;
 }
+
+} // namespace pelmora

@@ -12,6 +12,8 @@
 #include <array>
 #include <optional>
 
+namespace pelmora {
+
 // What the command line asks for, every argument checked.
 struct CalcOptions
 {
@@ -36,20 +38,22 @@ public:
     CommandLine();
 
     CalcOptions Parse(const QStringList &arguments);
-    QString HelpText() const { return m_parser.helpText(); }
+    QString HelpText() const { return m_Parser.helpText(); }
 
     // Whether arguments ask for a picture, read without the parser: the application
     // object, which must exist before parsing, differs when it does.
     static bool AsksForPlot(int argc, char **argv);
 
 private:
-    QCommandLineParser m_parser;
-    QCommandLineOption m_help;
-    QCommandLineOption m_version;
-    QCommandLineOption m_white;
-    QCommandLineOption m_lumens;
-    QCommandLineOption m_format;
-    QCommandLineOption m_sweep;
-    QCommandLineOption m_plot;
-    QCommandLineOption m_size;
+    QCommandLineParser m_Parser;
+    QCommandLineOption m_Help;
+    QCommandLineOption m_Version;
+    QCommandLineOption m_White;
+    QCommandLineOption m_Lumens;
+    QCommandLineOption m_Format;
+    QCommandLineOption m_Sweep;
+    QCommandLineOption m_Plot;
+    QCommandLineOption m_Size;
 };
+
+} // namespace pelmora

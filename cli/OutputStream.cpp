@@ -4,10 +4,12 @@
 #include <cstring>
 #include <unistd.h>
 
+namespace pelmora {
+
 OutputStream::OutputStream(int descriptor, std::size_t capacity)
-    : m_descriptor(descriptor), m_capacity(capacity)
+    : m_Descriptor(descriptor), m_Capacity(capacity)
 {
-    m_buffer.reserve(capacity);
+    m_Buffer.reserve(capacity);
 }
 
 OutputStream::~OutputStream()
@@ -17,34 +19,34 @@ OutputStream::~OutputStream()
 
 void OutputStream::Write(std::string_view bytes)
 {
-    if (m_error != 0)
+    if (m_Error != 0)
         return;
     // A large chunk goes out as it is, after what is buffered, without a copy.
     constexpr std::size_t kDirect = 64 * 1024;
-    if (m_buffer.size() + bytes.size() > m_capacity || bytes.size() >= kDirect)
+    if (m_Buffer.size() + bytes.size() > m_Capacity || bytes.size() >= kDirect)
         Flush();
     if (bytes.size() >= kDirect)
         WriteOut(bytes);
     else
-        m_buffer.append(bytes);
+        m_Buffer.append(bytes);
 }
 
 bool OutputStream::Flush()
 {
-    if (!m_buffer.empty()) {
-        WriteOut(m_buffer);
-        m_buffer.clear();
+    if (!m_Buffer.empty()) {
+        WriteOut(m_Buffer);
+        m_Buffer.clear();
     }
-    return m_error == 0;
+    return m_Error == 0;
 }
 
 void OutputStream::WriteOut(std::string_view bytes)
 {
-    while (m_error == 0 && !bytes.empty()) {
-        const ssize_t written = ::write(m_descriptor, bytes.data(), bytes.size());
+    while (m_Error == 0 && !bytes.empty()) {
+        const ssize_t written = ::write(m_Descriptor, bytes.data(), bytes.size());
         if (written < 0) {
             if (errno != EINTR)
-                m_error = errno;
+                m_Error = errno;
             continue;
         }
         bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -53,5 +55,19 @@ void OutputStream::WriteOut(std::string_view bytes)
 
 QString OutputStream::ErrorText() const
 {
-    return QString::fromLocal8Bit(std::strerror(m_error));
+    return QString::fromLocal8Bit(std::strerror(m_Error));
 }
+
+void WriteToStandardError(const QByteArray &bytes)
+{
+    qsizetype offset = 0;
+    while (offset < bytes.size()) {
+        const ssize_t written = ::write(STDERR_FILENO, bytes.constData() + offset,
+                                        static_cast<std::size_t>(bytes.size() - offset));
+        if (written <= 0)
+            return;
+        offset += written;
+    }
+}
+
+} // namespace pelmora

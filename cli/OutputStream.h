@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
 #include <string>
 #include <string_view>
+
+namespace pelmora {
+
+// Writes bytes to standard error as far as it takes them: a message or a progress bar that
+// cannot be shown is no reason to stop.
+void WriteToStandardError(const QByteArray &bytes);
 
 // Standard output (or any descriptor) written in large chunks with write(2). The first
 // failure stops all further writing and is kept, so that the program can report it: a
@@ -23,15 +30,17 @@ public:
     // Writes out what is buffered; false once anything has failed.
     bool Flush();
 
-    bool Failed() const { return m_error != 0; }
+    bool Failed() const { return m_Error != 0; }
     // The system's text for the first failure.
     QString ErrorText() const;
 
 private:
     void WriteOut(std::string_view bytes);
 
-    int m_descriptor;
-    std::size_t m_capacity;
-    std::string m_buffer;
-    int m_error = 0;
+    int m_Descriptor;
+    std::size_t m_Capacity;
+    std::string m_Buffer;
+    int m_Error = 0;
 };
+
+} // namespace pelmora

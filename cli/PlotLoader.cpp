@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace pelmora {
+
 namespace {
 
 constexpr const char *kModuleName = "pelmora-calc-plot.so";
@@ -40,3 +42,5 @@ bool PlotLoader::Load()
     SaveDiagram = nullptr;
     return false;
 }
+
+} // namespace pelmora

@@ -7,6 +7,8 @@
 
 #include <QGuiApplication>
 
+namespace pelmora {
+
 extern "C" {
 
 __attribute__((visibility("default"))) QCoreApplication *
@@ -32,3 +34,5 @@ __attribute__((visibility("default"))) bool pelmora_calc_save_diagram(const Plot
     return error->isEmpty();
 }
 }
+
+} // namespace pelmora

@@ -11,6 +11,8 @@
 
 class QCoreApplication;
 
+namespace pelmora {
+
 // The diagram lives in a module of its own, loaded only for --plot: Qt GUI and the libraries
 // it brings would otherwise be loaded at every start, doubling the time of one calculation.
 // The module makes the GUI application object and draws the picture.
@@ -35,3 +37,5 @@ using SaveDiagramFunction = bool (*)(const PlotRequest *request, QString *error)
 
 inline constexpr const char *kCreatePlotApplicationSymbol = "pelmora_calc_create_application";
 inline constexpr const char *kSaveDiagramSymbol = "pelmora_calc_save_diagram";
+
+} // namespace pelmora

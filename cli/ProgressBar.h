@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+namespace pelmora {
+
 // A bar on standard error for a long sweep: only when standard error is a terminal, and
 // only once the work has run longer than a moment. It is wiped when the work ends.
 class ProgressBar
@@ -22,9 +24,11 @@ public:
 private:
     void Draw(std::int64_t done);
 
-    std::int64_t m_total;
-    bool m_terminal;
-    bool m_shown = false;
-    qint64 m_lastDrawMs = 0;
-    QElapsedTimer m_timer;
+    std::int64_t m_Total;
+    bool m_Terminal;
+    bool m_Shown = false;
+    qint64 m_LastDrawMs = 0;
+    QElapsedTimer m_Timer;
 };
+
+} // namespace pelmora

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <charconv>
 
+namespace pelmora {
+
 namespace {
 
 constexpr std::size_t kWavelengthWidth = 5;
@@ -78,14 +80,14 @@ std::string WhiteText(const White &white, std::string_view decimalSeparator)
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, bool withPowers,
                      Calculation &calculation)
-    : m_format(format), m_layout(format, decimalSeparator), m_whites(std::move(whites)),
-      m_ranges(ranges), m_withPowers(withPowers)
+    : m_Format(format), m_Layout(format, decimalSeparator), m_Whites(std::move(whites)),
+      m_Ranges(ranges), m_WithPowers(withPowers)
 {
     std::size_t whiteWidth = 5;
-    for (const White &white : m_whites) {
+    for (const White &white : m_Whites) {
         std::string text = WhiteText(white, format == OutputFormat::Text ? decimalSeparator : ".");
         whiteWidth = std::max(whiteWidth, text.size());
-        m_whiteCells.push_back(std::move(text));
+        m_WhiteCells.push_back(std::move(text));
     }
 
     for (const char *primary : {"red", "green", "blue"})
@@ -108,7 +110,7 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
     }
     AddColumn("locus_xy_share_pct", kPercentWidth);
     AddColumn("locus_uv_share_pct", kPercentWidth);
-    if (m_withPowers) {
+    if (m_WithPowers) {
         AddColumn("lumens", kPowerWidth);
         for (const char *primary : kPrimaryKeys)
             AddColumn(std::string("power_") + primary + "_w", kPowerWidth);
@@ -117,25 +119,25 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
 
     // Each wavelength's chromaticity, read from the core's matrix once for the whole run.
     std::size_t longest = 0;
-    for (const WavelengthRange &range : m_ranges)
+    for (const WavelengthRange &range : m_Ranges)
         longest = std::max(longest, static_cast<std::size_t>(range.Last - range.First + 1));
     const auto at = [this](std::size_t primary, std::size_t i) {
-        return std::min(m_ranges[primary].First + static_cast<std::int32_t>(i),
-                        m_ranges[primary].Last);
+        return std::min(m_Ranges[primary].First + static_cast<std::int32_t>(i),
+                        m_Ranges[primary].Last);
     };
     for (std::size_t i = 0; i < longest; ++i) {
         calculation.SetPrimaries(at(0, i), at(1, i), at(2, i));
         for (std::size_t primary = 0; primary < 3; ++primary) {
             const auto count =
-                static_cast<std::size_t>(m_ranges[primary].Last - m_ranges[primary].First + 1);
+                static_cast<std::size_t>(m_Ranges[primary].Last - m_Ranges[primary].First + 1);
             if (i >= count)
                 continue;
             std::array<std::string, 3> cells;
             for (std::size_t row = 0; row < 3; ++row) {
-                m_layout.Number(cells[row], calculation.Chromaticity()[row * 3 + primary],
+                m_Layout.Number(cells[row], calculation.Chromaticity()[row * 3 + primary],
                                 Width(4 + row * 3 + primary));
             }
-            m_chromaticityCells[primary].push_back(std::move(cells));
+            m_ChromaticityCells[primary].push_back(std::move(cells));
         }
     }
 }
@@ -143,30 +145,30 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
 void RowWriter::AddColumn(std::string name, std::size_t valueWidth)
 {
     const std::size_t width = valueWidth == 0 ? 0 : std::max(valueWidth, name.size());
-    m_columns.push_back({std::move(name), width});
+    m_Columns.push_back({std::move(name), width});
 }
 
 std::string RowWriter::Header() const
 {
-    if (m_format == OutputFormat::Json)
+    if (m_Format == OutputFormat::Json)
         return "[\n";
     std::string header;
-    for (const Column &column : m_columns)
-        m_layout.Text(header, column.Name, column.Width);
-    m_layout.EndRow(header);
+    for (const Column &column : m_Columns)
+        m_Layout.Text(header, column.Name, column.Width);
+    m_Layout.EndRow(header);
     return header;
 }
 
 std::string RowWriter::Footer() const
 {
-    return m_format == OutputFormat::Json ? "\n]\n" : std::string();
+    return m_Format == OutputFormat::Json ? "\n]\n" : std::string();
 }
 
 void RowWriter::FillTripleCells(Calculation &calculation, std::int32_t red, std::int32_t green,
                                 std::int32_t blue, TripleCells &cells) const
 {
     const pelmora::GamutCoverage coverage = calculation.Coverage();
-    if (m_format == OutputFormat::Json) {
+    if (m_Format == OutputFormat::Json) {
         cells.CoverageObject = CoverageObject(coverage);
         return;
     }
@@ -175,27 +177,27 @@ void RowWriter::FillTripleCells(Calculation &calculation, std::int32_t red, std:
     cells.Wavelengths.clear();
     cells.Chromaticity.clear();
     for (std::size_t primary = 0; primary < 3; ++primary)
-        m_layout.Integer(cells.Wavelengths, wavelengths[primary], Width(primary));
+        m_Layout.Integer(cells.Wavelengths, wavelengths[primary], Width(primary));
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t primary = 0; primary < 3; ++primary) {
             const auto index =
-                static_cast<std::size_t>(wavelengths[primary] - m_ranges[primary].First);
-            cells.Chromaticity.append(m_chromaticityCells[primary][index][row]);
+                static_cast<std::size_t>(wavelengths[primary] - m_Ranges[primary].First);
+            cells.Chromaticity.append(m_ChromaticityCells[primary][index][row]);
         }
     }
 
     cells.Coverage.clear();
     std::size_t column = 16;
-    m_layout.Number(cells.Coverage, coverage.AreaXY, Width(column++));
-    m_layout.Number(cells.Coverage, coverage.AreaUV, Width(column++));
+    m_Layout.Number(cells.Coverage, coverage.AreaXY, Width(column++));
+    m_Layout.Number(cells.Coverage, coverage.AreaUV, Width(column++));
     for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
         for (const auto *diagram : {&coverage.ReferenceXY[k], &coverage.ReferenceUV[k]}) {
-            m_layout.Number(cells.Coverage, Percent(diagram->Share), Width(column++));
-            m_layout.Number(cells.Coverage, Percent(diagram->AreaRatio), Width(column++));
+            m_Layout.Number(cells.Coverage, Percent(diagram->Share), Width(column++));
+            m_Layout.Number(cells.Coverage, Percent(diagram->AreaRatio), Width(column++));
         }
     }
-    m_layout.Number(cells.Coverage, Percent(coverage.LocusShareXY), Width(column++));
-    m_layout.Number(cells.Coverage, Percent(coverage.LocusShareUV), Width(column++));
+    m_Layout.Number(cells.Coverage, Percent(coverage.LocusShareXY), Width(column++));
+    m_Layout.Number(cells.Coverage, Percent(coverage.LocusShareUV), Width(column++));
 }
 
 QJsonObject RowWriter::CoverageObject(const pelmora::GamutCoverage &coverage)
@@ -227,38 +229,38 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
 {
     calculation.SetPrimaries(red, green, blue);
     FillTripleCells(calculation, red, green, blue, cells);
-    for (qsizetype w = 0; w < m_whites.size(); ++w) {
-        const Solution solution = calculation.Solve(m_whites[w].Point);
-        if (m_format == OutputFormat::Json) {
+    for (qsizetype w = 0; w < m_Whites.size(); ++w) {
+        const Solution solution = calculation.Solve(m_Whites[w].Point);
+        if (m_Format == OutputFormat::Json) {
             if (!(first && w == 0))
                 out.append(",\n");
-            const QJsonObject row = RowObject(calculation, {red, green, blue}, m_whites[w],
+            const QJsonObject row = RowObject(calculation, {red, green, blue}, m_Whites[w],
                                               solution, cells.CoverageObject, budget);
             out.append(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString());
             continue;
         }
         out.append(cells.Wavelengths);
-        m_layout.Text(out, m_whiteCells[static_cast<std::size_t>(w)], Width(3));
+        m_Layout.Text(out, m_WhiteCells[static_cast<std::size_t>(w)], Width(3));
         out.append(cells.Chromaticity);
         for (std::size_t i = 0; i < 3; ++i) {
             if (solution.Solved)
-                m_layout.Number(out, solution.Ratios[i], Width(13 + i));
+                m_Layout.Number(out, solution.Ratios[i], Width(13 + i));
             else
-                m_layout.Text(out, {}, Width(13 + i));
+                m_Layout.Text(out, {}, Width(13 + i));
         }
         out.append(cells.Coverage);
-        if (m_withPowers) {
+        if (m_WithPowers) {
             std::size_t column = 32;
-            m_layout.Number(out, budget ? budget->Lumens : 0.0, Width(column++));
+            m_Layout.Number(out, budget ? budget->Lumens : 0.0, Width(column++));
             for (std::size_t i = 0; i < 3; ++i)
-                m_layout.Number(out, budget ? budget->Watts[i] : 0.0, Width(column++));
+                m_Layout.Number(out, budget ? budget->Watts[i] : 0.0, Width(column++));
         }
-        m_layout.Text(out,
+        m_Layout.Text(out,
                       !solution.Solved     ? std::string_view(solution.Error)
                       : solution.Outside() ? kOutside
                                            : kOk,
                       kStatusColumnWidth);
-        m_layout.EndRow(out);
+        m_Layout.EndRow(out);
     }
 }
 
@@ -302,3 +304,5 @@ QJsonObject RowWriter::RowObject(const Calculation &calculation,
     }
     return row;
 }
+
+} // namespace pelmora

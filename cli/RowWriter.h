@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace pelmora {
+
 class Calculation;
 struct Solution;
 
@@ -64,7 +66,7 @@ public:
                           const PowerBudget *budget) const;
     static QJsonObject CoverageObject(const pelmora::GamutCoverage &coverage);
 
-    qsizetype WhiteCount() const { return m_whites.size(); }
+    qsizetype WhiteCount() const { return m_Whites.size(); }
 
 private:
     struct Column
@@ -74,17 +76,19 @@ private:
     };
 
     void AddColumn(std::string name, std::size_t valueWidth);
-    std::size_t Width(std::size_t column) const { return m_columns[column].Width; }
+    std::size_t Width(std::size_t column) const { return m_Columns[column].Width; }
     void FillTripleCells(Calculation &calculation, std::int32_t red, std::int32_t green,
                          std::int32_t blue, TripleCells &cells) const;
 
-    OutputFormat m_format;
-    CellLayout m_layout;
-    QList<White> m_whites;
-    std::vector<std::string> m_whiteCells;
-    std::array<WavelengthRange, 3> m_ranges;
-    bool m_withPowers;
-    std::vector<Column> m_columns;
+    OutputFormat m_Format;
+    CellLayout m_Layout;
+    QList<White> m_Whites;
+    std::vector<std::string> m_WhiteCells;
+    std::array<WavelengthRange, 3> m_Ranges;
+    bool m_WithPowers;
+    std::vector<Column> m_Columns;
     // Per primary, per wavelength of its range: the laid-out x, y and z cells.
-    std::array<std::vector<std::array<std::string, 3>>, 3> m_chromaticityCells;
+    std::array<std::vector<std::array<std::string, 3>>, 3> m_ChromaticityCells;
 };
+
+} // namespace pelmora

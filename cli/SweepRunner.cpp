@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+namespace pelmora {
+
 namespace {
 
 std::int64_t Count(const WavelengthRange &range)
@@ -27,29 +29,29 @@ struct Slot
 
 SweepRunner::SweepRunner(const RowWriter &writer, const std::array<WavelengthRange, 3> &ranges,
                          OutputStream &out)
-    : m_writer(writer), m_ranges(ranges), m_out(out)
+    : m_Writer(writer), m_Ranges(ranges), m_Out(out)
 {
 }
 
 std::int64_t SweepRunner::RowCount() const
 {
-    return ChunkCount() * Count(m_ranges[2]) * m_writer.WhiteCount();
+    return ChunkCount() * Count(m_Ranges[2]) * m_Writer.WhiteCount();
 }
 
 std::int64_t SweepRunner::ChunkCount() const
 {
-    return Count(m_ranges[0]) * Count(m_ranges[1]);
+    return Count(m_Ranges[0]) * Count(m_Ranges[1]);
 }
 
 void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Calculation &calculation,
                               RowWriter::TripleCells &cells) const
 {
-    const std::int64_t greens = Count(m_ranges[1]);
-    const auto red = static_cast<std::int32_t>(m_ranges[0].First + chunk / greens);
-    const auto green = static_cast<std::int32_t>(m_ranges[1].First + chunk % greens);
-    for (std::int32_t blue = m_ranges[2].First; blue <= m_ranges[2].Last; ++blue) {
-        const bool first = chunk == 0 && blue == m_ranges[2].First;
-        m_writer.AppendTriple(text, calculation, red, green, blue, cells, first);
+    const std::int64_t greens = Count(m_Ranges[1]);
+    const auto red = static_cast<std::int32_t>(m_Ranges[0].First + chunk / greens);
+    const auto green = static_cast<std::int32_t>(m_Ranges[1].First + chunk % greens);
+    for (std::int32_t blue = m_Ranges[2].First; blue <= m_Ranges[2].Last; ++blue) {
+        const bool first = chunk == 0 && blue == m_Ranges[2].First;
+        m_Writer.AppendTriple(text, calculation, red, green, blue, cells, first);
     }
 }
 
@@ -58,15 +60,15 @@ bool SweepRunner::RunInline()
     Calculation calculation;
     RowWriter::TripleCells cells;
     ProgressBar progress(RowCount());
-    const std::int64_t rowsPerChunk = Count(m_ranges[2]) * m_writer.WhiteCount();
+    const std::int64_t rowsPerChunk = Count(m_Ranges[2]) * m_Writer.WhiteCount();
     std::string text;
-    for (std::int64_t chunk = 0; chunk < ChunkCount() && !m_out.Failed(); ++chunk) {
+    for (std::int64_t chunk = 0; chunk < ChunkCount() && !m_Out.Failed(); ++chunk) {
         text.clear();
         AppendChunk(text, chunk, calculation, cells);
-        m_out.Write(text);
+        m_Out.Write(text);
         progress.Update((chunk + 1) * rowsPerChunk);
     }
-    return !m_out.Failed();
+    return !m_Out.Failed();
 }
 
 bool SweepRunner::Run(int threads)
@@ -117,7 +119,7 @@ bool SweepRunner::Run(int threads)
         workers.emplace_back(work);
 
     ProgressBar progress(RowCount());
-    const std::int64_t rowsPerChunk = Count(m_ranges[2]) * m_writer.WhiteCount();
+    const std::int64_t rowsPerChunk = Count(m_Ranges[2]) * m_Writer.WhiteCount();
     for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
         Slot &slot = pending[static_cast<std::size_t>(chunk) % slotCount];
         {
@@ -129,16 +131,18 @@ bool SweepRunner::Run(int threads)
                 lock.lock();
             }
         }
-        m_out.Write(slot.Text);
+        m_Out.Write(slot.Text);
         {
             const std::lock_guard lock(mutex);
             written = chunk + 1;
-            stop = m_out.Failed();
+            stop = m_Out.Failed();
         }
         changed.notify_all();
         progress.Update(written * rowsPerChunk);
         if (stop)
             break;
     }
-    return !m_out.Failed();
+    return !m_Out.Failed();
 }
+
+} // namespace pelmora

@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+namespace pelmora {
+
 class OutputStream;
 
 // Every combination of the three wavelength ranges, red outermost, then green, blue and
@@ -32,7 +34,9 @@ private:
                      RowWriter::TripleCells &cells) const;
     bool RunInline();
 
-    const RowWriter &m_writer;
-    std::array<WavelengthRange, 3> m_ranges;
-    OutputStream &m_out;
+    const RowWriter &m_Writer;
+    std::array<WavelengthRange, 3> m_Ranges;
+    OutputStream &m_Out;
 };
+
+} // namespace pelmora

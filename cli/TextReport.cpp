@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+namespace pelmora {
+
 namespace {
 
 constexpr int kLabelWidth = 22;
@@ -108,3 +110,5 @@ QString TextReport::Text(const Calculation &calculation,
             u'\n';
     return text;
 }
+
+} // namespace pelmora

@@ -10,6 +10,8 @@
 #include <array>
 #include <cstdint>
 
+namespace pelmora {
+
 // One calculation for people: the chromaticity grid and the power ratios as the window
 // shows them, what the white point is, a power budget when asked for, and the coverage.
 class TextReport
@@ -22,3 +24,5 @@ public:
                         const Solution &solution, const PowerBudget *budget,
                         QChar decimalSeparator);
 };
+
+} // namespace pelmora

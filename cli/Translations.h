@@ -3,6 +3,8 @@
 #include <QTranslator>
 #include <QtGlobal>
 
+namespace pelmora {
+
 // The program's messages and Qt's own (the parser's "Usage:" and "Options:") in the
 // language of the system locale, where a translation exists. English needs none.
 class Translations
@@ -14,6 +16,8 @@ public:
     ~Translations();
 
 private:
-    QTranslator m_program;
-    QTranslator m_qt;
+    QTranslator m_Program;
+    QTranslator m_Qt;
 };
+
+} // namespace pelmora

@@ -27,6 +27,7 @@ void QtMessage(QtMsgType type, const QMessageLogContext &context, const QString 
 
 int main(int argc, char *argv[])
 {
+    using namespace pelmora;
     // A reader that stops reading (| head -1) ends the program quietly by SIGPIPE, as any
     // filter; a parent that ignored the signal must not turn that into endless errors.
     std::signal(SIGPIPE, SIG_DFL);

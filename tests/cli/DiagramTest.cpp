@@ -81,20 +81,20 @@ bool IsCharacterDevice(const char *path)
 class Unprivileged
 {
 public:
-    Unprivileged() : m_wasRoot(::geteuid() == 0)
+    Unprivileged() : m_WasRoot(::geteuid() == 0)
     {
-        if (m_wasRoot && ::seteuid(65534) != 0)
+        if (m_WasRoot && ::seteuid(65534) != 0)
             qFatal("cannot become an unprivileged user");
     }
     ~Unprivileged()
     {
-        if (m_wasRoot && ::seteuid(0) != 0)
+        if (m_WasRoot && ::seteuid(0) != 0)
             qFatal("cannot become root again");
     }
     Q_DISABLE_COPY(Unprivileged)
 
 private:
-    bool m_wasRoot;
+    bool m_WasRoot;
 };
 
 // Files of a folder besides the one given, such as a temporary file left behind.
@@ -133,24 +133,24 @@ private slots:
 private:
     QImage Rendered(QSize size) const;
 
-    GamutCalculator m_gamut{Cie1931Tables()};
-    DiagramContent m_content;
+    GamutCalculator m_Gamut{Cie1931Tables()};
+    DiagramContent m_Content;
 };
 
 void DiagramTest::initTestCase()
 {
-    m_content.Wavelengths = {630, 532, 467};
-    m_content.Primaries = m_gamut.PrimariesOf(630, 532, 467);
-    m_content.White = {0.3127, 0.3290};
-    m_content.WhiteName = u"D65"_s;
-    m_content.ReferenceLegends = {u"BT.709"_s, u"DCI-P3"_s, u"BT.2020"_s};
+    m_Content.Wavelengths = {630, 532, 467};
+    m_Content.Primaries = m_Gamut.PrimariesOf(630, 532, 467);
+    m_Content.White = {0.3127, 0.3290};
+    m_Content.WhiteName = u"D65"_s;
+    m_Content.ReferenceLegends = {u"BT.709"_s, u"DCI-P3"_s, u"BT.2020"_s};
 }
 
 QImage DiagramTest::Rendered(QSize size) const
 {
     QImage image(size, QImage::Format_RGB32);
     QPainter painter(&image);
-    DrawChromaticityDiagram(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_gamut, m_content);
+    DrawChromaticityDiagram(painter, QRectF(QPointF(0, 0), QSizeF(size)), m_Gamut, m_Content);
     painter.end();
     return image;
 }
@@ -207,11 +207,11 @@ void DiagramTest::cornersHaveTheTrianglesColour()
 {
     QFETCH(QSize, size);
     const QImage image = Rendered(size);
-    for (const ChromaticityXY &corner : m_content.Primaries)
+    for (const ChromaticityXY &corner : m_Content.Primaries)
         QCOMPARE(QColor::fromRgb(image.pixel(PixelAt(size, corner))),
                  QColor::fromRgb(kDiagramPrimaries));
     // Next to a corner, outside the locus and away from the label, there is background.
-    const QPoint red = PixelAt(size, m_content.Primaries[0]);
+    const QPoint red = PixelAt(size, m_Content.Primaries[0]);
     QCOMPARE(image.pixel(red + QPoint(0, -size.height() / 20)), kDiagramBackground);
 }
 
@@ -219,7 +219,7 @@ void DiagramTest::cornersHaveTheTrianglesColour()
 void DiagramTest::svgShowsTheSamePicture()
 {
     const QSize size(800, 700);
-    QSvgRenderer renderer(RenderChromaticityDiagram(DiagramFormat::Svg, size, m_gamut, m_content));
+    QSvgRenderer renderer(RenderChromaticityDiagram(DiagramFormat::Svg, size, m_Gamut, m_Content));
     QVERIFY(renderer.isValid());
     QImage image(size, QImage::Format_RGB32);
     image.fill(Qt::gray);
@@ -230,7 +230,7 @@ void DiagramTest::svgShowsTheSamePicture()
     QVERIFY(Matches(image.pixel(PixelAt(size, {0.21, 0.12})), Looks::Bluish));
     QVERIFY(Matches(image.pixel(PixelAt(size, {0.66, 0.55})), Looks::Background));
     QVERIFY(Matches(image.pixel(PixelAt(size, {0.72, 0.12})), Looks::Background));
-    for (const ChromaticityXY &corner : m_content.Primaries)
+    for (const ChromaticityXY &corner : m_Content.Primaries)
         QCOMPARE(QColor::fromRgb(image.pixel(PixelAt(size, corner))),
                  QColor::fromRgb(kDiagramPrimaries));
 }
@@ -252,7 +252,7 @@ void DiagramTest::filesAreWrittenAndReadBack()
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(name);
     QVERIFY(Write(path, "an older picture"));
-    QCOMPARE(SaveChromaticityDiagram(path, size, m_gamut, m_content), QString());
+    QCOMPARE(SaveChromaticityDiagram(path, size, m_Gamut, m_Content), QString());
     QCOMPARE(OthersIn(folder.path(), name), QStringList());
 
     if (name.endsWith(u"svg"_s, Qt::CaseInsensitive)) {
@@ -318,7 +318,7 @@ void DiagramTest::failuresLeaveTheFileAsItWas()
     QString error;
     {
         const Unprivileged nobody;
-        error = SaveChromaticityDiagram(path, size, m_gamut, m_content);
+        error = SaveChromaticityDiagram(path, size, m_Gamut, m_Content);
     }
     QVERIFY(!error.isEmpty());
     QVERIFY2(!error.contains(u'\n'), qPrintable(error));
@@ -332,7 +332,7 @@ void DiagramTest::failuresLeaveTheFileAsItWas()
 void DiagramTest::aFailedWriteLeavesTheFileAsItWas()
 {
     constexpr rlim_t limit = 64 * 1024;
-    QVERIFY(RenderChromaticityDiagram(DiagramFormat::Png, QSize(1200, 1000), m_gamut, m_content)
+    QVERIFY(RenderChromaticityDiagram(DiagramFormat::Png, QSize(1200, 1000), m_Gamut, m_Content)
                 .size() > static_cast<qsizetype>(limit));
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -346,7 +346,7 @@ void DiagramTest::aFailedWriteLeavesTheFileAsItWas()
     small.rlim_cur = limit;
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const QString error = SaveChromaticityDiagram(path, QSize(1200, 1000), m_gamut, m_content);
+    const QString error = SaveChromaticityDiagram(path, QSize(1200, 1000), m_Gamut, m_Content);
     ::setrlimit(RLIMIT_FSIZE, &original);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -366,12 +366,12 @@ void DiagramTest::devicesAreWrittenNotReplaced()
     QVERIFY(QFile::link(u"/dev/full"_s, full));
     QVERIFY(QFile::link(u"/dev/null"_s, null));
 
-    const QString error = SaveChromaticityDiagram(full, QSize(400, 300), m_gamut, m_content);
+    const QString error = SaveChromaticityDiagram(full, QSize(400, 300), m_Gamut, m_Content);
     QVERIFY(!error.isEmpty());
     QVERIFY2(error.startsWith(full), qPrintable(error));
     QVERIFY(
-        !SaveChromaticityDiagram(u"/dev/full"_s, QSize(400, 300), m_gamut, m_content).isEmpty());
-    QCOMPARE(SaveChromaticityDiagram(null, QSize(400, 300), m_gamut, m_content), QString());
+        !SaveChromaticityDiagram(u"/dev/full"_s, QSize(400, 300), m_Gamut, m_Content).isEmpty());
+    QCOMPARE(SaveChromaticityDiagram(null, QSize(400, 300), m_Gamut, m_Content), QString());
 
     QVERIFY(IsCharacterDevice("/dev/full"));
     QVERIFY(IsCharacterDevice("/dev/null"));

@@ -35,12 +35,12 @@ private slots:
     void sameDigits();
 
 private:
-    ModalBoxWatch m_watch;
+    ModalBoxWatch m_Watch;
 };
 
 void WindowAgreementTest::cleanup()
 {
-    QVERIFY(m_watch.CheckNoUnexpected());
+    QVERIFY(m_Watch.CheckNoUnexpected());
 }
 
 void WindowAgreementTest::sameDigits_data()
