@@ -1232,16 +1232,29 @@ ProgramWindow StartProgram(const QStringList &arguments)
     });
     QString id;
     if (!QTest::qWaitFor([&id] { return !(id = FindXWindowOfClass(u"pelmora"_s)).isEmpty(); },
-                         10000))
+                         20000))
         return shown;
-    // Until it is drawn and stays put.
-    QTest::qWait(500);
+    // Until it is on the screen, drawn, and stays so (a sanitizer build starts slowly).
+    const WId window = id.toULongLong(nullptr, 16);
+    QImage previous;
+    const bool settled = QTest::qWaitFor(
+        [&] {
+            QTest::qWait(300);
+            QImage picture = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+            if (!picture.isNull()) {
+                QPainter blank(&picture);
+                blank.fillRect(QRect(8 + 200, 8 + 56, 41, 21), Qt::black);
+            }
+            const bool same = !picture.isNull() && picture == previous;
+            previous = std::move(picture);
+            return same;
+        },
+        20000);
+    if (!settled)
+        return shown;
     shown.Window = XWindowInfo(id);
     shown.WindowClass = RunTool(u"xprop"_s, {u"-id"_s, id, u"WM_CLASS"_s}).trimmed();
-    shown.Picture =
-        QGuiApplication::primaryScreen()->grabWindow(id.toULongLong(nullptr, 16)).toImage();
-    QPainter blank(&shown.Picture);
-    blank.fillRect(QRect(8 + 200, 8 + 56, 41, 21), Qt::black);
+    shown.Picture = previous;
     return shown;
 }
 
