@@ -1,8 +1,8 @@
 // One Calculate's core work, and a sweep over every input the window accepts, beside a
 // plain loop doing the same arithmetic with no error checks and no calculator state.
-#include "CalculatorState.h"
-#include "FloatErrors.h"
-#include "Gamut.h"
+#include "calc/CalculatorState.h"
+#include "calc/FloatErrors.h"
+#include "calc/Gamut.h"
 
 #include <benchmark/benchmark.h>
 

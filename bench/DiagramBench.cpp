@@ -1,6 +1,6 @@
 // The chromaticity diagram at 1200 x 1000 pixels: drawn and encoded in memory as PNG and as
 // SVG, and saved as a PNG file through QSaveFile.
-#include "ChromaticityDiagram.h"
+#include "diagram/ChromaticityDiagram.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
-#include "CalculatorState.h"
+#include "calc/CalculatorState.h"
 
-#include "FloatErrors.h"
+#include "calc/FloatErrors.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SpectralTables.h"
+#include "calc/SpectralTables.h"
 
 #include <array>
 #include <cstdint>

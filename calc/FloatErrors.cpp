@@ -1,4 +1,4 @@
-#include "FloatErrors.h"
+#include "calc/FloatErrors.h"
 
 namespace pelmora::checked {
 

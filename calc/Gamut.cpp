@@ -1,8 +1,8 @@
-#include "Gamut.h"
+#include "calc/Gamut.h"
 
-#include "FloatErrors.h"
-#include "HalfPlaneClip.h"
-#include "LocusPolygon.h"
+#include "calc/FloatErrors.h"
+#include "calc/HalfPlaneClip.h"
+#include "calc/LocusPolygon.h"
 
 #include <algorithm>
 #include <bit>

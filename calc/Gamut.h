@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalculatorState.h"
-#include "SpectralTables.h"
+#include "calc/CalculatorState.h"
+#include "calc/SpectralTables.h"
 
 #include <array>
 #include <cstdint>

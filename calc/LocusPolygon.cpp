@@ -1,6 +1,6 @@
-#include "LocusPolygon.h"
+#include "calc/LocusPolygon.h"
 
-#include "HalfPlaneClip.h"
+#include "calc/HalfPlaneClip.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "SpectralTables.h"
+#include "calc/SpectralTables.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@ struct Row
 };
 
 constexpr Row kRows[] = {
-#include "Cie1931Table.inc"
+#include "calc/Cie1931Table.inc"
 };
 
 static_assert(std::size(kRows) == kTableLength);

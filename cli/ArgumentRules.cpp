@@ -1,6 +1,6 @@
-#include "ArgumentRules.h"
+#include "cli/ArgumentRules.h"
 
-#include "UsageError.h"
+#include "cli/UsageError.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>

@@ -1,16 +1,16 @@
-#include "CalcCommand.h"
+#include "cli/CalcCommand.h"
 
-#include "Calculation.h"
-#include "ErrorBoxText.h"
-#include "FloatErrors.h"
-#include "FormatResult.h"
-#include "OutputStream.h"
-#include "PlotLoader.h"
-#include "RegionalSettings.h"
-#include "RowWriter.h"
-#include "SweepRunner.h"
-#include "TextReport.h"
-#include "UsageError.h"
+#include "calc/FloatErrors.h"
+#include "cli/Calculation.h"
+#include "cli/OutputStream.h"
+#include "cli/PlotLoader.h"
+#include "cli/RowWriter.h"
+#include "cli/SweepRunner.h"
+#include "cli/TextReport.h"
+#include "cli/UsageError.h"
+#include "text/ErrorBoxText.h"
+#include "text/FormatResult.h"
+#include "text/RegionalSettings.h"
 
 #include <QJsonDocument>
 

@@ -1,7 +1,7 @@
-#include "Calculation.h"
+#include "cli/Calculation.h"
 
-#include "ErrorBoxText.h"
-#include "FloatErrors.h"
+#include "calc/FloatErrors.h"
+#include "text/ErrorBoxText.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CalculatorState.h"
-#include "Gamut.h"
+#include "calc/CalculatorState.h"
+#include "calc/Gamut.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
-#include "CellLayout.h"
+#include "cli/CellLayout.h"
 
-#include "FormatResult.h"
+#include "text/FormatResult.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "OutputFormat.h"
+#include "cli/OutputFormat.h"
 
 #include <string>
 #include <string_view>

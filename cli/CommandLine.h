@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ArgumentRules.h"
-#include "OutputFormat.h"
+#include "cli/ArgumentRules.h"
+#include "cli/OutputFormat.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

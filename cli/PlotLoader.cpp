@@ -1,6 +1,7 @@
-#include "PlotLoader.h"
+#include "cli/PlotLoader.h"
 
-#include <dlfcn.h>
+#include <QFile>
+#include <QLibrary>
 
 #include <filesystem>
 #include <system_error>
@@ -21,20 +22,22 @@ bool PlotLoader::Load()
     QString reasons;
     for (const std::filesystem::path &candidate :
          {folder / kModuleName, folder / PELMORA_PLOT_MODULE_DIR / kModuleName}) {
-        // RTLD_NODELETE: Qt's objects made by the module outlive any handle.
-        void *handle = ::dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-        if (!handle) {
-            reasons += QString::fromLocal8Bit(::dlerror());
+        const QString path = QFile::decodeName(candidate.c_str());
+        QLibrary module(path);
+        // Qt's objects made by the module outlive any handle: it is never unloaded, and the
+        // QLibrary going out of scope leaves it loaded.
+        module.setLoadHints(QLibrary::ResolveAllSymbolsHint | QLibrary::PreventUnloadHint);
+        if (!module.load()) {
+            reasons += module.errorString();
             reasons += QStringLiteral("; ");
             continue;
         }
         CreateApplication = reinterpret_cast<CreatePlotApplicationFunction>(
-            ::dlsym(handle, kCreatePlotApplicationSymbol));
-        SaveDiagram = reinterpret_cast<SaveDiagramFunction>(::dlsym(handle, kSaveDiagramSymbol));
+            module.resolve(kCreatePlotApplicationSymbol));
+        SaveDiagram = reinterpret_cast<SaveDiagramFunction>(module.resolve(kSaveDiagramSymbol));
         if (CreateApplication && SaveDiagram)
             return true;
-        reasons += QString::fromLocal8Bit(candidate.c_str()) +
-                   QStringLiteral(": not the diagram module; ");
+        reasons += path + QStringLiteral(": not the diagram module; ");
     }
     Error = QStringLiteral("the diagram module %1 could not be loaded (%2)")
                 .arg(QString::fromLatin1(kModuleName), reasons.chopped(2));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PlotModule.h"
+#include "diagram/PlotModule.h"
 
 #include <QString>
 

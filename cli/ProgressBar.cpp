@@ -1,6 +1,6 @@
-#include "ProgressBar.h"
+#include "cli/ProgressBar.h"
 
-#include "OutputStream.h"
+#include "cli/OutputStream.h"
 
 #include <QByteArray>
 #include <QString>

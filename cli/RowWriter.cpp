@@ -1,7 +1,7 @@
-#include "RowWriter.h"
+#include "cli/RowWriter.h"
 
-#include "Calculation.h"
-#include "FormatResult.h"
+#include "cli/Calculation.h"
+#include "text/FormatResult.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ArgumentRules.h"
-#include "CellLayout.h"
-#include "Gamut.h"
-#include "OutputFormat.h"
+#include "calc/Gamut.h"
+#include "cli/ArgumentRules.h"
+#include "cli/CellLayout.h"
+#include "cli/OutputFormat.h"
 
 #include <QJsonObject>
 

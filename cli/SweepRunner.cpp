@@ -1,8 +1,8 @@
-#include "SweepRunner.h"
+#include "cli/SweepRunner.h"
 
-#include "Calculation.h"
-#include "OutputStream.h"
-#include "ProgressBar.h"
+#include "cli/Calculation.h"
+#include "cli/OutputStream.h"
+#include "cli/ProgressBar.h"
 
 #include <condition_variable>
 #include <mutex>

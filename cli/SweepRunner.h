@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ArgumentRules.h"
-#include "RowWriter.h"
+#include "cli/ArgumentRules.h"
+#include "cli/RowWriter.h"
 
 #include <QtGlobal>
 

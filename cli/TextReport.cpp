@@ -1,6 +1,6 @@
-#include "TextReport.h"
+#include "cli/TextReport.h"
 
-#include "FormatResult.h"
+#include "text/FormatResult.h"
 
 #include <QStringList>
 

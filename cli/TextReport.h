@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ArgumentRules.h"
-#include "Calculation.h"
-#include "RowWriter.h"
+#include "cli/ArgumentRules.h"
+#include "cli/Calculation.h"
+#include "cli/RowWriter.h"
 
 #include <QCoreApplication>
 #include <QString>

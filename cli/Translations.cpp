@@ -1,4 +1,4 @@
-#include "Translations.h"
+#include "cli/Translations.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,8 +1,8 @@
-#include "CalcCommand.h"
-#include "CommandLine.h"
-#include "OutputStream.h"
-#include "PlotLoader.h"
-#include "Translations.h"
+#include "cli/CalcCommand.h"
+#include "cli/CommandLine.h"
+#include "cli/OutputStream.h"
+#include "cli/PlotLoader.h"
+#include "cli/Translations.h"
 
 #include <QCoreApplication>
 

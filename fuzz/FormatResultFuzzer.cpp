@@ -2,9 +2,9 @@
 // FormatResult: the text is INF, -INF or NAN, the scientific form from 10^12 on, or fixed
 // point with exactly six decimals, and it stands for the value up to the rounding to
 // 12 significant digits or 6 decimals.
-#include "FormatResult.h"
+#include "text/FormatResult.h"
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QRegularExpression>
 

@@ -3,9 +3,9 @@
 // stands in front of its sign. Each step of the input is a caret position, a selection
 // length and a key; admitted keys edit the text as the field does (a character replaces
 // the selection, Backspace deletes it or the character before the caret).
-#include "NumericText.h"
+#include "text/NumericText.h"
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // wavelength field's display format: a finite value shows as a whole number in groups of
 // three digits, in parentheses when it is negative, and reads back as the value rounded half
 // away from zero.
-#include "NumericText.h"
+#include "text/NumericText.h"
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <QRegularExpression>
 

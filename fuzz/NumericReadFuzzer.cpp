@@ -2,9 +2,9 @@
 // characters, runs of separators, digits beyond a long double's range), read as a wavelength
 // field reads it, in extended precision: the value is finite, and shown in the field's
 // format and read again it gives the value rounded as the display rounds it.
-#include "NumericText.h"
+#include "text/NumericText.h"
 
-#include "FuzzCheck.h"
+#include "fuzz/FuzzCheck.h"
 
 #include <cmath>
 #include <cstdint>

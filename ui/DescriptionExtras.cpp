@@ -1,6 +1,6 @@
-#include "DescriptionExtras.h"
+#include "ui/DescriptionExtras.h"
 
-#include "PelmoraIcon.h"
+#include "ui/shell/PelmoraIcon.h"
 
 #include <QIcon>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "Unit1.h"
+#include "ui/Unit1.h"
 
-#include "CentredMessageBox.h"
-#include "DescriptionExtras.h"
-#include "ErrorReport.h"
-#include "FocusGuard.h"
-#include "FormatResult.h"
-#include "RegionalSettings.h"
+#include "text/FormatResult.h"
+#include "text/RegionalSettings.h"
+#include "ui/DescriptionExtras.h"
+#include "ui/controls/CentredMessageBox.h"
+#include "ui/controls/FocusGuard.h"
+#include "ui/shell/ErrorReport.h"
 #include "ui_Unit1.h"
 
 #include <QEvent>

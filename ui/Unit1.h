@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CalculatorState.h"
+#include "calc/CalculatorState.h"
 
 #include <QWidget>
 

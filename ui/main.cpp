@@ -1,6 +1,6 @@
-#include "Application.h"
-#include "FontconfigPreload.h"
-#include "Unit1.h"
+#include "ui/Unit1.h"
+#include "ui/shell/Application.h"
+#include "ui/shell/FontconfigPreload.h"
 
 int main(int argc, char *argv[])
 {

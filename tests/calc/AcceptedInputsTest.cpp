@@ -1,5 +1,5 @@
-#include "CalculatorState.h"
-#include "FloatErrors.h"
+#include "calc/CalculatorState.h"
+#include "calc/FloatErrors.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "CalculatorState.h"
+#include "calc/CalculatorState.h"
 
-#include "Fixed6.h"
+#include "tests/calc/Fixed6.h"
 
 #include <gtest/gtest.h>
 

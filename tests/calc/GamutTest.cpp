@@ -1,6 +1,6 @@
-#include "Gamut.h"
-#include "CalculatorState.h"
-#include "FloatErrors.h"
+#include "calc/Gamut.h"
+#include "calc/CalculatorState.h"
+#include "calc/FloatErrors.h"
 
 #include <gtest/gtest.h>
 

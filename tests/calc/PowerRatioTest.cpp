@@ -1,7 +1,7 @@
-#include "CalculatorState.h"
-#include "FloatErrors.h"
+#include "calc/CalculatorState.h"
+#include "calc/FloatErrors.h"
 
-#include "Fixed6.h"
+#include "tests/calc/Fixed6.h"
 
 #include <gtest/gtest.h>
 

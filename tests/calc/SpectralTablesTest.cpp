@@ -1,4 +1,4 @@
-#include "SpectralTables.h"
+#include "calc/SpectralTables.h"
 
 #include <gtest/gtest.h>
 

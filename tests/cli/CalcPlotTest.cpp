@@ -1,8 +1,8 @@
 // pelmora-calc --plot: the picture rendered and looked at in known places of the CIE 1931
 // diagram, and a picture that cannot be written leaving the old file as it was.
-#include "CalcProgram.h"
+#include "tests/cli/CalcProgram.h"
 
-#include "ChromaticityDiagram.h"
+#include "diagram/ChromaticityDiagram.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "CalcProgram.h"
+#include "tests/cli/CalcProgram.h"
 
-#include "SpectralTables.h"
+#include "calc/SpectralTables.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -546,10 +546,12 @@ void CalcProgramTest::progressBarOnlyOnATerminal()
     QCOMPARE(piped.err, QByteArray());
 
     // On a terminal (script gives the program one) the bar is drawn and wiped at the end.
+    // The rows go to a reader that waits a second before it reads, so that the sweep lasts
+    // longer than the moment after which the bar shows, however fast the machine.
     QProcess terminal;
     terminal.start(u"script"_s, {u"-qec"_s,
-                                 u"%1 %2 >/dev/null"_s.arg(QStringLiteral(PELMORA_CALC_EXECUTABLE),
-                                                           sweep.join(u' ')),
+                                 u"%1 %2 | { sleep 1; cat >/dev/null; }"_s.arg(
+                                     QStringLiteral(PELMORA_CALC_EXECUTABLE), sweep.join(u' ')),
                                  u"/dev/null"_s});
     QVERIFY(terminal.waitForFinished(300000));
     QCOMPARE(terminal.exitCode(), 0);

@@ -1,11 +1,11 @@
 // The window and pelmora-calc, given the same primaries and white point, show the same
 // digits: the nine chromaticities and the three power ratios.
-#include "CalcProgram.h"
-#include "UiTestFixture.h"
+#include "tests/cli/CalcProgram.h"
+#include "tests/ui/UiTestFixture.h"
 
-#include "CompletingComboBox.h"
-#include "NumericEdit.h"
-#include "Unit1.h"
+#include "ui/Unit1.h"
+#include "ui/controls/CompletingComboBox.h"
+#include "ui/controls/NumericEdit.h"
 
 #include <QLineEdit>
 #include <QPushButton>

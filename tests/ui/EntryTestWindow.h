@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FocusGuard.h"
-#include "NumericEdit.h"
+#include "ui/controls/FocusGuard.h"
+#include "ui/controls/NumericEdit.h"
 
 #include <QComboBox>
 #include <QEvent>

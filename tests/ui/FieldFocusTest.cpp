@@ -1,4 +1,4 @@
-#include "FieldFocus.h"
+#include "ui/controls/FieldFocus.h"
 
 #include <QtTest>
 

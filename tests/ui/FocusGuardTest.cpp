@@ -1,7 +1,7 @@
-#include "EntryTestWindow.h"
-#include "NumericText.h"
-#include "RegionalSettings.h"
-#include "UiTestFixture.h"
+#include "tests/ui/EntryTestWindow.h"
+#include "tests/ui/UiTestFixture.h"
+#include "text/NumericText.h"
+#include "text/RegionalSettings.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

@@ -1,5 +1,5 @@
-#include "NumericEdit.h"
-#include "UiTestFixture.h"
+#include "ui/controls/NumericEdit.h"
+#include "tests/ui/UiTestFixture.h"
 
 #include <QAction>
 #include <QClipboard>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Application.h"
-#include "FontconfigPreload.h"
+#include "ui/shell/Application.h"
+#include "ui/shell/FontconfigPreload.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
-#include "UiTestFixture.h"
+#include "tests/ui/UiTestFixture.h"
 
-#include "CalculatorState.h"
-#include "FormatResult.h"
-#include "NumericEdit.h"
-#include "RegionalSettings.h"
-#include "Unit1.h"
+#include "calc/CalculatorState.h"
+#include "text/FormatResult.h"
+#include "text/RegionalSettings.h"
+#include "ui/Unit1.h"
+#include "ui/controls/NumericEdit.h"
 
 #include <QAbstractItemView>
 #include <QClipboard>

@@ -1,13 +1,13 @@
-#include "UiTestFixture.h"
+#include "tests/ui/UiTestFixture.h"
 
-#include "ApplicationTitle.h"
-#include "CalculatorState.h"
-#include "CompletingComboBox.h"
-#include "FloatErrors.h"
-#include "LineRule.h"
-#include "NumericEdit.h"
-#include "RegionalSettings.h"
-#include "Unit1.h"
+#include "calc/CalculatorState.h"
+#include "calc/FloatErrors.h"
+#include "text/RegionalSettings.h"
+#include "ui/Unit1.h"
+#include "ui/controls/CompletingComboBox.h"
+#include "ui/controls/LineRule.h"
+#include "ui/controls/NumericEdit.h"
+#include "ui/rules/ApplicationTitle.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,6 +1,6 @@
-#include "CentredMessageBox.h"
+#include "ui/controls/CentredMessageBox.h"
 
-#include "ScreenCentre.h"
+#include "ui/rules/ScreenCentre.h"
 
 #include <QApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
-#include "CompletingComboBox.h"
+#include "ui/controls/CompletingComboBox.h"
 
-#include "EditingChord.h"
-#include "ItemLookup.h"
+#include "ui/rules/EditingChord.h"
+#include "ui/rules/ItemLookup.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

@@ -1,4 +1,4 @@
-#include "EtchedGroupBox.h"
+#include "ui/controls/EtchedGroupBox.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "FocusGuard.h"
+#include "ui/controls/FocusGuard.h"
 
-#include "NumericEdit.h"
+#include "ui/controls/NumericEdit.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>

@@ -1,6 +1,6 @@
-#include "LineRule.h"
+#include "ui/controls/LineRule.h"
 
-#include "LineRuleGeometry.h"
+#include "ui/rules/LineRuleGeometry.h"
 
 #include <QPainter>
 #include <QResizeEvent>

@@ -1,8 +1,8 @@
-#include "NumericEdit.h"
+#include "ui/controls/NumericEdit.h"
 
-#include "EditingChord.h"
-#include "NumericText.h"
-#include "RegionalSettings.h"
+#include "text/NumericText.h"
+#include "text/RegionalSettings.h"
+#include "ui/rules/EditingChord.h"
 
 #include <QApplication>
 #include <QFocusEvent>

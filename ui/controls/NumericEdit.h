@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FieldFocus.h"
+#include "ui/controls/FieldFocus.h"
 
 #include <QLineEdit>
 

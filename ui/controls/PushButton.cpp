@@ -1,4 +1,4 @@
-#include "PushButton.h"
+#include "ui/controls/PushButton.h"
 
 #include <QKeyEvent>
 

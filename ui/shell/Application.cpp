@@ -1,10 +1,10 @@
-#include "Application.h"
+#include "ui/shell/Application.h"
 
-#include "ApplicationTitle.h"
-#include "ChineseFontFamily.h"
-#include "ErrorReport.h"
-#include "FontconfigPreload.h"
-#include "PelmoraIcon.h"
+#include "ui/rules/ApplicationTitle.h"
+#include "ui/rules/ChineseFontFamily.h"
+#include "ui/shell/ErrorReport.h"
+#include "ui/shell/FontconfigPreload.h"
+#include "ui/shell/PelmoraIcon.h"
 
 #include <QAccessible>
 #include <QFont>

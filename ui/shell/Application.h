@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FocusGuard.h"
+#include "ui/controls/FocusGuard.h"
 
 #include <QApplication>
 

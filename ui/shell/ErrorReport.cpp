@@ -1,8 +1,8 @@
-#include "ErrorReport.h"
+#include "ui/shell/ErrorReport.h"
 
-#include "CentredMessageBox.h"
-#include "ErrorBoxText.h"
-#include "FloatErrors.h"
+#include "calc/FloatErrors.h"
+#include "text/ErrorBoxText.h"
+#include "ui/controls/CentredMessageBox.h"
 
 #include <QApplication>
 #include <QPointer>

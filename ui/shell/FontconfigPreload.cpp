@@ -1,4 +1,4 @@
-#include "FontconfigPreload.h"
+#include "ui/shell/FontconfigPreload.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -1,4 +1,4 @@
-#include "PelmoraIcon.h"
+#include "ui/shell/PelmoraIcon.h"
 
 #include <QIcon>
 #include <QImage>

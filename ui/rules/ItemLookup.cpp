@@ -1,4 +1,4 @@
-#include "ItemLookup.h"
+#include "ui/rules/ItemLookup.h"
 
 namespace pelmora {
 

@@ -1,4 +1,4 @@
-#include "ChromaticityDiagram.h"
+#include "diagram/ChromaticityDiagram.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "ApplicationTitle.h"
+#include "ui/rules/ApplicationTitle.h"
 
 namespace pelmora {
 

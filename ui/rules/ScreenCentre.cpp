@@ -1,4 +1,4 @@
-#include "ScreenCentre.h"
+#include "ui/rules/ScreenCentre.h"
 
 namespace pelmora {
 

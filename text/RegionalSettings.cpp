@@ -1,4 +1,4 @@
-#include "RegionalSettings.h"
+#include "text/RegionalSettings.h"
 
 #include <QLocale>
 

@@ -1,4 +1,4 @@
-#include "FormatResult.h"
+#include "text/FormatResult.h"
 
 #include <algorithm>
 #include <array>

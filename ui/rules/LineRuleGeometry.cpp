@@ -1,4 +1,4 @@
-#include "LineRuleGeometry.h"
+#include "ui/rules/LineRuleGeometry.h"
 
 namespace pelmora {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Gamut.h"
+#include "calc/Gamut.h"
 
 #include <QSize>
 #include <QString>

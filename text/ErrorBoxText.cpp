@@ -1,4 +1,4 @@
-#include "ErrorBoxText.h"
+#include "text/ErrorBoxText.h"
 
 namespace pelmora {
 

@@ -1,7 +1,7 @@
 // The character form of FormatResult, which writes the sweep's numbers, against a
 // plain reading of the rule: the 18 significant digits of the value rounded half up to
 // six decimals or 12 significant digits, whichever keeps fewer; scientific from 10^12 on.
-#include "FormatResult.h"
+#include "text/FormatResult.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

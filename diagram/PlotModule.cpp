@@ -1,9 +1,9 @@
 // The diagram module: Qt GUI's application object and the chromaticity diagram, loaded by
 // pelmora-calc only when it draws.
-#include "PlotModule.h"
+#include "diagram/PlotModule.h"
 
-#include "ChromaticityDiagram.h"
-#include "SpectralTables.h"
+#include "calc/SpectralTables.h"
+#include "diagram/ChromaticityDiagram.h"
 
 #include <QGuiApplication>
 

@@ -1,4 +1,4 @@
-#include "ChineseFontFamily.h"
+#include "ui/rules/ChineseFontFamily.h"
 
 #include <array>
 

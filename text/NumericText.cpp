@@ -1,4 +1,4 @@
-#include "NumericText.h"
+#include "text/NumericText.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "EditingChord.h"
+#include "ui/rules/EditingChord.h"
 
 #include <QChar>
 
