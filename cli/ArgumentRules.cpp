@@ -14,7 +14,9 @@ namespace pelmora {
 // The accepted wavelengths of a primary, as the messages say them.
 QString ArgumentRules::AcceptedWavelengths(const Primary &primary)
 {
-    return tr("a whole number from %1 to %2").arg(primary.First).arg(primary.Last);
+    return tr("a whole number from %1 to %2")
+        .arg(primary.Accepted.First)
+        .arg(primary.Accepted.Last);
 }
 
 void ArgumentRules::Refuse(const QString &argument, const QString &text, const QString &problem,
@@ -34,7 +36,7 @@ std::optional<std::int32_t> ArgumentRules::ReadWavelength(const QString &text,
     }
     bool ok = false;
     const qlonglong value = text.toLongLong(&ok);
-    if (!ok || value < primary.First || value > primary.Last) {
+    if (!ok || !primary.Accepted.Contains(value)) {
         problem = tr("out of range");
         return std::nullopt;
     }

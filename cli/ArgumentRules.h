@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/AcceptedWavelengths.h"
 #include "calc/CalculatorState.h"
 
 #include <QCoreApplication>
@@ -13,25 +14,17 @@
 
 namespace pelmora {
 
-// One of the three primaries: its name on the command line and its accepted wavelengths,
-// the window's ranges.
+// One of the three primaries: its name on the command line and its accepted wavelengths.
 struct Primary
 {
     const char *Name;
-    std::int32_t First;
-    std::int32_t Last;
+    WavelengthRange Accepted;
 };
 inline constexpr std::array<Primary, 3> kPrimaries = {{
-    {"RED", 581, 829},
-    {"GREEN", 501, 579},
-    {"BLUE", 381, 499},
+    {"RED", kAcceptedWavelengths[0]},
+    {"GREEN", kAcceptedWavelengths[1]},
+    {"BLUE", kAcceptedWavelengths[2]},
 }};
-
-struct WavelengthRange
-{
-    std::int32_t First = 0;
-    std::int32_t Last = 0;
-};
 
 // A white point: a preset's name, or the chromaticity given as x,y with an empty name.
 struct White

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pelmora {
 
@@ -21,6 +22,14 @@ struct Solution
 
     // The white lies outside the primaries' triangle: a primary would need negative power.
     bool Outside() const { return Solved && (Ratios[0] < 0 || Ratios[1] < 0 || Ratios[2] < 0); }
+
+    // The status a row reports: "ok", "outside", or the error's text.
+    std::string_view Status() const
+    {
+        if (!Solved)
+            return Error;
+        return Outside() ? "outside" : "ok";
+    }
 };
 
 // The core's numbers for one combination of primaries, as the window computes them:

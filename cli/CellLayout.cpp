@@ -44,26 +44,16 @@ void CellLayout::Text(std::string &out, std::string_view text, std::size_t width
 void CellLayout::Number(std::string &out, double value, std::size_t width) const
 {
     std::array<char, pelmora::kFormatResultCapacity> buffer;
-    const std::size_t length = pelmora::FormatResult(value, buffer);
+    const std::size_t length =
+        pelmora::FormatResult(value, buffer, m_Csv ? std::string_view(".") : m_DecimalSeparator);
     const std::string_view text(buffer.data(), length);
-    if (m_Csv || m_DecimalSeparator == ".") {
+    if (m_Csv) {
         // No quoting needed: a number has no comma.
-        if (m_Csv) {
-            out.append(text);
-            out.push_back(',');
-        } else {
-            Text(out, text, width);
-        }
+        out.append(text);
+        out.push_back(',');
         return;
     }
-    std::string separated;
-    for (const char c : text) {
-        if (c == '.')
-            separated.append(m_DecimalSeparator);
-        else
-            separated.push_back(c);
-    }
-    Text(out, separated, width);
+    Text(out, text, width);
 }
 
 void CellLayout::Integer(std::string &out, long value, std::size_t width) const

@@ -37,9 +37,14 @@ CommandLine::CommandLine()
     for (const QCommandLineOption *option :
          {&m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Plot, &m_Size})
         m_Parser.addOption(*option);
-    m_Parser.addPositionalArgument(u"RED"_s, tr("Red wavelength in whole nm, 581 to 829."));
-    m_Parser.addPositionalArgument(u"GREEN"_s, tr("Green wavelength in whole nm, 501 to 579."));
-    m_Parser.addPositionalArgument(u"BLUE"_s, tr("Blue wavelength in whole nm, 381 to 499."));
+    const std::array<QString, 3> descriptions = {tr("Red wavelength in whole nm, %1 to %2."),
+                                                 tr("Green wavelength in whole nm, %1 to %2."),
+                                                 tr("Blue wavelength in whole nm, %1 to %2.")};
+    for (std::size_t i = 0; i < kPrimaries.size(); ++i) {
+        const WavelengthRange &accepted = kPrimaries[i].Accepted;
+        m_Parser.addPositionalArgument(QString::fromLatin1(kPrimaries[i].Name),
+                                       descriptions[i].arg(accepted.First).arg(accepted.Last));
+    }
 }
 
 bool CommandLine::AsksForPlot(int argc, char **argv)

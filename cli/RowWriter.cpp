@@ -24,9 +24,6 @@ constexpr std::size_t kStatusColumnWidth = 0;
 constexpr std::array<const char *, 3> kPrimaryKeys = {"r", "g", "b"};
 constexpr std::array<const char *, 3> kCoordinateKeys = {"x", "y", "z"};
 
-constexpr std::string_view kOk = "ok";
-constexpr std::string_view kOutside = "outside";
-
 // "BT.709" as a column name: "bt709".
 std::string ColumnKey(std::string_view referenceName)
 {
@@ -64,13 +61,7 @@ std::string WhiteText(const White &white, std::string_view decimalSeparator)
             text += decimalSeparator == "," ? ';' : ',';
         }
         std::array<char, pelmora::kFormatResultCapacity> buffer;
-        const std::size_t length = pelmora::FormatResult(coordinate, buffer);
-        for (const char c : std::string_view(buffer.data(), length)) {
-            if (c == '.')
-                text.append(decimalSeparator);
-            else
-                text.push_back(c);
-        }
+        text.append(buffer.data(), pelmora::FormatResult(coordinate, buffer, decimalSeparator));
     }
     return text;
 }
@@ -255,11 +246,7 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
             for (std::size_t i = 0; i < 3; ++i)
                 m_Layout.Number(out, budget ? budget->Watts[i] : 0.0, Width(column++));
         }
-        m_Layout.Text(out,
-                      !solution.Solved     ? std::string_view(solution.Error)
-                      : solution.Outside() ? kOutside
-                                           : kOk,
-                      kStatusColumnWidth);
+        m_Layout.Text(out, solution.Status(), kStatusColumnWidth);
         m_Layout.EndRow(out);
     }
 }
@@ -292,9 +279,9 @@ QJsonObject RowWriter::RowObject(const Calculation &calculation,
         {QStringLiteral("chromaticity"), chromaticity},
         {QStringLiteral("ratios"), ratios},
         {QStringLiteral("coverage"), coverage},
-        {QStringLiteral("status"), !solution.Solved     ? QString::fromStdString(solution.Error)
-                                   : solution.Outside() ? QStringLiteral("outside")
-                                                        : QStringLiteral("ok")},
+        {QStringLiteral("status"),
+         QString::fromUtf8(solution.Status().data(),
+                           static_cast<qsizetype>(solution.Status().size()))},
     };
     if (budget) {
         row.insert(QStringLiteral("lumens"), Shown(budget->Lumens));

@@ -86,9 +86,9 @@ QString TextReport::Text(const Calculation &calculation,
                 u'\n';
     }
     if (budget) {
-        text +=
-            tr("Optical powers for %1 lm of this white, at 683 lm/W.").arg(number(budget->Lumens)) +
-            u'\n';
+        text += tr("Optical powers for %1 lm of this white, at %2 lm/W.")
+                    .arg(number(budget->Lumens), QString::number(pelmora::kLuminousEfficacy)) +
+                u'\n';
     }
 
     const pelmora::GamutCoverage coverage = calculation.Coverage();

@@ -1,10 +1,14 @@
 #include "text/FormatResult.h"
 
+#include <QByteArray>
+
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace pelmora {
@@ -110,9 +114,8 @@ std::size_t FastFixed(double value, std::span<char, kFormatResultCapacity> buffe
     return static_cast<std::size_t>(out - buffer.data());
 }
 
-} // namespace
-
-std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer)
+// The text with "." as its separator.
+std::size_t FormatWithPoint(double value, std::span<char, kFormatResultCapacity> buffer)
 {
     if (const std::size_t length = FastFixed(value, buffer))
         return length;
@@ -175,14 +178,40 @@ std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> bu
     return static_cast<std::size_t>(out - buffer.data());
 }
 
+} // namespace
+
+std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer,
+                         std::string_view decimalSeparator)
+{
+    static_assert(kFormatResultCapacity >= 1 + 12 + kMostSeparatorBytes + kDecimals);
+    assert(!decimalSeparator.empty() && decimalSeparator.size() <= kMostSeparatorBytes);
+    const std::size_t length = FormatWithPoint(value, buffer);
+    if (decimalSeparator == ".")
+        return length;
+    char *const begin = buffer.data();
+    char *const point = std::find(begin, begin + length, '.');
+    if (point == begin + length)
+        return length;
+    // Everything after the point moves to make room for the separator.
+    char *const after = point + 1;
+    std::memmove(point + decimalSeparator.size(), after,
+                 static_cast<std::size_t>(begin + length - after));
+    std::memcpy(point, decimalSeparator.data(), decimalSeparator.size());
+    return length - 1 + decimalSeparator.size();
+}
+
 QString FormatResult(double value, QChar decimalSeparator)
 {
     std::array<char, kFormatResultCapacity> buffer;
-    const std::size_t length = FormatResult(value, buffer);
-    QString text = QString::fromLatin1(buffer.data(), static_cast<qsizetype>(length));
-    if (decimalSeparator != u'.')
-        text.replace(u'.', decimalSeparator);
-    return text;
+    if (decimalSeparator == u'.') {
+        const std::size_t length = FormatResult(value, buffer);
+        return QString::fromLatin1(buffer.data(), static_cast<qsizetype>(length));
+    }
+    const QByteArray separator = QString(decimalSeparator).toUtf8();
+    const std::size_t length = FormatResult(
+        value, buffer,
+        std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
+    return QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length));
 }
 
 } // namespace pelmora

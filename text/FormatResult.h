@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace pelmora {
 
@@ -13,12 +14,17 @@ namespace pelmora {
 // Infinities and NaN give "INF", "-INF" and "NAN"; a zero never carries a sign.
 QString FormatResult(double value, QChar decimalSeparator);
 
+// The most bytes a decimal separator takes: one character in UTF-8.
+inline constexpr std::size_t kMostSeparatorBytes = 4;
+
 // Room for the longest text: a sign, 12 digits, the separator, 6 decimals, or a
 // scientific form with a three-digit exponent.
 inline constexpr std::size_t kFormatResultCapacity = 32;
 
-// The same text in ASCII with "." as separator, written to buffer without a terminating
-// zero, for output in bulk; returns its length. The QString form above wraps this one.
-std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer);
+// The same text in UTF-8 with decimalSeparator (one character, at most kMostSeparatorBytes
+// bytes of UTF-8), written to buffer without a terminating zero, for output in bulk; returns
+// its length. The QString form above wraps this one.
+std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer,
+                         std::string_view decimalSeparator = ".");
 
 } // namespace pelmora

@@ -134,16 +134,16 @@
         <translation>计算激光三基色的色品坐标、混合出白场所需的光功率配比以及色域覆盖率，数值与 Pelmora 窗口完全相同。</translation>
     </message>
     <message>
-        <source>Red wavelength in whole nm, 581 to 829.</source>
-        <translation>红光波长，整数纳米，581 到 829。</translation>
+        <source>Red wavelength in whole nm, %1 to %2.</source>
+        <translation>红光波长，整数纳米，%1 到 %2。</translation>
     </message>
     <message>
-        <source>Green wavelength in whole nm, 501 to 579.</source>
-        <translation>绿光波长，整数纳米，501 到 579。</translation>
+        <source>Green wavelength in whole nm, %1 to %2.</source>
+        <translation>绿光波长，整数纳米，%1 到 %2。</translation>
     </message>
     <message>
-        <source>Blue wavelength in whole nm, 381 to 499.</source>
-        <translation>蓝光波长，整数纳米，381 到 499。</translation>
+        <source>Blue wavelength in whole nm, %1 to %2.</source>
+        <translation>蓝光波长，整数纳米，%1 到 %2。</translation>
     </message>
     <message>
         <source>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
@@ -240,8 +240,8 @@
         <translation>白场位于三基色三角形之外：值为 -1.000000 的基色需要负功率。</translation>
     </message>
     <message>
-        <source>Optical powers for %1 lm of this white, at 683 lm/W.</source>
-        <translation>以上为得到 %1 lm 该白场所需的光功率，按 683 lm/W 计。</translation>
+        <source>Optical powers for %1 lm of this white, at %2 lm/W.</source>
+        <translation>以上为得到 %1 lm 该白场所需的光功率，按 %2 lm/W 计。</translation>
     </message>
     <message>
         <source>Gamut coverage</source>

@@ -3,6 +3,7 @@
 #include "tests/cli/CalcProgram.h"
 #include "tests/ui/UiTestFixture.h"
 
+#include "calc/AcceptedWavelengths.h"
 #include "ui/Unit1.h"
 #include "ui/controls/CompletingComboBox.h"
 #include "ui/controls/NumericEdit.h"
@@ -33,6 +34,7 @@ private slots:
     void cleanup();
     void sameDigits_data();
     void sameDigits();
+    void sameAcceptedWavelengths();
 
 private:
     ModalBoxWatch m_Watch;
@@ -122,6 +124,35 @@ void WindowAgreementTest::sameDigits()
         }
     }
     QCOMPARE(shown, window);
+}
+
+// The window's description bounds each field by the values next to the accepted range, which
+// it refuses; pelmora-calc takes the same ranges from the same constant.
+void WindowAgreementTest::sameAcceptedWavelengths()
+{
+    TForm1 form;
+    const std::array<const char *, 3> names = {"RzNumericEditRed", "RzNumericEditGreen",
+                                               "RzNumericEditBlue"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const WavelengthRange &accepted = kAcceptedWavelengths[i];
+        const auto *field = form.findChild<NumericEdit *>(QString::fromLatin1(names[i]));
+        QVERIFY(field);
+        QCOMPARE(field->Min(), static_cast<long double>(accepted.First - 1));
+        QCOMPARE(field->Max(), static_cast<long double>(accepted.Last + 1));
+
+        // The middle of each range for the other two primaries.
+        QStringList arguments;
+        for (const WavelengthRange &range : kAcceptedWavelengths)
+            arguments << QString::number((range.First + range.Last) / 2);
+        // Exit status 2 is a refused argument (829 is accepted, and fails to calculate: 1).
+        for (const auto &[wavelength, refused] :
+             {std::pair{accepted.First, false}, std::pair{accepted.Last, false},
+              std::pair{accepted.First - 1, true}, std::pair{accepted.Last + 1, true}}) {
+            arguments[static_cast<qsizetype>(i)] = QString::number(wavelength);
+            const CalcRun run = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+            QVERIFY2((run.exitCode == 2) == refused, qPrintable(arguments.join(u' ')));
+        }
+    }
 }
 
 } // namespace pelmora

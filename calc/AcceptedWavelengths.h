@@ -1,0 +1,28 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace pelmora {
+
+// Whole nanometres from First to Last, both included.
+struct WavelengthRange
+{
+    std::int32_t First = 0;
+    std::int32_t Last = 0;
+
+    constexpr bool Contains(std::int32_t wavelength) const
+    {
+        return wavelength >= First && wavelength <= Last;
+    }
+};
+
+// The wavelengths each primary accepts (red, green, blue): the window's fields refuse
+// anything else, and pelmora-calc checks its arguments against the same ranges.
+inline constexpr std::array<WavelengthRange, 3> kAcceptedWavelengths = {{
+    {581, 829},
+    {501, 579},
+    {381, 499},
+}};
+
+} // namespace pelmora
