@@ -163,6 +163,18 @@ void FormatResultCharsTest::knownTexts()
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(Chars(value)), text);
     QCOMPARE(pelmora::FormatResult(value, u'.'), text);
+    // Any separator, one to three bytes of UTF-8, stands where the point does, in both forms.
+    for (const QChar separator : {QChar(u','), QChar(u'\u066B'), QChar(u'\u2396')}) {
+        QString separated = text;
+        separated.replace(u'.', separator);
+        const QByteArray utf8 = QString(separator).toUtf8();
+        std::array<char, kFormatResultCapacity> buffer;
+        const std::size_t length = pelmora::FormatResult(
+            value, buffer,
+            std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+        QCOMPARE(QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length)), separated);
+        QCOMPARE(pelmora::FormatResult(value, separator), separated);
+    }
 }
 
 } // namespace pelmora
