@@ -1,6 +1,7 @@
 #include "cli/PlotLoader.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QLibrary>
 
 #include <filesystem>
@@ -23,6 +24,11 @@ bool PlotLoader::Load()
     for (const std::filesystem::path &candidate :
          {folder / kModuleName, folder / PELMORA_PLOT_MODULE_DIR / kModuleName}) {
         const QString path = QFile::decodeName(candidate.c_str());
+        // QLibrary would go on to try other names (libNAME.so) and report the last one.
+        if (!QFileInfo::exists(path)) {
+            reasons += path + QStringLiteral(": no such file; ");
+            continue;
+        }
         QLibrary module(path);
         // Qt's objects made by the module outlive any handle: it is never unloaded, and the
         // QLibrary going out of scope leaves it loaded.

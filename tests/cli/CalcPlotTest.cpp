@@ -76,6 +76,8 @@ private slots:
     void failedPlotKeepsTheFile_data();
     void failedPlotKeepsTheFile();
     void plotIntoAFullDevice();
+    void moduleMissingOrBroken_data();
+    void moduleMissingOrBroken();
 };
 
 void CalcPlotTest::picture_data()
@@ -215,6 +217,45 @@ void CalcPlotTest::plotIntoAFullDevice()
     const QFileInfo device(u"/dev/full"_s);
     QVERIFY(device.exists() && !device.isFile());
     QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void CalcPlotTest::moduleMissingOrBroken_data()
+{
+    QTest::addColumn<QByteArray>("module");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << QByteArray() << u"no such file"_s;
+    QTest::newRow("not a library") << QByteArray("not a library") << u"Cannot load library"_s;
+}
+
+// A copy of the program with no diagram module beside it, or a file of that name that is not
+// one: --plot fails with one line naming the module and why, and draws nothing.
+void CalcPlotTest::moduleMissingOrBroken()
+{
+    QFETCH(QByteArray, module);
+    QFETCH(QString, reason);
+    QTemporaryDir programCopy;
+    QVERIFY(programCopy.isValid());
+    const QFileInfo built(QStringLiteral(PELMORA_CALC_EXECUTABLE));
+    const QString executable = programCopy.filePath(built.fileName());
+    QVERIFY(QFile::copy(built.filePath(), executable));
+    if (!module.isNull()) {
+        QFile file(programCopy.filePath(u"pelmora-calc-plot.so"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(module);
+    }
+    const QString path = programCopy.filePath(u"diagram.svg"_s);
+    QProcess process;
+    process.start(executable, {u"630"_s, u"532"_s, u"467"_s, u"--plot"_s, path});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.exitCode(), 1);
+    const QStringList own = OwnLines(process.readAllStandardError());
+    QCOMPARE(own.size(), 1);
+    QVERIFY2(own[0].startsWith(u"pelmora-calc: --plot: the diagram module pelmora-calc-plot.so "
+                               "could not be loaded ("_s),
+             qPrintable(own[0]));
+    QVERIFY2(own[0].contains(reason), qPrintable(own[0]));
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+    QVERIFY(!QFileInfo::exists(path));
 }
 
 } // namespace pelmora
