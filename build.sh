@@ -25,7 +25,7 @@ test_packages=(
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file
   clang-format git
-  groff-base hyperfine time
+  groff-base hyperfine time valgrind python3
 )
 
 say() { printf '%s\n' "$*" >&2; }

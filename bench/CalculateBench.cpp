@@ -3,8 +3,11 @@
 #include "calc/CalculatorState.h"
 #include "calc/FloatErrors.h"
 #include "calc/Gamut.h"
+#include "calc/LocusPolygon.h"
 
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 using namespace pelmora;
 
@@ -117,16 +120,17 @@ void BM_SweepPlainScalarLoop(benchmark::State &bench)
 BENCHMARK(BM_SweepPlainScalarLoop)->Unit(benchmark::kMillisecond);
 
 // All eight coverage figures of every accepted wavelength triple (the white point plays no
-// part), as a sweep computes them once per triple.
+// part), as a sweep computes them once per triple, with the locus accelerator.
 void BM_CoverageAcceptedTriples(benchmark::State &bench)
 {
-    const GamutCalculator gamut(Cie1931Tables());
+    const GamutCalculator gamut(Cie1931Tables(),
+                                std::make_shared<const LocusAccelerator>(Cie1931Tables()));
     for (auto _ : bench) {
         double sum = 0.0;
         for (std::int32_t red = 581; red <= 829; ++red) {
             for (std::int32_t green = 501; green <= 579; ++green) {
                 for (std::int32_t blue = 381; blue <= 499; ++blue) {
-                    const GamutCoverage c = gamut.Coverage(gamut.PrimariesOf(red, green, blue));
+                    const GamutCoverage c = gamut.CoverageOfWavelengths(red, green, blue);
                     sum += c.LocusShareXY + c.LocusShareUV + c.ReferenceXY[2].Share +
                            c.ReferenceUV[0].Share;
                 }
@@ -141,7 +145,8 @@ void BM_CoverageAcceptedTriples(benchmark::State &bench)
 BENCHMARK(BM_CoverageAcceptedTriples)->Unit(benchmark::kMillisecond);
 
 // The yardstick for the locus shares: one triangle clipped against the whole locus, both
-// diagrams, as Coverage does for a triangle whose corners are not locus points.
+// diagrams, as Coverage does for any triangle (and CoverageOfWavelengths without the
+// accelerator, as in a single calculation).
 void BM_LocusSharePlainClip(benchmark::State &bench)
 {
     const GamutCalculator gamut(Cie1931Tables());
@@ -165,6 +170,18 @@ void BM_GamutCalculatorConstruction(benchmark::State &bench)
     }
 }
 BENCHMARK(BM_GamutCalculatorConstruction)->Unit(benchmark::kMicrosecond);
+
+// What a sweep pays once for the fast locus shares: worth it from about as many triangles
+// as this takes over BM_LocusSharePlainClip.
+void BM_LocusAcceleratorConstruction(benchmark::State &bench)
+{
+    const SpectralTableSet tables = Cie1931Tables();
+    for (auto _ : bench) {
+        LocusAccelerator accelerator(tables);
+        benchmark::DoNotOptimize(accelerator);
+    }
+}
+BENCHMARK(BM_LocusAcceleratorConstruction)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # pelmora-calc as a whole process, beside its yardsticks in the same run:
-#   1. one calculation against a minimal QCoreApplication printing one line (hyperfine,
-#      alternating runs);
+#   1. one calculation against a minimal QCoreApplication printing one line: the wall time
+#      of alternating runs (alternate_runs.py) and the instructions (callgrind), each with
+#      its ratio;
 #   2. the whole accepted space as CSV to /dev/null against the core sweep benchmark,
 #      with elapsed time and peak memory, and a small sweep's peak memory beside it;
 #   3. a 1200 x 1000 PNG diagram.
@@ -19,25 +20,22 @@ export LC_ALL=C.UTF-8 LANG=C.UTF-8
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-echo "== one calculation, whole process"
-hyperfine -N --warmup 20 --runs "${RUNS:-300}" --export-json "$work/start.json" \
-  "$minimal" "$calc 635 532 457" "$calc 635 532 457 --format csv" >/dev/null
-python3 - "$work/start.json" <<'PY'
-import json, statistics, sys
-results = json.load(open(sys.argv[1]))["results"]
-base = statistics.median(results[0]["times"])
-base_cpu = results[0]["user"] + results[0]["system"]
-for r in results:
-    median = statistics.median(r["times"])
-    cpu = r["user"] + r["system"]
-    print(f"  {r['command']:<48} median {median * 1000:6.2f} ms ({median / base:.3f})  "
-          f"cpu {cpu * 1000:6.2f} ms ({cpu / base_cpu:.3f})")
-PY
+echo "== one calculation, whole process, against the minimal QCoreApplication"
+python3 "$here/bench/alternate_runs.py" "${RUNS:-300}" \
+  "$minimal" "$calc 635 532 457" "$calc 635 532 457 --format csv"
 # Instructions from start to exit, which the load of the machine does not move.
+instructions() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+    sed -n 's|.*Collected : \([0-9]*\)|\1|p'
+}
 if command -v valgrind >/dev/null; then
-  for command in "$minimal" "$calc 635 532 457"; do
-    valgrind --tool=callgrind --callgrind-out-file=/dev/null $command 2>&1 >/dev/null |
-      sed -n "s|.*Collected : \([0-9]*\)|  instructions $command: \1|p"
+  yardstick=$(instructions "$minimal")
+  printf '  instructions %-40s %10d\n' "minimal_core_app" "$yardstick"
+  for arguments in "635 532 457" "635 532 457 --format csv"; do
+    # shellcheck disable=SC2086 # the arguments are words
+    count=$(instructions "$calc" $arguments)
+    printf '  instructions %-40s %10d  ratio %.3f\n' "pelmora-calc $arguments" "$count" \
+      "$(python3 -c "print($count / $yardstick)")"
   done
 fi
 

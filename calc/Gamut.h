@@ -56,12 +56,19 @@ struct GamutCoverage
     double LocusShareXY = 0.0, LocusShareUV = 0.0;          // triangle ∩ locus over locus area
 };
 
+class LocusAccelerator;
+
 // Built once from the tables: the spectral locus 360..830 nm, closed by the line of purples,
-// in xy and u'v', with what makes its intersection with a triangle of locus points fast.
+// in xy and u'v', and the reference triangles in both diagrams. Cheap to build; the locus
+// shares of a triangle of table rows are fast only with a LocusAccelerator
+// ("calc/LocusPolygon.h"), which costs about as much to build as 120 plain clips of the
+// locus and so is made only by what asks for many triangles, such as a sweep.
 class GamutCalculator
 {
 public:
-    explicit GamutCalculator(const SpectralTableSet &tables);
+    // accelerator: built from the same tables (std::invalid_argument otherwise), or none.
+    explicit GamutCalculator(const SpectralTableSet &tables,
+                             std::shared_ptr<const LocusAccelerator> accelerator = nullptr);
     ~GamutCalculator();
     GamutCalculator(GamutCalculator &&) noexcept;
     GamutCalculator &operator=(GamutCalculator &&) noexcept;
@@ -69,9 +76,16 @@ public:
     // The xy of the three wavelengths, whole nanometres inside the tables.
     Triangle PrimariesOf(std::int32_t red, std::int32_t green, std::int32_t blue) const;
 
-    // Any triangle in xy. Corners that are points of the locus (as PrimariesOf gives them) take
-    // the fast way to the locus shares; other triangles are clipped against the whole locus.
+    // Any triangle in xy; the locus shares by clipping the whole locus against it.
     GamutCoverage Coverage(const Triangle &primariesXY) const;
+
+    // The triangle of three wavelengths, whole nanometres inside the tables. With an
+    // accelerator its locus shares come from its corners' table rows; without, this is
+    // Coverage(PrimariesOf(red, green, blue)).
+    GamutCoverage CoverageOfWavelengths(std::int32_t red, std::int32_t green,
+                                        std::int32_t blue) const;
+
+    bool Accelerated() const { return m_Accelerator != nullptr; }
 
     // One vertex per table row, 360 nm first.
     std::span<const ChromaticityXY> LocusXY() const;
@@ -80,12 +94,10 @@ public:
     double LocusAreaUV() const;
 
 private:
-    // The table row whose chromaticity is exactly p, or -1.
-    std::int32_t LocusIndexOf(ChromaticityXY p) const;
-
     struct Prepared;
     SpectralTableSet m_Tables;
     std::unique_ptr<const Prepared> m_Prepared;
+    std::shared_ptr<const LocusAccelerator> m_Accelerator;
 };
 
 inline constexpr double kLuminousEfficacy = 683.0; // lm/W

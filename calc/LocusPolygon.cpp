@@ -497,4 +497,40 @@ double LocusPolygon::IntersectionArea(const std::array<std::size_t, 3> &corners)
     return std::clamp(m_Orientation * total, 0.0, 0.5 * std::fabs(twice));
 }
 
+namespace {
+
+std::vector<ChromaticityXY> Copy(std::span<const ChromaticityXY> points)
+{
+    return {points.begin(), points.end()};
+}
+
+} // namespace
+
+LocusAccelerator::LocusAccelerator(const SpectralTableSet &tables)
+    : LocusAccelerator(GamutCalculator(tables))
+{
+}
+
+LocusAccelerator::LocusAccelerator(const GamutCalculator &plain)
+    : m_XY(Copy(plain.LocusXY())), m_UV(Copy(plain.LocusUV()))
+{
+    const std::span<const ChromaticityXY> points = m_XY.Vertices();
+    m_FirstRow.resize(points.size());
+    for (std::size_t row = 0; row < points.size(); ++row) {
+        std::size_t first = 0;
+        while (!Same(points[first], points[row]))
+            ++first;
+        m_FirstRow[row] = first;
+    }
+}
+
+std::array<double, 2> LocusAccelerator::IntersectionAreas(const std::array<std::size_t, 3> &rows,
+                                                          bool properXY, bool properUV) const
+{
+    const std::array<std::size_t, 3> first = {m_FirstRow[rows[0]], m_FirstRow[rows[1]],
+                                              m_FirstRow[rows[2]]};
+    return {properXY ? m_XY.IntersectionArea(first) : 0.0,
+            properUV ? m_UV.IntersectionArea(first) : 0.0};
+}
+
 } // namespace pelmora

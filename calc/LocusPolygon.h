@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Gamut.h"
+#include "calc/SpectralTables.h"
 
 #include <array>
 #include <cstdint>
@@ -83,6 +84,32 @@ private:
     // Bit from * size + to: no vertex strictly between the two (going forward) lies on the
     // side of the chord from -> to where the polygon's inside is.
     std::vector<std::uint64_t> m_CleanChords;
+};
+
+// The locus of a set of tables in xy and u'v' as LocusPolygons, for the locus shares of
+// triangles whose corners are table rows (GamutCalculator::CoverageOfWavelengths). Building
+// it costs about as much as 120 plain clips of the locus, so only what asks for many
+// triangles builds one, once, and shares it read-only between its threads.
+class LocusAccelerator
+{
+public:
+    explicit LocusAccelerator(const SpectralTableSet &tables);
+
+    const LocusPolygon &XY() const { return m_XY; }
+    const LocusPolygon &UV() const { return m_UV; }
+
+    // The areas of the locus inside the triangle of these table rows in xy and in u'v',
+    // zero in a diagram where the triangle has no inside (properXY, properUV false).
+    std::array<double, 2> IntersectionAreas(const std::array<std::size_t, 3> &rows, bool properXY,
+                                            bool properUV) const;
+
+private:
+    explicit LocusAccelerator(const GamutCalculator &plain);
+
+    LocusPolygon m_XY;
+    LocusPolygon m_UV;
+    // For each row the first row of the same chromaticity, which stands for all of them.
+    std::vector<std::size_t> m_FirstRow;
 };
 
 } // namespace pelmora

@@ -25,12 +25,33 @@ void ArgumentRules::Refuse(const QString &argument, const QString &text, const Q
     throw UsageError(tr("%1 '%2': %3; accepted: %4").arg(argument, text, problem, accepted));
 }
 
+namespace {
+
+// A sign or none, then ASCII digits, and at most a line end after them (as a pattern's end
+// of subject allows); checked by hand, for the regular expression engine's set-up costs more
+// than a whole calculation.
+bool WholeNumber(const QString &text)
+{
+    qsizetype end = text.size();
+    if (end > 0 && text[end - 1] == u'\n')
+        --end;
+    qsizetype i = end > 0 && (text[0] == u'+' || text[0] == u'-') ? 1 : 0;
+    if (i == end)
+        return false;
+    for (; i < end; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 // A whole number in the primary's range, or the reason it is not one.
 std::optional<std::int32_t> ArgumentRules::ReadWavelength(const QString &text,
                                                           const Primary &primary, QString &problem)
 {
-    static const QRegularExpression whole(u"^[+-]?[0-9]+$"_s);
-    if (!whole.match(text).hasMatch()) {
+    if (!WholeNumber(text)) {
         problem = tr("not a whole number");
         return std::nullopt;
     }

@@ -18,7 +18,10 @@ pelmora::CalculatorState InitialisedState()
 
 } // namespace
 
-Calculation::Calculation() : m_State(InitialisedState()), m_Gamut(m_State.SpectralTables) {}
+Calculation::Calculation(std::shared_ptr<const pelmora::LocusAccelerator> accelerator)
+    : m_State(InitialisedState()), m_Gamut(m_State.SpectralTables, std::move(accelerator))
+{
+}
 
 void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue)
 {
@@ -34,7 +37,8 @@ pelmora::Triangle Calculation::Primaries() const
 
 pelmora::GamutCoverage Calculation::Coverage() const
 {
-    return m_Gamut.Coverage(Primaries());
+    return m_Gamut.CoverageOfWavelengths(m_State.RedWavelength, m_State.GreenWavelength,
+                                         m_State.BlueWavelength);
 }
 
 Solution Calculation::Solve(const pelmora::Chromaticity &white)

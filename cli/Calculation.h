@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -34,13 +35,14 @@ struct Solution
 
 // The core's numbers for one combination of primaries, as the window computes them:
 // the calculator state builds the chromaticity matrix and solves for the power ratios,
-// and the gamut calculator gives the triangle's coverage.
+// and the gamut calculator gives the triangle's coverage, with the locus accelerator when
+// one is given (a sweep shares one between its threads), else by the plain clip.
 class Calculation
 {
     Q_DISABLE_COPY_MOVE(Calculation)
 
 public:
-    Calculation();
+    explicit Calculation(std::shared_ptr<const pelmora::LocusAccelerator> accelerator = nullptr);
 
     void SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue);
 

@@ -1,5 +1,6 @@
 #include "cli/SweepRunner.h"
 
+#include "calc/LocusPolygon.h"
 #include "cli/Calculation.h"
 #include "cli/OutputStream.h"
 #include "cli/ProgressBar.h"
@@ -29,7 +30,8 @@ struct Slot
 
 SweepRunner::SweepRunner(const RowWriter &writer, const std::array<WavelengthRange, 3> &ranges,
                          OutputStream &out)
-    : m_Writer(writer), m_Ranges(ranges), m_Out(out)
+    : m_Writer(writer), m_Ranges(ranges), m_Out(out),
+      m_Accelerator(std::make_shared<const LocusAccelerator>(Cie1931Tables()))
 {
 }
 
@@ -57,7 +59,7 @@ void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Calculation
 
 bool SweepRunner::RunInline()
 {
-    Calculation calculation;
+    Calculation calculation(m_Accelerator);
     RowWriter::TripleCells cells;
     ProgressBar progress(RowCount());
     const std::int64_t rowsPerChunk = Count(m_Ranges[2]) * m_Writer.WhiteCount();
@@ -86,7 +88,7 @@ bool SweepRunner::Run(int threads)
     bool stop = false;
 
     const auto work = [&] {
-        Calculation calculation;
+        Calculation calculation(m_Accelerator);
         RowWriter::TripleCells cells;
         for (;;) {
             std::int64_t chunk = 0;

@@ -7,15 +7,18 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 namespace pelmora {
 
+class LocusAccelerator;
 class OutputStream;
 
 // Every combination of the three wavelength ranges, red outermost, then green, blue and
 // the white point innermost. The rows are made in chunks (one red and green wavelength
 // each) by worker threads and written strictly in order as each chunk is ready; only a
-// few chunks exist at a time, so memory does not grow with the rows.
+// few chunks exist at a time, so memory does not grow with the rows. The threads share one
+// locus accelerator, which many triangles repay.
 class SweepRunner
 {
     Q_DISABLE_COPY_MOVE(SweepRunner)
@@ -37,6 +40,7 @@ private:
     const RowWriter &m_Writer;
     std::array<WavelengthRange, 3> m_Ranges;
     OutputStream &m_Out;
+    std::shared_ptr<const LocusAccelerator> m_Accelerator;
 };
 
 } // namespace pelmora

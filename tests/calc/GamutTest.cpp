@@ -1,13 +1,16 @@
 #include "calc/Gamut.h"
 #include "calc/CalculatorState.h"
 #include "calc/FloatErrors.h"
+#include "calc/LocusPolygon.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <numbers>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,8 @@ class CieGamut : public ::testing::Test
 {
 protected:
     GamutCalculator gamut{Cie1931Tables()};
+    GamutCalculator accelerated{Cie1931Tables(),
+                                std::make_shared<const LocusAccelerator>(Cie1931Tables())};
 
     // The locus share as clipping the whole locus polygon gives it, in both diagrams.
     std::array<double, 2> PlainLocusShares(const Triangle &t) const
@@ -228,15 +233,114 @@ TEST_F(CieGamut, TrianglesOffTheLocusAreClippedAgainstIt)
 
 TEST_F(CieGamut, ATriangleWithoutInsideCoversNothing)
 {
-    for (const Triangle &t : {gamut.PrimariesOf(600, 600, 450), gamut.PrimariesOf(700, 780, 450),
-                              gamut.PrimariesOf(700, 780, 830)}) {
-        const GamutCoverage c = gamut.Coverage(t);
-        EXPECT_EQ(c.AreaXY, 0.0);
-        EXPECT_EQ(c.LocusShareXY, 0.0);
-        EXPECT_EQ(c.LocusShareUV, 0.0);
-        EXPECT_EQ(c.ReferenceXY[2].Share, 0.0);
-        EXPECT_EQ(c.ReferenceUV[0].AreaRatio, 0.0);
+    for (const auto &[red, green, blue] :
+         {std::array{600, 600, 450}, std::array{700, 780, 450}, std::array{700, 780, 830}}) {
+        SCOPED_TRACE(testing::Message() << red << " " << green << " " << blue);
+        for (const GamutCoverage &c : {gamut.Coverage(gamut.PrimariesOf(red, green, blue)),
+                                       accelerated.CoverageOfWavelengths(red, green, blue)}) {
+            EXPECT_EQ(c.AreaXY, 0.0);
+            EXPECT_EQ(c.LocusShareXY, 0.0);
+            EXPECT_EQ(c.LocusShareUV, 0.0);
+            EXPECT_EQ(c.ReferenceXY[2].Share, 0.0);
+            EXPECT_EQ(c.ReferenceUV[0].AreaRatio, 0.0);
+        }
     }
+}
+
+// Without an accelerator a triangle of wavelengths is any triangle; with one, only the locus
+// shares take another way.
+TEST_F(CieGamut, WavelengthsTakeTheAcceleratorOnlyForTheLocusShares)
+{
+    EXPECT_FALSE(gamut.Accelerated());
+    EXPECT_TRUE(accelerated.Accelerated());
+    int fastDiffers = 0;
+    for (const auto &[red, green, blue] :
+         {std::array{635, 532, 457}, std::array{630, 532, 467}, std::array{829, 579, 381},
+          std::array{581, 501, 499}, std::array{700, 780, 830}, std::array{360, 830, 595}}) {
+        SCOPED_TRACE(testing::Message() << red << " " << green << " " << blue);
+        const GamutCoverage any = gamut.Coverage(gamut.PrimariesOf(red, green, blue));
+        const GamutCoverage plain = gamut.CoverageOfWavelengths(red, green, blue);
+        const GamutCoverage fast = accelerated.CoverageOfWavelengths(red, green, blue);
+        EXPECT_EQ(plain.LocusShareXY, any.LocusShareXY);
+        EXPECT_EQ(plain.LocusShareUV, any.LocusShareUV);
+        for (const GamutCoverage *c : {&plain, &fast}) {
+            EXPECT_EQ(c->AreaXY, any.AreaXY);
+            EXPECT_EQ(c->AreaUV, any.AreaUV);
+            for (std::size_t r = 0; r < 3; ++r) {
+                EXPECT_EQ(c->ReferenceXY[r].Share, any.ReferenceXY[r].Share);
+                EXPECT_EQ(c->ReferenceXY[r].AreaRatio, any.ReferenceXY[r].AreaRatio);
+                EXPECT_EQ(c->ReferenceUV[r].Share, any.ReferenceUV[r].Share);
+                EXPECT_EQ(c->ReferenceUV[r].AreaRatio, any.ReferenceUV[r].AreaRatio);
+            }
+        }
+        fastDiffers +=
+            fast.LocusShareXY != any.LocusShareXY || fast.LocusShareUV != any.LocusShareUV;
+    }
+    // The accelerator adds the area up another way: its last bits are its own.
+    EXPECT_GT(fastDiffers, 0);
+}
+
+namespace {
+
+// The nearest multiple of 10^-6 to v, halves up, in units of 10^-6: the six decimals that
+// pelmora-calc prints, worked out on the exact value (v * 10^6 is s + e exactly).
+std::int64_t SixDecimals(double v)
+{
+    const double s = v * 1e6;
+    const double e = std::fma(v, 1e6, -s);
+    const double whole = std::floor(s);
+    double fraction = (s - whole) + e;
+    auto units = static_cast<std::int64_t>(whole);
+    if (fraction < 0.0) {
+        --units;
+        fraction += 1.0;
+    } else if (fraction >= 1.0) {
+        ++units;
+        fraction -= 1.0;
+    }
+    return units + (fraction >= 0.5 ? 1 : 0);
+}
+
+} // namespace
+
+// A single calculation takes the plain clip, a sweep the accelerator: over the accepted
+// triples both print the same percentages. 602/541/496 nm has the locus share closest to a
+// tie at the sixth decimal of all accepted triples (31.0442305000007 %).
+TEST_F(CieGamut, PlainAndAcceleratedLocusSharesPrintTheSameDigits)
+{
+    std::vector<std::array<std::int32_t, 3>> triples = {{602, 541, 496}};
+    for (std::int32_t red = 581; red <= 829; red += 8) {
+        for (std::int32_t green = 501; green <= 579; green += 4) {
+            for (std::int32_t blue = 381; blue <= 499; blue += 2)
+                triples.push_back({red, green, blue});
+        }
+    }
+    int differentBits = 0;
+    for (const auto &[red, green, blue] : triples) {
+        const GamutCoverage plain = gamut.CoverageOfWavelengths(red, green, blue);
+        const GamutCoverage fast = accelerated.CoverageOfWavelengths(red, green, blue);
+        ASSERT_EQ(SixDecimals(100.0 * plain.LocusShareXY), SixDecimals(100.0 * fast.LocusShareXY))
+            << red << " " << green << " " << blue;
+        ASSERT_EQ(SixDecimals(100.0 * plain.LocusShareUV), SixDecimals(100.0 * fast.LocusShareUV))
+            << red << " " << green << " " << blue;
+        differentBits += plain.LocusShareXY != fast.LocusShareXY;
+    }
+    // They do differ in the last bits, so the digits are compared for real.
+    EXPECT_GT(differentBits, 1000);
+}
+
+TEST(SixDecimals, RoundsTheExactValueHalfUp)
+{
+    // 1/128 is 7812.5 units exactly: half up; the double below it rounds down.
+    EXPECT_EQ(SixDecimals(0.0078125), 7813);
+    EXPECT_EQ(SixDecimals(std::nextafter(0.0078125, 0.0)), 7812);
+    // 60.5649295 lies below the tie, though its product with 10^6 rounds onto it;
+    // 31.0442305 lies above.
+    EXPECT_EQ(60.5649295 * 1e6, 60564929.5);
+    EXPECT_EQ(SixDecimals(60.5649295), 60564929);
+    EXPECT_EQ(SixDecimals(31.0442305), 31044231);
+    EXPECT_EQ(SixDecimals(99.99999949), 99999999);
+    EXPECT_EQ(SixDecimals(100.0), 100000000);
 }
 
 // The fast way to the locus share against clipping the whole locus, over the accepted ranges
@@ -266,7 +370,7 @@ TEST_F(CieGamut, FastLocusShareIsTheClippedArea)
     double worst = 0.0;
     for (const auto &[red, green, blue] : triples) {
         const Triangle t = gamut.PrimariesOf(red, green, blue);
-        const GamutCoverage c = gamut.Coverage(t);
+        const GamutCoverage c = accelerated.CoverageOfWavelengths(red, green, blue);
         const std::array<double, 2> plain = PlainLocusShares(t);
         ASSERT_NEAR(c.LocusShareXY, plain[0], 2e-15) << red << " " << green << " " << blue;
         ASSERT_NEAR(c.LocusShareUV, plain[1], 2e-15) << red << " " << green << " " << blue;
@@ -338,7 +442,7 @@ protected:
 TEST_F(WavyLocus, FastLocusShareIsTheClippedArea)
 {
     ASSERT_EQ(x.size(), kTableLength);
-    const GamutCalculator gamut(tables);
+    const GamutCalculator gamut(tables, std::make_shared<const LocusAccelerator>(tables));
     const double areaXY = PolygonArea(gamut.LocusXY());
     const double areaUV = PolygonArea(gamut.LocusUV());
     std::uint32_t lcg = 777;
@@ -355,7 +459,7 @@ TEST_F(WavyLocus, FastLocusShareIsTheClippedArea)
         const std::int32_t b = next();
         const std::int32_t c = next();
         const Triangle t = gamut.PrimariesOf(a, b, c);
-        const GamutCoverage coverage = gamut.Coverage(t);
+        const GamutCoverage coverage = gamut.CoverageOfWavelengths(a, b, c);
         const double plainXY = IntersectionArea(gamut.LocusXY(), t) / areaXY;
         const double plainUV = IntersectionArea(gamut.LocusUV(), ToUV(t)) / areaUV;
         ASSERT_NEAR(coverage.LocusShareXY, plainXY, 1e-14) << a << " " << b << " " << c;
@@ -364,6 +468,13 @@ TEST_F(WavyLocus, FastLocusShareIsTheClippedArea)
         partial += plainXY * areaXY < coverage.AreaXY * (1.0 - 1e-9);
     }
     EXPECT_GT(partial, 1000);
+}
+
+TEST_F(WavyLocus, AnAcceleratorOfOtherTablesIsRefused)
+{
+    const auto wavy = std::make_shared<const LocusAccelerator>(tables);
+    EXPECT_THROW(GamutCalculator(Cie1931Tables(), wavy), std::invalid_argument);
+    EXPECT_NO_THROW(GamutCalculator(tables, wavy));
 }
 
 namespace {

@@ -63,6 +63,8 @@ class CalcProgramTest : public QObject
 private slots:
     void usageErrors_data();
     void usageErrors();
+    void wavelengthSpellings_data();
+    void wavelengthSpellings();
     void calculationErrors_data();
     void calculationErrors();
     void windowExampleRows_data();
@@ -103,6 +105,14 @@ void CalcProgramTest::usageErrors_data()
         u"BLUE '457.5': not a whole number; accepted: a whole number from 381 to 499"_s);
     row("blue far out", u"635 532 99999999999999"_s,
         u"BLUE '99999999999999': out of range; accepted: a whole number from 381 to 499"_s);
+    // A whole number is ASCII digits after an optional sign: no spaces, no other digits.
+    const QString accepted581 = u"; accepted: a whole number from 581 to 829"_s;
+    for (const QString &red :
+         {u" 635"_s, u"63 5"_s, u"\uff16\uff13\uff15"_s, u"+"_s, u"0x27b"_s, u"635\n\n"_s}) {
+        QTest::addRow("red '%s'", qPrintable(red))
+            << QStringList{red, u"532"_s, u"457"_s}
+            << u"RED '"_s + red + u"': not a whole number"_s + accepted581;
+    }
     row("no arguments", QString(), u"RED missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("blue missing", u"635 532"_s, u"BLUE missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("extra argument", u"635 532 457 12"_s,
@@ -171,6 +181,26 @@ void CalcProgramTest::usageErrors()
     QCOMPARE(QString::fromUtf8(run.err), u"pelmora-calc: "_s + message + u'\n');
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+// Other spellings of 635 that a whole number allows: a sign, leading zeros, one line end
+// after it (as a shell's $(...) may leave).
+void CalcProgramTest::wavelengthSpellings_data()
+{
+    QTest::addColumn<QString>("red");
+    for (const QString &red : {u"+635"_s, u"0635"_s, u"635\n"_s})
+        QTest::addRow("'%s'", qPrintable(red)) << red;
+}
+
+void CalcProgramTest::wavelengthSpellings()
+{
+    QFETCH(QString, red);
+    const CalcRun plain = RunCalc({u"635"_s, u"532"_s, u"457"_s});
+    const CalcRun spelt = RunCalc({red, u"532"_s, u"457"_s});
+    QCOMPARE(spelt.exitCode, 0);
+    QCOMPARE(spelt.err, QByteArray());
+    QVERIFY(plain.out.contains("635"));
+    QCOMPARE(spelt.out, plain.out);
 }
 
 void CalcProgramTest::calculationErrors_data()
