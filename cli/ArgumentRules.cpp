@@ -1,9 +1,13 @@
 #include "cli/ArgumentRules.h"
 
+#include "calc/CommandLineWhitePoints.h"
 #include "cli/UsageError.h"
+#include "text/RegionalSettings.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 
@@ -11,12 +15,49 @@ using namespace Qt::StringLiterals;
 
 namespace pelmora {
 
-// The accepted wavelengths of a primary, as the messages say them.
 QString ArgumentRules::AcceptedWavelengths(const Primary &primary)
 {
     return tr("a whole number from %1 to %2")
         .arg(primary.Accepted.First)
         .arg(primary.Accepted.Last);
+}
+
+QChar ArgumentRules::DecimalSeparator()
+{
+    return pelmora::RegionalSettings::Current().Decimal;
+}
+
+QString ArgumentRules::CoordinatePair()
+{
+    return DecimalSeparator() == u',' ? u"x;y"_s : u"x,y"_s;
+}
+
+QString ArgumentRules::Coordinate(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    text.replace(u'.', DecimalSeparator());
+    return text;
+}
+
+QList<White> ArgumentRules::Presets()
+{
+    QList<White> whites;
+    for (const pelmora::WhitePointPreset &preset : pelmora::WhitePointPresets)
+        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset)});
+    for (const pelmora::WhitePointPreset &preset : pelmora::CommandLineWhitePointPresets)
+        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset)});
+    return whites;
+}
+
+QString ArgumentRules::AcceptedWhites(bool sweep)
+{
+    QStringList names;
+    for (const White &white : Presets())
+        names << white.Name;
+    if (sweep)
+        names << u"all"_s;
+    return tr("%1, or %2 with x > 0, y > 0 and x + y < 1")
+        .arg(names.join(u", "_s), CoordinatePair());
 }
 
 void ArgumentRules::Refuse(const QString &argument, const QString &text, const QString &problem,
@@ -47,30 +88,45 @@ bool WholeNumber(const QString &text)
 
 } // namespace
 
-// A whole number in the primary's range, or the reason it is not one.
-std::optional<std::int32_t> ArgumentRules::ReadWavelength(const QString &text,
-                                                          const Primary &primary, QString &problem)
+// A whole number in the primary's range, or why it is not one.
+ArgumentRules::WavelengthReading ArgumentRules::ReadWavelength(const QString &text,
+                                                               const Primary &primary)
 {
-    if (!WholeNumber(text)) {
-        problem = tr("not a whole number");
-        return std::nullopt;
-    }
+    const QString trimmed = text.trimmed();
+    if (!WholeNumber(trimmed))
+        return {std::nullopt, tr("not a whole number"), false};
     bool ok = false;
-    const qlonglong value = text.toLongLong(&ok);
-    if (!ok || !primary.Accepted.Contains(value)) {
-        problem = tr("out of range");
+    const qlonglong value = trimmed.toLongLong(&ok);
+    if (!ok || !primary.Accepted.Contains(value))
+        return {std::nullopt, tr("out of range"), true};
+    return {static_cast<std::int32_t>(value), QString(), true};
+}
+
+// A finite number with the full stop or the regional decimal separator, no group separators.
+std::optional<double> ArgumentRules::ReadNumber(const QString &text)
+{
+    QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
         return std::nullopt;
-    }
-    return static_cast<std::int32_t>(value);
+    if (const QChar decimal = DecimalSeparator(); decimal != u'.')
+        trimmed.replace(decimal, u'.');
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 std::int32_t ArgumentRules::Wavelength(const QString &text, const Primary &primary)
 {
-    QString problem;
-    const std::optional<std::int32_t> value = ReadWavelength(text, primary, problem);
-    if (!value)
-        Refuse(QString::fromLatin1(primary.Name), text, problem, AcceptedWavelengths(primary));
-    return *value;
+    const WavelengthReading reading = ReadWavelength(text, primary);
+    if (!reading.Value) {
+        static const QRegularExpression range(u"^\\s*[+-]?[0-9]+\\s*-\\s*[+-]?[0-9]+\\s*$"_s);
+        Refuse(QString::fromLatin1(primary.Name), text,
+               range.match(text).hasMatch() ? tr("a range, only with --sweep") : reading.Problem,
+               AcceptedWavelengths(primary));
+    }
+    return *reading.Value;
 }
 
 WavelengthRange ArgumentRules::Range(const QString &text, const Primary &primary)
@@ -78,74 +134,111 @@ WavelengthRange ArgumentRules::Range(const QString &text, const Primary &primary
     const QString argument = QString::fromLatin1(primary.Name);
     const QString accepted = tr("FIRST-LAST or one wavelength, each %1, FIRST not above LAST")
                                  .arg(AcceptedWavelengths(primary));
+    const QString trimmed = text.trimmed();
     // The separator is the first '-' after the first character, which may be a sign.
-    const qsizetype dash = text.indexOf(u'-', 1);
-    const QString firstText = dash < 0 ? text : text.left(dash);
-    const QString lastText = dash < 0 ? text : text.mid(dash + 1);
-    QString problem;
-    const std::optional<std::int32_t> first = ReadWavelength(firstText, primary, problem);
-    const std::optional<std::int32_t> last =
-        first ? ReadWavelength(lastText, primary, problem) : std::nullopt;
-    if (!first || !last)
-        Refuse(argument, text, problem, accepted);
-    if (*first > *last)
-        Refuse(argument, text, tr("FIRST is above LAST"), accepted);
-    return {*first, *last};
+    const qsizetype dash = trimmed.indexOf(u'-', 1);
+    if (dash < 0) {
+        const WavelengthReading one = ReadWavelength(trimmed, primary);
+        if (!one.Value)
+            Refuse(argument, text, one.Problem, accepted);
+        return {*one.Value, *one.Value};
+    }
+    const QString lastText = trimmed.mid(dash + 1);
+    if (lastText.trimmed().isEmpty())
+        Refuse(argument, text, tr("malformed range: LAST missing"), accepted);
+    const WavelengthReading first = ReadWavelength(trimmed.left(dash), primary);
+    if (!first.Whole)
+        Refuse(argument, text, tr("malformed range: FIRST not a whole number"), accepted);
+    const WavelengthReading last = ReadWavelength(lastText, primary);
+    if (!last.Whole)
+        Refuse(argument, text, tr("malformed range: LAST not a whole number"), accepted);
+    if (!first.Value || !last.Value)
+        Refuse(argument, text, tr("out of range"), accepted);
+    if (*first.Value > *last.Value)
+        Refuse(argument, text, tr("malformed range: FIRST is above LAST"), accepted);
+    return {*first.Value, *last.Value};
 }
 
-QList<White> ArgumentRules::Whites(const QString &text, bool allowAll)
+QList<White> ArgumentRules::Whites(const QString &text, bool sweep)
 {
-    QList<White> whites;
-    if (allowAll && text.compare(u"all"_s, Qt::CaseInsensitive) == 0) {
-        for (const pelmora::WhitePointPreset &preset : pelmora::WhitePointPresets)
-            whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset)});
-        return whites;
+    const QString argument = u"--white"_s;
+    const QString trimmed = text.trimmed();
+    if (trimmed.compare(u"all"_s, Qt::CaseInsensitive) == 0) {
+        if (!sweep)
+            Refuse(argument, text, tr("needs --sweep"), AcceptedWhites(false));
+        return Presets();
     }
-    for (const pelmora::WhitePointPreset &preset : pelmora::WhitePointPresets) {
-        if (text.compare(QLatin1StringView(preset.Name), Qt::CaseInsensitive) == 0)
-            return {{QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset)}};
+    for (const White &preset : Presets()) {
+        if (trimmed.compare(preset.Name, Qt::CaseInsensitive) == 0)
+            return {preset};
     }
 
-    const QString accepted = allowAll ? tr("D65, D93, D55, D73, D85, all, or x,y with x > 0, y > 0 "
-                                           "and x + y < 1")
-                                      : tr("D65, D93, D55, D73, D85, or x,y with x > 0, y > 0 and "
-                                           "x + y < 1");
-    const QStringList parts = text.split(u',');
-    if (parts.size() != 2)
-        Refuse(u"--white"_s, text, tr("not a preset nor x,y"), accepted);
-    bool okX = false;
-    bool okY = false;
-    const double x = parts[0].trimmed().toDouble(&okX);
-    const double y = parts[1].trimmed().toDouble(&okY);
-    if (!okX || !okY || !std::isfinite(x) || !std::isfinite(y))
-        Refuse(u"--white"_s, text, tr("x and y must be numbers"), accepted);
+    const QString accepted = AcceptedWhites(sweep);
+    // x;y always; x,y where the comma cannot be a decimal separator of its own.
+    const QStringList parts = trimmed.split(trimmed.contains(u';') ? u';' : u',');
+    if (parts.size() != 2) {
+        const bool commas = DecimalSeparator() == u',' && trimmed.count(u',') > 1;
+        Refuse(argument, text,
+               commas ? tr("more than one comma: with decimal commas x and y are parted by ';'")
+                      : tr("not a preset nor %1").arg(CoordinatePair()),
+               accepted);
+    }
+    const std::optional<double> x = ReadNumber(parts[0]);
+    const std::optional<double> y = ReadNumber(parts[1]);
+    if (!x || !y)
+        Refuse(argument, text, tr("x and y must be numbers"), accepted);
     // The white point's z is 1 - y - x, as for the presets; it must stay above zero.
-    if (!(x > 0.0 && y > 0.0 && x + y < 1.0))
-        Refuse(u"--white"_s, text, tr("not a chromaticity"), accepted);
-    return {{QString(), {x, y, (1.0 - y) - x}}};
+    if (!(*x > 0.0 && *y > 0.0 && *x + *y < 1.0))
+        Refuse(argument, text, tr("not a chromaticity"), accepted);
+    return {{QString(), {*x, *y, (1.0 - *y) - *x}}};
+}
+
+OutputFormat ArgumentRules::Format(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const std::array<std::pair<QString, OutputFormat>, 3> formats = {{
+        {u"text"_s, OutputFormat::Text},
+        {u"csv"_s, OutputFormat::Csv},
+        {u"json"_s, OutputFormat::Json},
+    }};
+    for (const auto &[name, format] : formats) {
+        if (trimmed.compare(name, Qt::CaseInsensitive) == 0)
+            return format;
+    }
+    Refuse(u"--format"_s, text, tr("unknown format"), tr("text, csv or json"));
 }
 
 double ArgumentRules::Lumens(const QString &text)
 {
-    bool ok = false;
-    const double lumens = text.toDouble(&ok);
-    if (!ok || !std::isfinite(lumens) || !(lumens > 0.0))
-        Refuse(u"--lumens"_s, text, tr("not a number above 0"),
-               tr("a luminous flux in lumens, above 0"));
-    return lumens;
+    const std::optional<double> lumens = ReadNumber(text);
+    const QString accepted = tr("a luminous flux in lumens, above 0");
+    if (!lumens)
+        Refuse(u"--lumens"_s, text, tr("not a number"), accepted);
+    if (!(*lumens > 0.0))
+        Refuse(u"--lumens"_s, text, tr("not above 0"), accepted);
+    return *lumens;
+}
+
+QString ArgumentRules::LumensTooLarge(const QString &text)
+{
+    return tr("%1 '%2': %3; accepted: %4")
+        .arg(u"--lumens"_s, text, tr("too large: the watts overflow"),
+             tr("a luminous flux in lumens, above 0, small enough for finite watts"));
 }
 
 QSize ArgumentRules::PlotSize(const QString &text)
 {
-    constexpr int kSmallest = 100;
-    constexpr int kLargest = 10000;
-    static const QRegularExpression pattern(u"^([0-9]{1,6})x([0-9]{1,6})$"_s);
+    static const QRegularExpression pattern(u"^\\s*([0-9]{1,9})\\s*[xX]\\s*([0-9]{1,9})\\s*$"_s);
+    const QString accepted =
+        tr("WIDTHxHEIGHT in pixels, each from %1 to %2").arg(kSmallestPlot).arg(kLargestPlot);
     const QRegularExpressionMatch match = pattern.match(text);
-    const int width = match.hasMatch() ? match.captured(1).toInt() : 0;
-    const int height = match.hasMatch() ? match.captured(2).toInt() : 0;
-    if (width < kSmallest || width > kLargest || height < kSmallest || height > kLargest)
-        Refuse(u"--size"_s, text, tr("not a size"),
-               tr("WIDTHxHEIGHT in pixels, each from %1 to %2").arg(kSmallest).arg(kLargest));
+    if (!match.hasMatch())
+        Refuse(u"--size"_s, text, tr("not WIDTHxHEIGHT"), accepted);
+    const int width = match.captured(1).toInt();
+    const int height = match.captured(2).toInt();
+    if (width < kSmallestPlot || width > kLargestPlot || height < kSmallestPlot ||
+        height > kLargestPlot)
+        Refuse(u"--size"_s, text, tr("out of range"), accepted);
     return {width, height};
 }
 

@@ -2,7 +2,9 @@
 
 #include "calc/AcceptedWavelengths.h"
 #include "calc/CalculatorState.h"
+#include "cli/OutputFormat.h"
 
+#include <QChar>
 #include <QCoreApplication>
 #include <QList>
 #include <QSize>
@@ -34,7 +36,11 @@ struct White
 };
 
 // The rules for each argument of the command line. Each returns the accepted value or
-// raises UsageError with a message naming the argument and what it accepts.
+// raises UsageError with a message naming the argument, what is wrong and what it accepts.
+// One leniency for all: blanks around a value, or around each of its parts (x and y,
+// FIRST and LAST, WIDTH and HEIGHT), are ignored, and keywords (presets, all, formats, the
+// x of a size) are read in any case. Numbers take the full stop as decimal separator, and
+// the regional one besides; with a decimal comma x and y are parted by ';'.
 class ArgumentRules
 {
     Q_DECLARE_TR_FUNCTIONS(ArgumentRules)
@@ -43,15 +49,39 @@ public:
     static std::int32_t Wavelength(const QString &text, const Primary &primary);
     // FIRST-LAST, or one wavelength alone.
     static WavelengthRange Range(const QString &text, const Primary &primary);
-    // A preset's name (any case), x,y, or with allowAll "all" for the five presets in order.
-    static QList<White> Whites(const QString &text, bool allowAll);
+    // A preset's name, x,y (or x;y), or with a sweep "all" for every preset in order.
+    static QList<White> Whites(const QString &text, bool sweep);
+    static OutputFormat Format(const QString &text);
     static double Lumens(const QString &text);
     static QSize PlotSize(const QString &text);
 
-private:
+    // The message for a flux whose watts do not fit a double.
+    static QString LumensTooLarge(const QString &text);
+
+    // Every named white point: the window's five, then the command line's own.
+    static QList<White> Presets();
+    // What the arguments accept, as the messages and the help say it.
     static QString AcceptedWavelengths(const Primary &primary);
-    static std::optional<std::int32_t> ReadWavelength(const QString &text, const Primary &primary,
-                                                      QString &problem);
+    static QString AcceptedWhites(bool sweep);
+    // "x,y", or "x;y" where the regional decimal separator is the comma.
+    static QString CoordinatePair();
+    // The regional decimal separator, which input accepts beside the full stop.
+    static QChar DecimalSeparator();
+    // A preset's coordinate as the help shows it, with the regional separator.
+    static QString Coordinate(double value);
+
+    static constexpr int kSmallestPlot = 100;
+    static constexpr int kLargestPlot = 10000;
+
+private:
+    struct WavelengthReading
+    {
+        std::optional<std::int32_t> Value;
+        QString Problem;
+        bool Whole = false;
+    };
+    static WavelengthReading ReadWavelength(const QString &text, const Primary &primary);
+    static std::optional<double> ReadNumber(const QString &text);
     [[noreturn]] static void Refuse(const QString &argument, const QString &text,
                                     const QString &problem, const QString &accepted);
 };

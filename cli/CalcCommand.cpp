@@ -7,6 +7,7 @@
 #include "cli/RowWriter.h"
 #include "cli/SweepRunner.h"
 #include "cli/TextReport.h"
+#include "cli/Translations.h"
 #include "cli/UsageError.h"
 #include "text/ErrorBoxText.h"
 #include "text/FormatResult.h"
@@ -85,7 +86,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
     const Solution solution = calculation.Solve(white.Point);
     if (!solution.Solved) {
-        ReportError(QString::fromStdString(solution.Error));
+        ReportError(Translations::CalculationError(QString::fromStdString(solution.Error)));
         return CalculationFailed;
     }
 
@@ -99,8 +100,13 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         try {
             budget = PowerBudget{*options.Lumens,
                                  calculation.OpticalPowers(*options.Lumens, solution.Ratios)};
+        } catch (const pelmora::EOverflow &) {
+            // A smaller flux would do: the argument is at fault, not the calculation.
+            ReportError(ArgumentRules::LumensTooLarge(options.LumensArgument));
+            return UsageFailed;
         } catch (const pelmora::Exception &error) {
-            ReportError(pelmora::ErrorBoxText(QString::fromUtf8(error.what())));
+            ReportError(Translations::CalculationError(
+                pelmora::ErrorBoxText(QString::fromUtf8(error.what()))));
             return CalculationFailed;
         }
     }

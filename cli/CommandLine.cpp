@@ -1,20 +1,42 @@
 #include "cli/CommandLine.h"
 
+#include "cli/TerminalText.h"
 #include "cli/UsageError.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace pelmora {
 
+namespace {
+
+// Where the descriptions of options and arguments begin.
+constexpr int kDescriptionColumn = 22;
+
+// Whether an argument is an option: a negative number (-600, -600-610, -.5) is a value.
+bool LooksLikeOption(const QString &argument)
+{
+    if (argument.size() < 2 || argument.front() != u'-')
+        return false;
+    const QChar second = argument[1];
+    return !(second.isDigit() || second == u'.' || second == u',');
+}
+
+} // namespace
+
 CommandLine::CommandLine()
-    : m_Help(m_Parser.addHelpOption()), m_Version(m_Parser.addVersionOption()),
+    : m_Help({u"h"_s, u"help"_s}, tr("Show this help and exit.")),
+      m_Version({u"v"_s, u"version"_s}, tr("Show the program's version and exit.")),
       m_White(u"white"_s,
-              tr("The white point: D65 (the default), D93, D55, D73, D85, or a chromaticity "
-                 "x,y with x > 0, y > 0 and x + y < 1; with --sweep also all, each preset in "
-                 "turn."),
-              tr("NAME|X,Y"), u"D65"_s),
+              tr("The white point: a preset below (D65, the default) or a chromaticity %1 with "
+                 "x > 0, y > 0 and x + y < 1; with --sweep also all, each of the eight presets "
+                 "in turn.")
+                  .arg(ArgumentRules::CoordinatePair()),
+              tr("NAME|%1").arg(ArgumentRules::CoordinatePair().toUpper()), u"D65"_s),
       m_Lumens(u"lumens"_s,
                tr("Also the optical power in watts of each primary for L lumens of the white."),
                tr("L")),
@@ -28,22 +50,21 @@ CommandLine::CommandLine()
              tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
                 "into FILE, SVG or PNG by its suffix."),
              tr("FILE")),
-      m_Size(u"size"_s, tr("The size of the diagram in pixels, from 100 to 10000 each way."),
-             tr("WxH"), u"1200x1000"_s)
+      m_Size(u"size"_s,
+             tr("The size of the diagram in pixels, from %1 to %2 each way.")
+                 .arg(ArgumentRules::kSmallestPlot)
+                 .arg(ArgumentRules::kLargestPlot),
+             tr("WxH"), u"1200x1000"_s),
+      m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Plot, &m_Size}),
+      m_PrimaryDescriptions({tr("Red wavelength in whole nm, %1 to %2."),
+                             tr("Green wavelength in whole nm, %1 to %2."),
+                             tr("Blue wavelength in whole nm, %1 to %2.")})
 {
-    m_Parser.setApplicationDescription(
-        tr("Chromaticity of laser primaries, the optical power ratios that mix a white point "
-           "and the gamut coverage, with the numbers of the Pelmora window."));
-    for (const QCommandLineOption *option :
-         {&m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Plot, &m_Size})
+    for (const QCommandLineOption *option : m_Options)
         m_Parser.addOption(*option);
-    const std::array<QString, 3> descriptions = {tr("Red wavelength in whole nm, %1 to %2."),
-                                                 tr("Green wavelength in whole nm, %1 to %2."),
-                                                 tr("Blue wavelength in whole nm, %1 to %2.")};
     for (std::size_t i = 0; i < kPrimaries.size(); ++i) {
         const WavelengthRange &accepted = kPrimaries[i].Accepted;
-        m_Parser.addPositionalArgument(QString::fromLatin1(kPrimaries[i].Name),
-                                       descriptions[i].arg(accepted.First).arg(accepted.Last));
+        m_PrimaryDescriptions[i] = m_PrimaryDescriptions[i].arg(accepted.First).arg(accepted.Last);
     }
 }
 
@@ -58,9 +79,78 @@ bool CommandLine::AsksForPlot(int argc, char **argv)
     return false;
 }
 
+const QCommandLineOption *CommandLine::OptionNamed(const QString &name) const
+{
+    for (const QCommandLineOption *option : m_Options) {
+        if (option->names().contains(name))
+            return option;
+    }
+    return nullptr;
+}
+
+QString CommandLine::OptionNames() const
+{
+    QStringList names;
+    for (const QCommandLineOption *option : m_Options) {
+        QStringList spelled;
+        for (const QString &name : option->names())
+            spelled << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+        names << spelled.join(u'/');
+    }
+    return names.join(u", "_s);
+}
+
+QStringList CommandLine::Sorted(const QStringList &arguments) const
+{
+    QStringList options = {arguments.value(0)};
+    QStringList values;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments[i];
+        if (argument == u"--"_s) {
+            values << arguments.mid(i + 1);
+            break;
+        }
+        if (!LooksLikeOption(argument)) {
+            values << argument;
+            continue;
+        }
+        if (!argument.startsWith(u"--"_s)) {
+            // Short options, one or several together: -h, -v, -hv.
+            for (const QChar letter : argument.mid(1)) {
+                if (!OptionNamed(QString(letter))) {
+                    throw UsageError(tr("-%1: unknown option; accepted: %2 (see --help)")
+                                         .arg(letter)
+                                         .arg(OptionNames()));
+                }
+            }
+            options << argument;
+            continue;
+        }
+        const qsizetype equals = argument.indexOf(u'=');
+        const QString name = argument.mid(2, equals < 0 ? -1 : equals - 2);
+        const QCommandLineOption *option = OptionNamed(name);
+        if (!option || name.size() < 2) {
+            throw UsageError(
+                tr("--%1: unknown option; accepted: %2 (see --help)").arg(name, OptionNames()));
+        }
+        const bool takesValue = !option->valueName().isEmpty();
+        if (!takesValue && equals >= 0)
+            throw UsageError(tr("--%1: takes no value; accepted: --%1 alone").arg(name));
+        options << argument;
+        if (takesValue && equals < 0) {
+            if (i + 1 == arguments.size()) {
+                throw UsageError(tr("--%1: value missing; accepted: --%1 %2 (see --help)")
+                                     .arg(name, option->valueName()));
+            }
+            options << arguments[++i];
+        }
+    }
+    return options << u"--"_s << values;
+}
+
 CalcOptions CommandLine::Parse(const QStringList &arguments)
 {
-    if (!m_Parser.parse(arguments))
+    if (!m_Parser.parse(Sorted(arguments)))
         throw UsageError(m_Parser.errorText());
 
     CalcOptions options;
@@ -96,22 +186,13 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     }
 
     options.Whites = ArgumentRules::Whites(m_Parser.value(m_White), sweep);
-
-    const QString format = m_Parser.value(m_Format);
-    if (format == u"text"_s)
-        options.Format = OutputFormat::Text;
-    else if (format == u"csv"_s)
-        options.Format = OutputFormat::Csv;
-    else if (format == u"json"_s)
-        options.Format = OutputFormat::Json;
-    else
-        throw UsageError(
-            tr("--format '%1': unknown format; accepted: text, csv or json").arg(format));
+    options.Format = ArgumentRules::Format(m_Parser.value(m_Format));
 
     if (m_Parser.isSet(m_Lumens)) {
         if (sweep)
             throw UsageError(tr("--lumens: not with --sweep; accepted: one calculation"));
-        options.Lumens = ArgumentRules::Lumens(m_Parser.value(m_Lumens));
+        options.LumensArgument = m_Parser.value(m_Lumens);
+        options.Lumens = ArgumentRules::Lumens(options.LumensArgument);
     }
 
     if (m_Parser.isSet(m_Plot)) {
@@ -131,6 +212,65 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         options.PlotSize = ArgumentRules::PlotSize(m_Parser.value(m_Size));
     }
     return options;
+}
+
+QString CommandLine::HelpText() const
+{
+    using TerminalText::Hanging;
+    const int width = kHelpWidth;
+    const QString program = QCoreApplication::applicationName();
+    const QString usage = tr("Usage: ");
+    QString text = usage + tr("%1 [options] RED GREEN BLUE").arg(program) + u'\n';
+    text += QString(TerminalText::DisplayWidth(usage), u' ') +
+            tr("%1 --sweep [options] RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2").arg(program) + u"\n\n"_s;
+    text += TerminalText::Wrap(tr("Chromaticity of laser primaries, the optical power ratios "
+                                  "that mix a white point and the gamut coverage, with the "
+                                  "numbers of the Pelmora window."),
+                               width)
+                .join(u'\n') +
+            u"\n\n"_s;
+
+    text += tr("Options:") + u'\n';
+    for (const QCommandLineOption *option : m_Options) {
+        QStringList names;
+        for (const QString &name : option->names())
+            names << (name.size() == 1 ? u"-"_s : u"--"_s) + name;
+        QString label = u"  "_s + names.join(u", "_s);
+        if (!option->valueName().isEmpty())
+            label += u" <"_s + option->valueName() + u'>';
+        text += Hanging(label, option->description(), kDescriptionColumn, width);
+    }
+
+    text += u'\n' + tr("Arguments:") + u'\n';
+    for (std::size_t i = 0; i < kPrimaries.size(); ++i) {
+        text += Hanging(u"  "_s + QString::fromLatin1(kPrimaries[i].Name), m_PrimaryDescriptions[i],
+                        kDescriptionColumn, width);
+    }
+
+    text += u'\n' + tr("White points, x and y (the first five are the window's):") + u'\n';
+    for (const White &white : ArgumentRules::Presets()) {
+        const QString x = ArgumentRules::Coordinate(white.Point.X);
+        text += u"  "_s + white.Name.leftJustified(kDescriptionColumn - 2) + x.leftJustified(20) +
+                ArgumentRules::Coordinate(white.Point.Y) + u'\n';
+    }
+
+    const QChar decimal = ArgumentRules::DecimalSeparator();
+    const QString numbers =
+        decimal == u'.'
+            ? tr("Numbers take the full stop as decimal separator, without group separators; x "
+                 "and y are parted by a comma or a semicolon: 0.3127,0.3290.")
+            : tr("Numbers take the full stop or the regional decimal separator '%1', without "
+                 "group separators; x and y are parted by a semicolon, or by a comma where "
+                 "neither number has '%1': %2 or 0.3127,0.3290.")
+                  .arg(QString(decimal), u"0"_s + decimal + u"3127;0"_s + decimal + u"3290"_s);
+    text += u'\n' +
+            TerminalText::Wrap(tr("Blanks around a value and the case of keywords (presets, "
+                                  "all, text, csv, json, the x of a size) do not matter; a "
+                                  "file name is taken as it is."),
+                               width)
+                .join(u'\n') +
+            u"\n\n"_s + TerminalText::Wrap(numbers, width).join(u'\n') + u'\n';
+    return text;
 }
 
 } // namespace pelmora

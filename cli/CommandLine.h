@@ -6,6 +6,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QList>
 #include <QSize>
 #include <QString>
 
@@ -23,28 +24,40 @@ struct CalcOptions
     std::array<WavelengthRange, 3> Ranges{};
     QList<White> Whites;
     std::optional<double> Lumens;
+    // --lumens as given, for a message about it.
+    QString LumensArgument;
     OutputFormat Format = OutputFormat::Text;
     QString PlotPath;
     QSize PlotSize{1200, 1000};
 };
 
 // The options and arguments of pelmora-calc on Qt's parser. Parse() raises UsageError.
+// Only pelmora-calc's own options exist: Qt reads none of its own from this command line.
 class CommandLine
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)
     Q_DISABLE_COPY_MOVE(CommandLine)
 
 public:
+    // The help is laid out for a terminal this many columns wide.
+    static constexpr int kHelpWidth = 80;
+
     CommandLine();
 
     CalcOptions Parse(const QStringList &arguments);
-    QString HelpText() const { return m_Parser.helpText(); }
+    QString HelpText() const;
 
     // Whether arguments ask for a picture, read without the parser: the application
     // object, which must exist before parsing, differs when it does.
     static bool AsksForPlot(int argc, char **argv);
 
 private:
+    // The arguments in the parser's order: options and their values first, then "--" and
+    // the wavelengths, so that a negative wavelength is read as one and not as options.
+    QStringList Sorted(const QStringList &arguments) const;
+    const QCommandLineOption *OptionNamed(const QString &name) const;
+    QString OptionNames() const;
+
     QCommandLineParser m_Parser;
     QCommandLineOption m_Help;
     QCommandLineOption m_Version;
@@ -54,6 +67,8 @@ private:
     QCommandLineOption m_Sweep;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
+    QList<const QCommandLineOption *> m_Options;
+    std::array<QString, 3> m_PrimaryDescriptions;
 };
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #include "cli/RowWriter.h"
 
 #include "cli/Calculation.h"
+#include "cli/Translations.h"
 #include "text/FormatResult.h"
 
 #include <QJsonArray>
@@ -246,7 +247,13 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
             for (std::size_t i = 0; i < 3; ++i)
                 m_Layout.Number(out, budget ? budget->Watts[i] : 0.0, Width(column++));
         }
-        m_Layout.Text(out, solution.Status(), kStatusColumnWidth);
+        if (m_Format == OutputFormat::Text && !solution.Solved)
+            m_Layout.Text(out,
+                          Translations::CalculationError(QString::fromStdString(solution.Error))
+                              .toStdString(),
+                          kStatusColumnWidth);
+        else
+            m_Layout.Text(out, solution.Status(), kStatusColumnWidth);
         m_Layout.EndRow(out);
     }
 }

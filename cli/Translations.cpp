@@ -4,9 +4,23 @@
 #include <QLibraryInfo>
 #include <QLocale>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 
 namespace pelmora {
+
+namespace {
+
+// The core's errors as the error box writes them, with its full stop (calc/FloatErrors.h).
+constexpr const char *kCalculationErrorContext = "CalculationError";
+[[maybe_unused]] constexpr std::array kCalculationErrors = {
+    QT_TRANSLATE_NOOP("CalculationError", "Floating point division by zero."),
+    QT_TRANSLATE_NOOP("CalculationError", "Invalid floating point operation."),
+    QT_TRANSLATE_NOOP("CalculationError", "Floating point overflow."),
+};
+
+} // namespace
 
 Translations::Translations()
 {
@@ -24,6 +38,11 @@ Translations::~Translations()
 {
     QCoreApplication::removeTranslator(&m_Qt);
     QCoreApplication::removeTranslator(&m_Program);
+}
+
+QString Translations::CalculationError(const QString &english)
+{
+    return QCoreApplication::translate(kCalculationErrorContext, english.toUtf8().constData());
 }
 
 } // namespace pelmora

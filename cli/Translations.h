@@ -1,11 +1,12 @@
 #pragma once
 
+#include <QString>
 #include <QTranslator>
 #include <QtGlobal>
 
 namespace pelmora {
 
-// The program's messages and Qt's own (the parser's "Usage:" and "Options:") in the
+// The program's messages, its help and Qt's own texts (such as a file's error) in the
 // language of the system locale, where a translation exists. English needs none.
 class Translations
 {
@@ -14,6 +15,10 @@ class Translations
 public:
     Translations();
     ~Translations();
+
+    // An error of the calculation in the language of the messages. The core's errors are
+    // English, as the window shows them; machine formats keep them so.
+    static QString CalculationError(const QString &english);
 
 private:
     QTranslator m_Program;

@@ -8,6 +8,10 @@
         <translation>%1 到 %2 之间的整数</translation>
     </message>
     <message>
+        <source>%1, or %2 with x &gt; 0, y &gt; 0 and x + y &lt; 1</source>
+        <translation>%1，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的 %2</translation>
+    </message>
+    <message>
         <source>%1 &apos;%2&apos;: %3; accepted: %4</source>
         <translation>%1 &apos;%2&apos;：%3；可接受：%4</translation>
     </message>
@@ -20,24 +24,68 @@
         <translation>超出范围</translation>
     </message>
     <message>
+        <source>a range, only with --sweep</source>
+        <translation>范围只能与 --sweep 一起使用</translation>
+    </message>
+    <message>
         <source>FIRST-LAST or one wavelength, each %1, FIRST not above LAST</source>
         <translation>FIRST-LAST 或单个波长，均为%1，FIRST 不大于 LAST</translation>
     </message>
     <message>
-        <source>FIRST is above LAST</source>
-        <translation>FIRST 大于 LAST</translation>
+        <source>malformed range: LAST missing</source>
+        <translation>范围格式错误：缺少 LAST</translation>
     </message>
     <message>
-        <source>D65, D93, D55, D73, D85, all, or x,y with x &gt; 0, y &gt; 0 and x + y &lt; 1</source>
-        <translation>D65、D93、D55、D73、D85、all，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的 x,y</translation>
+        <source>malformed range: FIRST not a whole number</source>
+        <translation>范围格式错误：FIRST 不是整数</translation>
     </message>
     <message>
-        <source>D65, D93, D55, D73, D85, or x,y with x &gt; 0, y &gt; 0 and x + y &lt; 1</source>
-        <translation>D65、D93、D55、D73、D85，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的 x,y</translation>
+        <source>malformed range: LAST not a whole number</source>
+        <translation>范围格式错误：LAST 不是整数</translation>
     </message>
     <message>
-        <source>not a preset nor x,y</source>
-        <translation>既不是预设白场也不是 x,y</translation>
+        <source>malformed range: FIRST is above LAST</source>
+        <translation>范围格式错误：FIRST 大于 LAST</translation>
+    </message>
+    <message>
+        <source>needs --sweep</source>
+        <translation>需要 --sweep</translation>
+    </message>
+    <message>
+        <source>more than one comma: with decimal commas x and y are parted by &apos;;&apos;</source>
+        <translation>逗号多于一个：使用小数逗号时 x 与 y 之间用“;”分隔</translation>
+    </message>
+    <message>
+        <source>not a preset nor %1</source>
+        <translation>既不是预设白场也不是 %1</translation>
+    </message>
+    <message>
+        <source>unknown format</source>
+        <translation>未知的格式</translation>
+    </message>
+    <message>
+        <source>text, csv or json</source>
+        <translation>text、csv 或 json</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>不是数字</translation>
+    </message>
+    <message>
+        <source>not above 0</source>
+        <translation>不大于 0</translation>
+    </message>
+    <message>
+        <source>too large: the watts overflow</source>
+        <translation>过大：光功率（瓦）溢出</translation>
+    </message>
+    <message>
+        <source>a luminous flux in lumens, above 0, small enough for finite watts</source>
+        <translation>以流明为单位、大于 0 且足够小以使光功率（瓦）为有限值的光通量</translation>
+    </message>
+    <message>
+        <source>not WIDTHxHEIGHT</source>
+        <translation>不是 WIDTHxHEIGHT 形式</translation>
     </message>
     <message>
         <source>x and y must be numbers</source>
@@ -48,16 +96,8 @@
         <translation>不是有效的色品坐标</translation>
     </message>
     <message>
-        <source>not a number above 0</source>
-        <translation>不是大于 0 的数</translation>
-    </message>
-    <message>
         <source>a luminous flux in lumens, above 0</source>
         <translation>以流明为单位、大于 0 的光通量</translation>
-    </message>
-    <message>
-        <source>not a size</source>
-        <translation>不是有效的尺寸</translation>
     </message>
     <message>
         <source>WIDTHxHEIGHT in pixels, each from %1 to %2</source>
@@ -84,15 +124,22 @@
     </message>
 </context>
 <context>
+    <name>CalculationError</name>
+    <message>
+        <source>Floating point division by zero.</source>
+        <translation>浮点除以零。</translation>
+    </message>
+    <message>
+        <source>Invalid floating point operation.</source>
+        <translation>无效的浮点运算。</translation>
+    </message>
+    <message>
+        <source>Floating point overflow.</source>
+        <translation>浮点溢出。</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
-    <message>
-        <source>The white point: D65 (the default), D93, D55, D73, D85, or a chromaticity x,y with x &gt; 0, y &gt; 0 and x + y &lt; 1; with --sweep also all, each preset in turn.</source>
-        <translation>白场：D65（默认）、D93、D55、D73、D85，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的色品坐标 x,y；与 --sweep 一起使用时还可以是 all，依次使用每个预设白场。</translation>
-    </message>
-    <message>
-        <source>NAME|X,Y</source>
-        <translation>NAME|X,Y</translation>
-    </message>
     <message>
         <source>Also the optical power in watts of each primary for L lumens of the white.</source>
         <translation>同时给出得到 L 流明该白场时每个基色的光功率（瓦）。</translation>
@@ -122,12 +169,20 @@
         <translation>FILE</translation>
     </message>
     <message>
-        <source>The size of the diagram in pixels, from 100 to 10000 each way.</source>
-        <translation>色品图的像素尺寸，宽和高均在 100 到 10000 之间。</translation>
-    </message>
-    <message>
         <source>WxH</source>
         <translation>WxH</translation>
+    </message>
+    <message>
+        <source>Usage: </source>
+        <translation>用法：</translation>
+    </message>
+    <message>
+        <source>%1 [options] RED GREEN BLUE</source>
+        <translation>%1 [选项] RED GREEN BLUE</translation>
+    </message>
+    <message>
+        <source>%1 --sweep [options] RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
+        <translation>%1 --sweep [选项] RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</translation>
     </message>
     <message>
         <source>Chromaticity of laser primaries, the optical power ratios that mix a white point and the gamut coverage, with the numbers of the Pelmora window.</source>
@@ -138,12 +193,48 @@
         <translation>红光波长，整数纳米，%1 到 %2。</translation>
     </message>
     <message>
+        <source>Show this help and exit.</source>
+        <translation>显示本帮助并退出。</translation>
+    </message>
+    <message>
+        <source>Show the program&apos;s version and exit.</source>
+        <translation>显示程序版本并退出。</translation>
+    </message>
+    <message>
+        <source>The white point: a preset below (D65, the default) or a chromaticity %1 with x &gt; 0, y &gt; 0 and x + y &lt; 1; with --sweep also all, each of the eight presets in turn.</source>
+        <translation>白场：下列预设之一（默认 D65），或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的色品坐标 %1；与 --sweep 一起使用时还可以是 all，依次使用全部八个预设白场。</translation>
+    </message>
+    <message>
+        <source>NAME|%1</source>
+        <translation>NAME|%1</translation>
+    </message>
+    <message>
+        <source>The size of the diagram in pixels, from %1 to %2 each way.</source>
+        <translation>色品图的像素尺寸，宽和高均在 %1 到 %2 之间。</translation>
+    </message>
+    <message>
         <source>Green wavelength in whole nm, %1 to %2.</source>
         <translation>绿光波长，整数纳米，%1 到 %2。</translation>
     </message>
     <message>
         <source>Blue wavelength in whole nm, %1 to %2.</source>
         <translation>蓝光波长，整数纳米，%1 到 %2。</translation>
+    </message>
+    <message>
+        <source>-%1: unknown option; accepted: %2 (see --help)</source>
+        <translation>-%1：未知的选项；可接受：%2（见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: unknown option; accepted: %2 (see --help)</source>
+        <translation>--%1：未知的选项；可接受：%2（见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: takes no value; accepted: --%1 alone</source>
+        <translation>--%1：不带值；可接受：单独的 --%1</translation>
+    </message>
+    <message>
+        <source>--%1: value missing; accepted: --%1 %2 (see --help)</source>
+        <translation>--%1：缺少值；可接受：--%1 %2（见 --help）</translation>
     </message>
     <message>
         <source>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
@@ -162,8 +253,24 @@
         <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
     </message>
     <message>
-        <source>--format &apos;%1&apos;: unknown format; accepted: text, csv or json</source>
-        <translation>--format &apos;%1&apos;：未知的格式；可接受：text、csv 或 json</translation>
+        <source>Options:</source>
+        <translation>选项：</translation>
+    </message>
+    <message>
+        <source>Arguments:</source>
+        <translation>参数：</translation>
+    </message>
+    <message>
+        <source>White points, x and y (the first five are the window&apos;s):</source>
+        <translation>白场预设及其 x、y（前五个与窗口相同）：</translation>
+    </message>
+    <message>
+        <source>Numbers take the full stop as decimal separator, without group separators; x and y are parted by a comma or a semicolon: 0.3127,0.3290.</source>
+        <translation>数字以句点作小数点，不带千位分隔符；x 与 y 之间用逗号或分号分隔：0.3127,0.3290。</translation>
+    </message>
+    <message>
+        <source>Blanks around a value and the case of keywords (presets, all, text, csv, json, the x of a size) do not matter; a file name is taken as it is.</source>
+        <translation>值前后的空格和关键字（预设白场、all、text、csv、json、尺寸中的 x）的大小写均不影响结果；文件名按原样使用。</translation>
     </message>
     <message>
         <source>--lumens: not with --sweep; accepted: one calculation</source>
@@ -180,6 +287,10 @@
     <message>
         <source>--size: only with --plot; accepted: --plot FILE --size WxH</source>
         <translation>--size：只能与 --plot 一起使用；可接受：--plot FILE --size WxH</translation>
+    </message>
+    <message>
+        <source>Numbers take the full stop or the regional decimal separator &apos;%1&apos;, without group separators; x and y are parted by a semicolon, or by a comma where neither number has &apos;%1&apos;: %2 or 0.3127,0.3290.</source>
+        <translation>数字以句点或区域设置的小数点“%1”作小数点，不带千位分隔符；x 与 y 之间用分号分隔，两个数都不含“%1”时也可用逗号：%2 或 0.3127,0.3290。</translation>
     </message>
 </context>
 <context>

@@ -44,6 +44,30 @@ QList<qsizetype> CellEnds(const QString &line)
     return ends;
 }
 
+// Terminal columns of a line: CJK ideographs and punctuation, kana and full-width forms
+// take two.
+int Columns(const QString &line)
+{
+    int columns = 0;
+    for (const char32_t c : line.toUcs4()) {
+        const bool wide = (c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+                          (c >= 0xFF01 && c <= 0xFF60);
+        columns += wide ? 2 : 1;
+    }
+    return columns;
+}
+
+// The lines of a help text wider than 80 columns.
+QStringList WideLines(const QByteArray &help)
+{
+    QStringList wide;
+    for (const QString &line : QString::fromUtf8(help).split(u'\n')) {
+        if (Columns(line) > 80)
+            wide << line;
+    }
+    return wide;
+}
+
 // The one CSV row of a single calculation.
 QHash<QString, QString> CsvOf(const QStringList &arguments)
 {
@@ -72,6 +96,8 @@ private slots:
     void textReport();
     void whiteAsChromaticity_data();
     void whiteAsChromaticity();
+    void lenientArguments_data();
+    void lenientArguments();
     void opticalPowers();
     void json();
     void gamutCoverage();
@@ -105,10 +131,10 @@ void CalcProgramTest::usageErrors_data()
         u"BLUE '457.5': not a whole number; accepted: a whole number from 381 to 499"_s);
     row("blue far out", u"635 532 99999999999999"_s,
         u"BLUE '99999999999999': out of range; accepted: a whole number from 381 to 499"_s);
-    // A whole number is ASCII digits after an optional sign: no spaces, no other digits.
+    // A whole number is ASCII digits after an optional sign: no blanks inside, no other
+    // digits (blanks around it are left out).
     const QString accepted581 = u"; accepted: a whole number from 581 to 829"_s;
-    for (const QString &red :
-         {u" 635"_s, u"63 5"_s, u"\uff16\uff13\uff15"_s, u"+"_s, u"0x27b"_s, u"635\n\n"_s}) {
+    for (const QString &red : {u"63 5"_s, u"\uff16\uff13\uff15"_s, u"+"_s, u"0x27b"_s}) {
         QTest::addRow("red '%s'", qPrintable(red))
             << QStringList{red, u"532"_s, u"457"_s}
             << u"RED '"_s + red + u"': not a whole number"_s + accepted581;
@@ -117,14 +143,30 @@ void CalcProgramTest::usageErrors_data()
     row("blue missing", u"635 532"_s, u"BLUE missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("extra argument", u"635 532 457 12"_s,
         u"extra argument '12'; accepted: RED GREEN BLUE (see --help)"_s);
-    row("unknown option", u"635 532 457 --frobnicate"_s, u"Unknown option 'frobnicate'."_s);
-    row("option without its value", u"635 532 457 --white"_s, u"Missing value after '--white'."_s);
+    row("negative red", u"-600 532 457"_s,
+        u"RED '-600': out of range; accepted: a whole number from 581 to 829"_s);
+    row("negative blue after the options", u"--format csv 635 532 -457"_s,
+        u"BLUE '-457': out of range; accepted: a whole number from 381 to 499"_s);
+    row("range without --sweep", u"600-610 532 457"_s,
+        u"RED '600-610': a range, only with --sweep; accepted: a whole number from 581 to 829"_s);
+    const QString options = u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
+                            u"--sweep, --plot, --size (see --help)"_s;
+    row("unknown option", u"635 532 457 --frobnicate"_s,
+        u"--frobnicate: unknown option; "_s + options);
+    row("Qt's help of its own options", u"--help-all"_s,
+        u"--help-all: unknown option; "_s + options);
+    row("unknown short option", u"-x 635 532 457"_s, u"-x: unknown option; "_s + options);
+    row("short option written long", u"635 532 457 --h"_s, u"--h: unknown option; "_s + options);
+    row("option without its value", u"635 532 457 --white"_s,
+        u"--white: value missing; accepted: --white NAME|X,Y (see --help)"_s);
+    row("switch with a value", u"635 532 457 --sweep=yes"_s,
+        u"--sweep: takes no value; accepted: --sweep alone"_s);
     row("unknown format", u"635 532 457 --format xml"_s,
         u"--format 'xml': unknown format; accepted: text, csv or json"_s);
-    const QString whites = u"accepted: D65, D93, D55, D73, D85, or x,y with x > 0, y > 0 and "
-                           u"x + y < 1"_s;
-    row("unknown white", u"635 532 457 --white D50"_s,
-        u"--white 'D50': not a preset nor x,y; "_s + whites);
+    const QString whites = u"accepted: D65, D93, D55, D73, D85, D50, DCI, E, or x,y with x > 0, "
+                           u"y > 0 and x + y < 1"_s;
+    row("unknown white", u"635 532 457 --white D40"_s,
+        u"--white 'D40': not a preset nor x,y; "_s + whites);
     row("white with one coordinate", u"635 532 457 --white 0.3"_s,
         u"--white '0.3': not a preset nor x,y; "_s + whites);
     row("white coordinates not numbers", u"635 532 457 --white 0.3,y"_s,
@@ -134,23 +176,40 @@ void CalcProgramTest::usageErrors_data()
     row("white with x zero", u"635 532 457 --white 0,0.3"_s,
         u"--white '0,0.3': not a chromaticity; "_s + whites);
     row("all whites without a sweep", u"635 532 457 --white all"_s,
-        u"--white 'all': not a preset nor x,y; "_s + whites);
+        u"--white 'all': needs --sweep; "_s + whites);
+    row("all whites in capitals without a sweep", u"635 532 457 --white ALL"_s,
+        u"--white 'ALL': needs --sweep; "_s + whites);
+    row("unknown white in a sweep", u"--sweep 635 532 457 --white D40"_s,
+        u"--white 'D40': not a preset nor x,y; accepted: D65, D93, D55, D73, D85, D50, DCI, E, "
+        u"all, or x,y with x > 0, y > 0 and x + y < 1"_s);
+    const QString redRange = u"accepted: FIRST-LAST or one wavelength, each a whole number from "
+                             u"581 to 829, FIRST not above LAST"_s;
     row("range backwards", u"--sweep 600-590 501-579 381-499"_s,
-        u"RED '600-590': FIRST is above LAST; accepted: FIRST-LAST or one wavelength, each a "
-        u"whole number from 581 to 829, FIRST not above LAST"_s);
+        u"RED '600-590': malformed range: FIRST is above LAST; "_s + redRange);
+    row("range with a letter", u"--sweep 6x0-610 501-579 381-499"_s,
+        u"RED '6x0-610': malformed range: FIRST not a whole number; "_s + redRange);
+    row("range of three", u"--sweep 600-610-620 501-579 381-499"_s,
+        u"RED '600-610-620': malformed range: LAST not a whole number; "_s + redRange);
+    row("range from a negative wavelength", u"--sweep -600-610 501-579 381-499"_s,
+        u"RED '-600-610': out of range; "_s + redRange);
     row("range beyond the accepted", u"--sweep 581-829 501-580 381-499"_s,
         u"GREEN '501-580': out of range; accepted: FIRST-LAST or one wavelength, each a whole "
         u"number from 501 to 579, FIRST not above LAST"_s);
     row("range without its end", u"--sweep 581-829 501-579 381-"_s,
-        u"BLUE '381-': not a whole number; accepted: FIRST-LAST or one wavelength, each a "
+        u"BLUE '381-': malformed range: LAST missing; accepted: FIRST-LAST or one wavelength, each "
+        u"a "
         u"whole number from 381 to 499, FIRST not above LAST"_s);
     row("sweep missing a range", u"--sweep 581-829 501-579"_s,
         u"BLUE missing; accepted: RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2 (see --help)"_s);
     row("lumens not a number", u"635 532 457 --lumens bright"_s,
-        u"--lumens 'bright': not a number above 0; accepted: a luminous flux in lumens, "
-        u"above 0"_s);
+        u"--lumens 'bright': not a number; accepted: a luminous flux in lumens, above 0"_s);
     row("lumens negative", u"635 532 457 --lumens=-5"_s,
-        u"--lumens '-5': not a number above 0; accepted: a luminous flux in lumens, above 0"_s);
+        u"--lumens '-5': not above 0; accepted: a luminous flux in lumens, above 0"_s);
+    row("lumens negative, apart", u"635 532 457 --lumens -5"_s,
+        u"--lumens '-5': not above 0; accepted: a luminous flux in lumens, above 0"_s);
+    row("lumens whose watts overflow", u"635 532 457 --lumens 1e308"_s,
+        u"--lumens '1e308': too large: the watts overflow; accepted: a luminous flux in lumens, "
+        u"above 0, small enough for finite watts"_s);
     row("lumens with a sweep", u"--sweep 635 532 457 --lumens 10"_s,
         u"--lumens: not with --sweep; accepted: one calculation"_s);
     row("plot of an unknown kind", u"635 532 457 --plot out.jpg"_s,
@@ -161,8 +220,11 @@ void CalcProgramTest::usageErrors_data()
     row("size without a plot", u"635 532 457 --size 800x600"_s,
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
     row("size too small", u"635 532 457 --plot out.png --size 10x10"_s,
-        u"--size '10x10': not a size; accepted: WIDTHxHEIGHT in pixels, each from 100 to "
+        u"--size '10x10': out of range; accepted: WIDTHxHEIGHT in pixels, each from 100 to "
         u"10000"_s);
+    row("size not a size", u"635 532 457 --plot out.png --size 800by600"_s,
+        u"--size '800by600': not WIDTHxHEIGHT; accepted: WIDTHxHEIGHT in pixels, each from 100 "
+        u"to 10000"_s);
 }
 
 void CalcProgramTest::usageErrors()
@@ -183,12 +245,12 @@ void CalcProgramTest::usageErrors()
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
-// Other spellings of 635 that a whole number allows: a sign, leading zeros, one line end
-// after it (as a shell's $(...) may leave).
+// Other spellings of 635 that a whole number allows: a sign, leading zeros, blanks and line
+// ends around it (as a shell's $(...) may leave).
 void CalcProgramTest::wavelengthSpellings_data()
 {
     QTest::addColumn<QString>("red");
-    for (const QString &red : {u"+635"_s, u"0635"_s, u"635\n"_s})
+    for (const QString &red : {u"+635"_s, u"0635"_s, u"635\n"_s, u" 635"_s, u"635\n\n"_s})
         QTest::addRow("'%s'", qPrintable(red)) << red;
 }
 
@@ -317,6 +379,14 @@ void CalcProgramTest::whiteAsChromaticity_data()
     QTest::newRow("D55's x,y, blanks after the comma")
         << u"0.3325, 0.3476"_s << u"D55"_s << u"0.332500,0.347600"_s;
     QTest::newRow("preset in lower case") << u"d93"_s << u"D93"_s << u"D93"_s;
+    QTest::newRow("preset with blanks around") << u" d55 "_s << u"D55"_s << u"D55"_s;
+    QTest::newRow("D50's x,y") << u"0.3457,0.3585"_s << u"D50"_s << u"0.345700,0.358500"_s;
+    QTest::newRow("DCI's x,y") << u"0.314,0.351"_s << u"DCI"_s << u"0.314000,0.351000"_s;
+    QTest::newRow("E's x,y") << u"0.3333333333333333,0.3333333333333333"_s << u"E"_s
+                             << u"0.333333,0.333333"_s;
+    QTest::newRow("x;y") << u"0.3457;0.3585"_s << u"D50"_s << u"0.345700,0.358500"_s;
+    QTest::newRow("blanks around x and y")
+        << u" 0.283 , 0.297 "_s << u"D93"_s << u"0.283000,0.297000"_s;
 }
 
 void CalcProgramTest::whiteAsChromaticity()
@@ -339,6 +409,49 @@ void CalcProgramTest::whiteAsChromaticity()
     const QHash<QString, QString> other =
         CsvOf(primaries + QStringList{u"--white"_s, u"0.35,0.30"_s});
     QVERIFY(Cells(other, kRatioColumns) != Cells(named, kRatioColumns));
+}
+
+void CalcProgramTest::lenientArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("plain");
+
+    QTest::newRow("blanks around wavelengths") << QStringList{u" 635"_s, u"532 "_s, u" 457 "_s}
+                                               << QStringList{u"635"_s, u"532"_s, u"457"_s};
+    QTest::newRow("format in capitals with blanks")
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u" CSV "_s}
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s};
+    QTest::newRow("format in mixed case, inline")
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--format=Json"_s}
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--format=json"_s};
+    QTest::newRow("preset with blanks, in lower case")
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u" d65 "_s}
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"D65"_s};
+    QTest::newRow("all in capitals with blanks")
+        << QStringList{u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u" ALL "_s}
+        << QStringList{u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"all"_s};
+    QTest::newRow("ranges with blanks")
+        << QStringList{u"--sweep"_s, u" 635 - 636 "_s, u"532- 533"_s, u" 457"_s}
+        << QStringList{u"--sweep"_s, u"635-636"_s, u"532-533"_s, u"457"_s};
+    QTest::newRow("lumens with blanks")
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u" 1000 "_s}
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1000"_s};
+    QTest::newRow("options after the wavelengths, or before them")
+        << QStringList{u"--format"_s, u"csv"_s, u"635"_s, u"532"_s, u"457"_s}
+        << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s};
+}
+
+void CalcProgramTest::lenientArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, plain);
+
+    const CalcRun lenient = RunCalc(arguments);
+    const CalcRun exact = RunCalc(plain);
+    QCOMPARE(exact.exitCode, 0);
+    QCOMPARE(QString::fromUtf8(lenient.err), QString());
+    QCOMPARE(lenient.exitCode, 0);
+    QCOMPARE(lenient.out, exact.out);
 }
 
 void CalcProgramTest::opticalPowers()
@@ -453,8 +566,10 @@ void CalcProgramTest::sweepRows()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QStringList lines = run.OutLines();
-    QCOMPARE(lines.size(), 1 + 2 * 2 * 2 * 5);
-    const QStringList whites = {u"D65"_s, u"D93"_s, u"D55"_s, u"D73"_s, u"D85"_s};
+    // All: the window's five presets, then the command line's own.
+    const QStringList whites = {u"D65"_s, u"D93"_s, u"D55"_s, u"D73"_s,
+                                u"D85"_s, u"D50"_s, u"DCI"_s, u"E"_s};
+    QCOMPARE(lines.size(), 1 + 2 * 2 * 2 * whites.size());
     int row = 1;
     for (int red = 828; red <= 829; ++red) {
         for (int green = 531; green <= 532; ++green) {
@@ -568,7 +683,7 @@ void CalcProgramTest::sweepFormats()
 
 void CalcProgramTest::progressBarOnlyOnATerminal()
 {
-    // About 2.8 million rows: longer than the moment after which the bar shows.
+    // About 4.5 million rows: longer than the moment after which the bar shows.
     const QStringList sweep = {u"--sweep"_s, u"581-640"_s, u"501-579"_s,  u"381-499"_s,
                                u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
     const CalcRun piped = RunCalc(sweep, {}, u"/dev/null"_s);
@@ -586,7 +701,7 @@ void CalcProgramTest::progressBarOnlyOnATerminal()
     QVERIFY(terminal.waitForFinished(300000));
     QCOMPARE(terminal.exitCode(), 0);
     const QByteArray shown = terminal.readAllStandardOutput();
-    QVERIFY2(shown.startsWith("\r[") && shown.contains(" of 2820300 rows"),
+    QVERIFY2(shown.startsWith("\r[") && shown.contains(" of 4512480 rows"),
              shown.left(200).constData());
     // Wiped at the end: the last stretch written over the line is blank.
     QVERIFY(shown.endsWith('\r'));
@@ -640,11 +755,30 @@ void CalcProgramTest::helpAndVersion()
     const CalcRun help = RunCalc({u"--help"_s});
     QCOMPARE(help.exitCode, 0);
     QCOMPARE(help.err, QByteArray());
-    QVERIFY(help.out.startsWith("Usage: "));
+    // The program by its name, not by the path it was started with.
+    QVERIFY2(help.out.startsWith("Usage: pelmora-calc [options] RED GREEN BLUE\n"),
+             help.out.left(80).constData());
     QVERIFY(help.out.endsWith(".\n"));
-    for (const char *option : {"--white <NAME|X,Y>", "--lumens <L>", "--format <FORMAT>", "--sweep",
-                               "--plot <FILE>", "--size <WxH>", "RED", "BLUE"})
+    for (const char *option :
+         {"--white <NAME|X,Y>", "--lumens <L>", "--format <FORMAT>", "--sweep", "--plot <FILE>",
+          "--size <WxH>", "RED", "BLUE", "-h, --help", "-v, --version"})
         QVERIFY2(help.out.contains(option), option);
+    // Qt reads none of its own options here, so none is offered.
+    QVERIFY(!help.out.contains("--help-all"));
+    QCOMPARE(RunCalc({u"-h"_s}).out, help.out);
+    QCOMPARE(WideLines(help.out), QStringList());
+    // Every named white with its coordinates.
+    const QStringList presets = {
+        u"D65 0.313 0.329"_s,   u"D93 0.283 0.297"_s,
+        u"D55 0.3325 0.3476"_s, u"D73 0.3015 0.3176"_s,
+        u"D85 0.2893 0.3042"_s, u"D50 0.3457 0.3585"_s,
+        u"DCI 0.314 0.351"_s,   u"E 0.3333333333333333 0.3333333333333333"_s};
+    QStringList shown;
+    for (const QString &line : QString::fromUtf8(help.out).split(u'\n')) {
+        if (QRegularExpression(u"^  (D[0-9]{2}|DCI|E) "_s).match(line).hasMatch())
+            shown << line.simplified();
+    }
+    QCOMPARE(shown, presets);
 }
 
 void CalcProgramTest::chineseLocale()
@@ -665,12 +799,37 @@ void CalcProgramTest::chineseLocale()
     QVERIFY(QString::fromUtf8(text.out).contains(u"功率配比"_s));
     QVERIFY(text.out.contains("1.820930"));
 
+    const CalcRun negative = RunCalc({u"-600"_s, u"532"_s, u"457"_s}, chinese);
+    QCOMPARE(QString::fromUtf8(negative.err),
+             u"pelmora-calc: RED '-600'：超出范围；可接受：581 到 829 之间的整数\n"_s);
+    const CalcRun unknownOption = RunCalc({u"--help-all"_s}, chinese);
+    QVERIFY2(QString::fromUtf8(unknownOption.err)
+                 .startsWith(u"pelmora-calc: --help-all：未知的选项；可接受：-h/--help"_s),
+             unknownOption.err.constData());
+
+    // Calculation errors in the text for people; the machine formats keep the English.
+    const CalcRun failed = RunCalc({u"829"_s, u"532"_s, u"457"_s}, chinese);
+    QCOMPARE(failed.exitCode, 1);
+    QVERIFY2(QString::fromUtf8(failed.err).contains(u"浮点除以零。"_s), failed.err.constData());
+    const QStringList failingSweep = {u"--sweep"_s, u"829"_s, u"532"_s, u"457"_s};
+    const CalcRun textSweep = RunCalc(failingSweep, chinese);
+    QVERIFY2(QString::fromUtf8(textSweep.out).contains(u"浮点除以零。"_s),
+             textSweep.out.constData());
+    const CalcRun csvSweep = RunCalc(failingSweep + QStringList{u"--format"_s, u"csv"_s}, chinese);
+    QVERIFY(csvSweep.out.endsWith(",Floating point division by zero.\n"));
+    QVERIFY(!QString::fromUtf8(csvSweep.out).contains(u"浮点"_s));
+
     const CalcRun help = RunCalc({u"--help"_s}, chinese);
     const QString helpText = QString::fromUtf8(help.out);
     QVERIFY(helpText.contains(u"白场"_s));
     QVERIFY(helpText.contains(u"红光波长"_s));
-    if (QFile::exists(QLibraryInfo::path(QLibraryInfo::TranslationsPath) + u"/qtbase_zh_CN.qm"_s))
-        QVERIFY2(helpText.startsWith(u"用法："_s), qPrintable(helpText.left(40)));
+    QVERIFY2(helpText.startsWith(u"用法：pelmora-calc [选项] RED GREEN BLUE\n"_s),
+             qPrintable(helpText.left(40)));
+    QVERIFY(!helpText.contains(u"--help-all"_s));
+    // Wrapped by the columns a terminal gives each character, two for a Chinese one.
+    QCOMPARE(WideLines(help.out), QStringList());
+    QVERIFY(
+        helpText.contains(u"\n  E                   0.3333333333333333  0.3333333333333333\n"_s));
 
     // Machine formats stay as they are.
     const CalcRun csv = RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s}, chinese);
@@ -694,6 +853,43 @@ void CalcProgramTest::decimalCommaInTextOnly()
         RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0.3,0.32"_s}, german);
     QVERIFY(sweep.out.contains(" 0,300000;0,320000 "));
     QVERIFY(sweep.out.contains(" 0,714032 "));
+
+    // Input: the full stop always; the decimal comma where x and y are parted by ';'.
+    const QStringList primaries = {u"650"_s, u"520"_s, u"470"_s, u"--format"_s, u"csv"_s};
+    const CalcRun plain = RunCalc(primaries + QStringList{u"--white"_s, u"0.3127,0.3290"_s});
+    QCOMPARE(plain.exitCode, 0);
+    for (const QString &white : {u"0,3127;0,3290"_s, u"0.3127,0.3290"_s, u"0.3127;0,3290"_s}) {
+        const CalcRun given = RunCalc(primaries + QStringList{u"--white"_s, white}, german);
+        QCOMPARE(given.exitCode, 0);
+        QCOMPARE(given.out, plain.out);
+    }
+    const CalcRun ambiguous =
+        RunCalc(primaries + QStringList{u"--white"_s, u"0,3127,0,3290"_s}, german);
+    QCOMPARE(ambiguous.exitCode, 2);
+    QCOMPARE(QString::fromUtf8(ambiguous.err),
+             u"pelmora-calc: --white '0,3127,0,3290': more than one comma: with decimal commas x "
+             u"and y are parted by ';'; accepted: D65, D93, D55, D73, D85, D50, DCI, E, or x;y "
+             u"with x > 0, y > 0 and x + y < 1\n"_s);
+    const QStringList flux = {u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s, u"--lumens"_s};
+    const CalcRun commaFlux = RunCalc(flux + QStringList{u"1000,5"_s}, german);
+    QCOMPARE(commaFlux.exitCode, 0);
+    QCOMPARE(commaFlux.out, RunCalc(flux + QStringList{u"1000.5"_s}).out);
+    // Where the comma is not the decimal separator it is not read as one.
+    const CalcRun englishComma = RunCalc(flux + QStringList{u"1000,5"_s});
+    QCOMPARE(englishComma.exitCode, 2);
+    const CalcRun englishPair = RunCalc(primaries + QStringList{u"--white"_s, u"0,3127;0,3290"_s});
+    QCOMPARE(englishPair.exitCode, 2);
+
+    // The help gives the coordinates with the decimal comma and never a comma between two
+    // numbers; it describes the x;y form.
+    const CalcRun help = RunCalc({u"--help"_s}, german);
+    const QString helpText = QString::fromUtf8(help.out);
+    QVERIFY(helpText.contains(u"\n  D50                 0,3457              0,3585\n"_s));
+    QVERIFY(helpText.contains(u"--white <NAME|X;Y>"_s));
+    QVERIFY(helpText.contains(u"0,3127;0,3290"_s));
+    QVERIFY2(!QRegularExpression(u"[0-9], *[0-9]+,"_s).match(helpText).hasMatch(),
+             help.out.constData());
+    QCOMPARE(WideLines(help.out), QStringList());
 }
 
 } // namespace pelmora

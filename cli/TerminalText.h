@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace pelmora {
+
+// Text laid out for a terminal, where East Asian wide characters (CJK ideographs, kana,
+// hangul, full-width forms and punctuation) take two columns and every other character one.
+namespace TerminalText {
+
+int DisplayWidth(const QString &text);
+
+// The text broken into lines of at most width columns. Lines break at blanks, and between
+// two characters where one is wide, where Unicode's line breaking allows it (never before
+// a closing mark such as "，" or "）"); a word wider than the line stands alone on its line.
+QStringList Wrap(const QString &text, int width);
+
+// label, then text wrapped into the columns from indent to width; a label wider than
+// indent - 2 puts the text on the next line. Each line ends with '\n'.
+QString Hanging(const QString &label, const QString &text, int indent, int width);
+
+} // namespace TerminalText
+
+} // namespace pelmora
