@@ -69,6 +69,8 @@ void operator delete[](void *block) noexcept
 {
     std::free(block);
 }
+// The sized forms, where the compiler calls them (GCC; clang only when told to).
+#ifdef __cpp_sized_deallocation
 void operator delete(void *block, std::size_t) noexcept
 {
     std::free(block);
@@ -77,6 +79,7 @@ void operator delete[](void *block, std::size_t) noexcept
 {
     std::free(block);
 }
+#endif
 void operator delete(void *block, const std::nothrow_t &) noexcept
 {
     std::free(block);
