@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a Debian 12 machine.
 #   ./build.sh run    install what is missing, build, start the window
-#   ./build.sh test   install what is missing, build, run every test
+#   ./build.sh test [BUILD...]
+#                     install what is missing, build, run every test: in the builds named
+#                     (dev, asan, public-qt, fuzz), or in all four
 # Both can be repeated: nothing is installed or rebuilt twice.
 set -euo pipefail
 
@@ -109,6 +111,45 @@ run_tests() {
   ctest --preset "$preset"
 }
 
+# The builds of the test command, in the order it runs them.
+test_builds=(dev asan public-qt fuzz)
+usage="usage: $0 run | test [${test_builds[*]}]..."
+
+# is_one_of <word> <word>...: whether the first word is among the others.
+is_one_of() {
+  local word=$1 other
+  shift
+  for other in "$@"; do [ "$other" = "$word" ] && return 0; done
+  return 1
+}
+
+# test_build <build>
+test_build() {
+  case "$1" in
+    # The normal build.
+    dev)
+      configure_and_build dev
+      run_tests dev
+      ;;
+    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+    asan)
+      configure_and_build asan
+      run_tests asan
+      ;;
+    # And on Qt's public API only, as where Qt's private headers are not installed.
+    public-qt)
+      configure_and_build public-qt
+      run_tests public-qt
+      ;;
+    # The text rules under libFuzzer, a bounded time each.
+    fuzz)
+      configure_and_build fuzz
+      say "== fuzzing"
+      "$here/fuzz/run.sh" "$(preset_dir fuzz)" "${PELMORA_FUZZ_SECONDS:-30}"
+      ;;
+  esac
+}
+
 case "${1:-}" in
   run)
     install_missing "${run_packages[@]}"
@@ -116,22 +157,20 @@ case "${1:-}" in
     run_program
     ;;
   test)
+    shift
+    for name in "$@"; do
+      is_one_of "$name" "${test_builds[@]}" || { say "$0: no build named '$name'; $usage"; exit 2; }
+    done
     install_missing "${run_packages[@]}" "${test_packages[@]}"
-    configure_and_build dev
-    run_tests dev
-    # The same suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-    configure_and_build asan
-    run_tests asan
-    # And on Qt's public API only, as where Qt's private headers are not installed.
-    configure_and_build public-qt
-    run_tests public-qt
-    # The text rules under libFuzzer, a bounded time each.
-    configure_and_build fuzz
-    say "== fuzzing"
-    "$here/fuzz/run.sh" "$(preset_dir fuzz)" "${PELMORA_FUZZ_SECONDS:-30}"
+    # The builds named, or all of them; always in the order above.
+    for name in "${test_builds[@]}"; do
+      if [ $# -eq 0 ] || is_one_of "$name" "$@"; then
+        test_build "$name"
+      fi
+    done
     ;;
   *)
-    say "usage: $0 run|test"
+    say "$usage"
     exit 2
     ;;
 esac

@@ -26,7 +26,11 @@ public:
     ~OutputStream();
 
     void Write(std::string_view bytes);
-    void Write(const QString &text) { Write(std::string_view(text.toUtf8())); }
+    void Write(const QString &text)
+    {
+        const QByteArray utf8 = text.toUtf8();
+        Write(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    }
     // Writes out what is buffered; false once anything has failed.
     bool Flush();
 

@@ -7,7 +7,14 @@
 
 #include <QGuiApplication>
 
+#include <type_traits>
+
 namespace pelmora {
+
+// What pelmora-calc casts the resolved symbols to is what the module defines.
+static_assert(
+    std::is_same_v<decltype(&pelmora_calc_create_application), CreatePlotApplicationFunction>);
+static_assert(std::is_same_v<decltype(&pelmora_calc_save_diagram), SaveDiagramFunction>);
 
 extern "C" {
 

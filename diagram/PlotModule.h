@@ -33,6 +33,11 @@ extern "C" {
 using CreatePlotApplicationFunction = QCoreApplication *(*)(int *argc, char **argv);
 // Draws the diagram to request->Path through QSaveFile; false with *error set on failure.
 using SaveDiagramFunction = bool (*)(const PlotRequest *request, QString *error);
+
+// The module's two functions, of the types above; pelmora-calc resolves them by name and
+// never links them.
+QCoreApplication *pelmora_calc_create_application(int *argc, char **argv);
+bool pelmora_calc_save_diagram(const PlotRequest *request, QString *error);
 }
 
 inline constexpr const char *kCreatePlotApplicationSymbol = "pelmora_calc_create_application";

@@ -5,6 +5,7 @@
 #include "text/FormatResult.h"
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzEntry.h"
 
 #include <QRegularExpression>
 

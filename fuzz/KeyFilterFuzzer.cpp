@@ -6,6 +6,7 @@
 #include "text/NumericText.h"
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzEntry.h"
 
 #include <cstdint>
 

@@ -5,6 +5,7 @@
 #include "text/NumericText.h"
 
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzEntry.h"
 
 #include <QRegularExpression>
 

@@ -2,6 +2,8 @@
 // committed corpus also runs as an ordinary test in every build. Arguments are files or
 // directories (every regular file inside, in name order). A broken property aborts; an
 // argument that cannot be read, or no input at all, fails the run.
+#include "fuzz/FuzzEntry.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +12,6 @@
 #include <iterator>
 #include <system_error>
 #include <vector>
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
 
 namespace {
 

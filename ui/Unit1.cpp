@@ -34,8 +34,8 @@ TForm1::~TForm1() = default;
 void TForm1::BindEvents()
 {
     // Each handler catches what it raises: an exception must not unwind through Qt.
-    const auto bind = [this](auto *control, auto event, void (TForm1::*handler)()) {
-        connect(control, event, this, [this, handler] {
+    const auto bind = [this](auto *control, auto signal, void (TForm1::*handler)()) {
+        connect(control, signal, this, [this, handler] {
             try {
                 (this->*handler)();
             } catch (...) {

@@ -81,8 +81,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WhitePointCase{1, 0.283, 0.297}, WhitePointCase{2, 0.3325, 0.3476},
                       WhitePointCase{3, 0.3015, 0.3176}, WhitePointCase{4, 0.2893, 0.3042},
                       WhitePointCase{5, 0.313, 0.329}, WhitePointCase{7, 0.313, 0.329}),
-    [](const auto &info) {
-        const int index = info.param.Index;
+    [](const auto &test) {
+        const int index = test.param.Index;
         return index < 0 ? "minus" + std::to_string(-index) : "index" + std::to_string(index);
     });
 

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
         UVCase{"EqualEnergy", {1.0 / 3.0, 1.0 / 3.0}, {4.0 / 19.0, 9.0 / 19.0}, 1e-15},
         UVCase{"BT709Blue", {0.150, 0.060}, {10.0 / 57.0, 3.0 / 19.0}, 1e-15},
         UVCase{"Origin", {0.0, 0.0}, {0.0, 0.0}, 0.0}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    [](const auto &test) { return std::string(test.param.tag); });
 
 namespace {
 
@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
         // [0.5,2]x[0.5,1] and [0.5,1]x[1,2] remain, 0.75 + 0.5.
         AreaCase{"ConcavePolygon", kL, {{{0.5, 0.5}, {2.5, 0.5}, {0.5, 2.5}}}, 3.0, 1.25},
         AreaCase{"DegenerateTriangle", kUnitSquare, {{{0, 0}, {0.5, 0.5}, {1, 1}}}, 1.0, 0.0}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    [](const auto &test) { return std::string(test.param.tag); });
 
 TEST(PolygonArea, NeedsThreeVertices)
 {
@@ -526,7 +526,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {1.638891, 1.199116, 0.900030}},
         // A negative ratio (white outside the triangle) stays negative.
         PowerCase{"NegativeRatio", 683.0, {-1.0, 2.0, 1.0}, {1.0, 1.0, 1.0}, {-0.5, 1.0, 0.5}}),
-    [](const auto &info) { return std::string(info.param.tag); });
+    [](const auto &test) { return std::string(test.param.tag); });
 
 TEST(OpticalPowers, FollowTheSolversRatiosForTheDefaults)
 {

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                   493,
                   0,
                   {"11845649.3821", "1.000000", "102.369377"}}),
-    [](const auto &info) { return std::string(info.param.Tag); });
+    [](const auto &test) { return std::string(test.param.Tag); });
 
 TEST(ComputePowerRatios, RedAt829IsADivisionByZeroAndDeliversNoRatios)
 {

@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         TableRow{744, 0.734689, 0.265311, 0.000185}, TableRow{780, 0.734690, 0.265310, 0.000015},
         TableRow{828, 0.734690, 0.265310, 0.000001}, TableRow{829, 0.734691, 0.265309, 0.000000},
         TableRow{830, 0.734690, 0.265310, 0.000000}),
-    [](const auto &info) { return std::to_string(info.param.Wavelength) + "nm"; });
+    [](const auto &test) { return std::to_string(test.param.Wavelength) + "nm"; });
 
 TEST(SpectralTables, LongWavelengthPlateauKeepsItsNineteenDeviatingRows)
 {

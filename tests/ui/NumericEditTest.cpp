@@ -12,9 +12,82 @@
 #include <QWindow>
 #include <QtTest>
 
+#include <atomic>
+#include <cstdlib>
+#include <limits>
 #include <memory>
+#include <new>
 
 using namespace Qt::StringLiterals;
+
+// operator new refuses a block larger than this limit, as it would when memory runs out; the
+// limit is lifted unless a test sets it. (QString's own blocks come from malloc directly.)
+namespace {
+
+std::atomic<std::size_t> AllocationLimit{std::numeric_limits<std::size_t>::max()};
+std::atomic<int> RefusedAllocations{0};
+
+void *Allocate(std::size_t size) noexcept
+{
+    if (size > AllocationLimit.load()) {
+        ++RefusedAllocations;
+        return nullptr;
+    }
+    return std::malloc(size == 0 ? 1 : size);
+}
+
+void *AllocateOrThrow(std::size_t size)
+{
+    if (void *block = Allocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void *operator new(std::size_t size)
+{
+    return AllocateOrThrow(size);
+}
+void *operator new[](std::size_t size)
+{
+    return AllocateOrThrow(size);
+}
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept
+{
+    return Allocate(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept
+{
+    return Allocate(size);
+}
+void operator delete(void *block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void *block) noexcept
+{
+    std::free(block);
+}
+// The sized forms, where the compiler calls them (GCC; clang only when told to).
+#ifdef __cpp_sized_deallocation
+void operator delete(void *block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void *block, std::size_t) noexcept
+{
+    std::free(block);
+}
+#endif
+void operator delete(void *block, const std::nothrow_t &) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void *block, const std::nothrow_t &) noexcept
+{
+    std::free(block);
+}
 
 namespace pelmora {
 
@@ -44,6 +117,7 @@ private slots:
     void enteringReformats();
     void leavingClampsAndReformats_data();
     void leavingClampsAndReformats();
+    void textTooLongToReadTakesMin();
 
 private:
     std::unique_ptr<QWidget> m_Window;
@@ -377,6 +451,30 @@ void NumericEditTest::leavingClampsAndReformats()
     QCOMPARE(exits.size(), 1);
     QCOMPARE(m_Field->text(), shown);
     QTRY_COMPARE(QApplication::focusWidget(), m_Other);
+}
+
+// Reading copies the text's digits; when there is no memory for them the field takes Min and
+// is left all the same. Read, the text would give 700.
+void NumericEditTest::textTooLongToReadTakesMin()
+{
+    const QString text = QString(200'000, u'0') + u"700"_s;
+    QSignalSpy exits(m_Field, &NumericEdit::Exit);
+    m_Field->setText(text);
+    RefusedAllocations = 0;
+    AllocationLimit = 64 * 1024;
+    QTest::keyClick(m_Field, Qt::Key_Tab);
+    AllocationLimit = std::numeric_limits<std::size_t>::max();
+    QVERIFY(RefusedAllocations > 0);
+    QCOMPARE(exits.size(), 1);
+    QCOMPARE(m_Field->text(), u"580"_s);
+    QTRY_COMPARE(QApplication::focusWidget(), m_Other);
+
+    // With the memory there, the same text reads as the number it is.
+    m_Field->setFocus();
+    QTRY_COMPARE(QApplication::focusWidget(), m_Field);
+    m_Field->setText(text);
+    QTest::keyClick(m_Field, Qt::Key_Tab);
+    QCOMPARE(m_Field->text(), u"700"_s);
 }
 
 } // namespace pelmora

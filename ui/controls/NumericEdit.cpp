@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 
 #include <limits>
+#include <new>
 
 namespace pelmora {
 
@@ -170,18 +171,18 @@ bool NumericEdit::RunExit(bool asked)
 
 void NumericEdit::ApplyRange()
 {
+    long double checked = m_Min;
     try {
         const long double read = ReadText(text());
         // Below Min, and anything that does not compare, becomes Min.
-        const long double checked = read > m_Max ? m_Max : read >= m_Min ? read : m_Min;
-        const QString shown = FormatValue(checked);
-        if (shown != text())
-            setText(shown);
-        return;
-    } catch (...) {
+        checked = read > m_Max ? m_Max : read >= m_Min ? read : m_Min;
+    } catch (const std::bad_alloc &) {
+        // Reading copies the digits; with no memory for them (a pasted text far too long) the
+        // field takes Min, and so refuses. Anything else propagates.
     }
-    // Should reading or checking fail in any way, the field takes Min, and so refuses.
-    setText(FormatValue(m_Min));
+    const QString shown = FormatValue(checked);
+    if (shown != text())
+        setText(shown);
 }
 
 void NumericEdit::TypeCharacters(const QString &typed)
