@@ -11,7 +11,8 @@ struct WavelengthRange
     std::int32_t First = 0;
     std::int32_t Last = 0;
 
-    constexpr bool Contains(std::int32_t wavelength) const
+    // Wide enough for any whole number read from text before it is narrowed.
+    constexpr bool Contains(std::int64_t wavelength) const
     {
         return wavelength >= First && wavelength <= Last;
     }

@@ -129,6 +129,8 @@ void CalcProgramTest::usageErrors_data()
         u"GREEN '53x': not a whole number; accepted: a whole number from 501 to 579"_s);
     row("blue with decimals", u"635 532 457.5"_s,
         u"BLUE '457.5': not a whole number; accepted: a whole number from 381 to 499"_s);
+    row("red 2^32 + 635, not 635", u"4294967931 532 457"_s,
+        u"RED '4294967931': out of range; accepted: a whole number from 581 to 829"_s);
     row("blue far out", u"635 532 99999999999999"_s,
         u"BLUE '99999999999999': out of range; accepted: a whole number from 381 to 499"_s);
     // A whole number is ASCII digits after an optional sign: no blanks inside, no other
