@@ -25,7 +25,7 @@ run_packages=(
 test_packages=(
   openbox
   clang libclang-rt-14-dev gcovr
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   clang-format git
   groff-base hyperfine time valgrind python3
 )
