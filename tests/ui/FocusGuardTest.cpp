@@ -194,8 +194,8 @@ void FocusGuardTest::tabStoresOrRefuses()
     }
     CheckRefused(left, storedBefore);
     // Not entered, and not touched at all: the move was abandoned before Qt made it.
-    QCOMPARE(m_Window->focusIns.value(nextControl), 0);
-    QCOMPARE(m_Window->focusOuts.value(nextControl), 0);
+    QCOMPARE(m_Window->events.FocusIns(nextControl), 0);
+    QCOMPARE(m_Window->events.FocusOuts(nextControl), 0);
     if (auto *nextField = qobject_cast<NumericEdit *>(nextControl)) {
         QVERIFY(nextField->text().startsWith(u'0'));
         QCOMPARE(m_Window->exits.value(nextField), 0);
@@ -252,8 +252,8 @@ void FocusGuardTest::mousePressStoresOrRefuses()
     QCOMPARE(m_Window->exits.value(green), 0);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_Window->focusIns.value(control), 0);
-        QCOMPARE(m_Window->focusOuts.value(control), 0);
+        QCOMPARE(m_Window->events.FocusIns(control), 0);
+        QCOMPARE(m_Window->events.FocusOuts(control), 0);
         QCOMPARE(green->text(), u"0532"_s);
         QVERIFY(m_Window->calculatedWith.isEmpty());
         QVERIFY(m_Window->isVisible());
@@ -272,7 +272,7 @@ void FocusGuardTest::mousePressStoresOrRefuses()
         m_Window->list->hidePopup();
     }
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QVERIFY(m_Window->focusIns.value(control) > 0);
+    QVERIFY(m_Window->events.FocusIns(control) > 0);
     if (target == u"calculate")
         QCOMPARE(m_Window->calculatedWith, QList<int>{650});
     if (target == u"green")
@@ -324,7 +324,7 @@ void FocusGuardTest::otherButtonsWhileRefusing()
         QCOMPARE(m_Window->red->text(), u"635"_s);
     }
     QCOMPARE(plain->text(), u"1.000000"_s);
-    QCOMPARE(m_Window->focusIns.value(plain), 0);
+    QCOMPARE(m_Window->events.FocusIns(plain), 0);
     QTest::qWait(100);
     QVERIFY(!menuOpened);
 }
@@ -361,7 +361,7 @@ void FocusGuardTest::wheelOnTheListStoresOrRefuses()
 
     if (refused) {
         CheckRefused(m_Window->red, 635);
-        QCOMPARE(m_Window->focusIns.value(list), 0);
+        QCOMPARE(m_Window->events.FocusIns(list), 0);
         QCOMPARE(list->currentIndex(), 0);
         return;
     }
@@ -402,13 +402,13 @@ void FocusGuardTest::programmaticMoveStoresOrRefuses()
     QCOMPARE(m_Window->exits.value(red), 1);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_Window->focusIns.value(control), 0);
+        QCOMPARE(m_Window->events.FocusIns(control), 0);
         QCOMPARE(m_Window->exits.value(m_Window->green), 0);
         return;
     }
     QCOMPARE(m_Window->stored[red], 650);
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QCOMPARE(m_Window->focusIns.value(control), 1);
+    QCOMPARE(m_Window->events.FocusIns(control), 1);
 }
 
 void FocusGuardTest::pressTakingNoFocusRunsNoCheck_data()

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -155,6 +157,38 @@ private:
     std::function<void()> m_WhileOpen;
     std::optional<AnsweredBox> m_Answered;
     QStringList m_Unexpected;
+};
+
+// Counts the focus events and mouse presses that reach the controls it watches.
+class EventCounter : public QObject
+{
+public:
+    int FocusIns(const QObject *control) const { return m_FocusIns.value(control); }
+    int FocusOuts(const QObject *control) const { return m_FocusOuts.value(control); }
+    int Presses(const QObject *control) const { return m_Presses.value(control); }
+    void Reset()
+    {
+        m_FocusIns.clear();
+        m_FocusOuts.clear();
+        m_Presses.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            ++m_FocusIns[watched];
+        if (event->type() == QEvent::FocusOut)
+            ++m_FocusOuts[watched];
+        if (event->type() == QEvent::MouseButtonPress)
+            ++m_Presses[watched];
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<const QObject *, int> m_FocusIns;
+    QHash<const QObject *, int> m_FocusOuts;
+    QHash<const QObject *, int> m_Presses;
 };
 
 // A press and release of a mouse button at `at` on control, in through its window as the

@@ -76,38 +76,6 @@ QTestEventList Typing(const QString &text)
     return events;
 }
 
-// Counts the focus events and mouse presses that reach the controls it watches.
-class EventCounter : public QObject
-{
-public:
-    int FocusIns(const QObject *control) const { return m_FocusIns.value(control); }
-    int FocusOuts(const QObject *control) const { return m_FocusOuts.value(control); }
-    int Presses(const QObject *control) const { return m_Presses.value(control); }
-    void Reset()
-    {
-        m_FocusIns.clear();
-        m_FocusOuts.clear();
-        m_Presses.clear();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            ++m_FocusIns[watched];
-        if (event->type() == QEvent::FocusOut)
-            ++m_FocusOuts[watched];
-        if (event->type() == QEvent::MouseButtonPress)
-            ++m_Presses[watched];
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QHash<const QObject *, int> m_FocusIns;
-    QHash<const QObject *, int> m_FocusOuts;
-    QHash<const QObject *, int> m_Presses;
-};
-
 } // namespace
 
 // The wavelength fields of the program's window, left by Tab, Shift+Tab and real mouse presses
