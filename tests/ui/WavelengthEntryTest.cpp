@@ -1,4 +1,5 @@
 #include "tests/ui/UiTestFixture.h"
+#include "tests/ui/WindowTestFixture.h"
 
 #include "calc/CalculatorState.h"
 #include "text/FormatResult.h"
@@ -40,8 +41,6 @@ const QHash<QString, QString> kMessages = {
     {kBlue, u"蓝基色激光波长范围限定在381～499内，请重新输入"_s},
 };
 
-const QStringList kGridFields = {u"Edit0"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s,
-                                 u"Edit5"_s, u"Edit6"_s, u"Edit7"_s, u"Edit8"_s};
 const QStringList kStartingRatios(3, u"1.000000"_s);
 
 struct Results
