@@ -160,9 +160,7 @@ void FocusGuardTest::tabStoresOrRefuses()
 
     NumericEdit *left = Field(field);
     QWidget *nextControl = Control(next);
-    // Tab through the fields before it, leaving each unchanged.
-    while (QApplication::focusWidget() != left)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TabTo(left);
     QCOMPARE(left->selectedText(), left->text());
     // Text that entering reformats shows whether the next field was entered.
     if (auto *nextField = qobject_cast<NumericEdit *>(nextControl))

@@ -327,10 +327,8 @@ void WavelengthEntryTest::tabStoresOrRefuses()
 
     NumericEdit *left = Field(field);
     QWidget *nextControl = Control(next);
-    // Tab to the field through those before it, leaving each unchanged; entering selects all,
-    // so that typing replaces the text.
-    while (QApplication::focusWidget() != left)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Entering by Tab selects all, so that typing replaces the text.
+    TabTo(left);
     QCOMPARE(left->selectedText(), left->text());
     // Text that entering would reformat shows whether the next field was entered.
     auto *nextField = qobject_cast<NumericEdit *>(nextControl);
@@ -731,24 +729,13 @@ void WavelengthEntryTest::closeBoxRunsNoCheck()
     QFETCH(QString, typed);
     m_Form.reset();
 
-    // Should the loop not end, this ends it so that the test fails rather than hangs.
-    bool stuck = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &guard, [&stuck] {
-        stuck = true;
-        QCoreApplication::exit();
-    });
-    guard.start(20000);
-
     QPointer<TForm1> created;
     int exits = 0;
     bool closed = false;
     bool redFocused = false;
     QString textAtClose;
     int storedAtClose = 0;
-    auto *application = static_cast<Application *>(qApp);
-    const int code = application->Run([&]() -> std::unique_ptr<QWidget> {
+    const ProgramRun run = RunProgram([&]() -> std::unique_ptr<QWidget> {
         auto form = std::make_unique<TForm1>();
         created = form.get();
         auto *red = form->findChild<NumericEdit *>(kRed);
@@ -765,8 +752,8 @@ void WavelengthEntryTest::closeBoxRunsNoCheck()
         return form;
     });
 
-    QVERIFY(!stuck);
-    QCOMPARE(code, 0);
+    QVERIFY(!run.Stuck);
+    QCOMPARE(run.Code, 0);
     QVERIFY(closed);
     QVERIFY(created.isNull());
     QVERIFY(redFocused);

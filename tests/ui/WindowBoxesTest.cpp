@@ -122,21 +122,10 @@ void WindowBoxesTest::programRun()
     QFETCH(bool, expectBox);
     QFETCH(QString, boxText);
 
-    // Should the loop not end, this ends it so that the test fails rather than hangs.
-    bool stuck = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &guard, [&stuck] {
-        stuck = true;
-        QCoreApplication::exit();
-    });
-    guard.start(20000);
-
     if (expectBox)
         m_Watch.Expect();
     QPointer<TForm1> created;
-    auto *application = static_cast<Application *>(qApp);
-    const int code = application->Run([&]() -> std::unique_ptr<QWidget> {
+    const ProgramRun run = RunProgram([&]() -> std::unique_ptr<QWidget> {
         if (how == u"throw-calculation"_s)
             throw pelmora::EInvalidOp();
         if (how == u"throw-standard"_s)
@@ -154,8 +143,8 @@ void WindowBoxesTest::programRun()
         return form;
     });
 
-    QVERIFY(!stuck);
-    QCOMPARE(code, 0);
+    QVERIFY(!run.Stuck);
+    QCOMPARE(run.Code, 0);
     QVERIFY(created.isNull());
     if (expectBox) {
         QVERIFY(m_Watch.HasAnswered());
