@@ -1,10 +1,10 @@
 #pragma once
 
+#include "tests/ui/UiTestFixture.h"
 #include "ui/controls/FocusGuard.h"
 #include "ui/controls/NumericEdit.h"
 
 #include <QComboBox>
-#include <QEvent>
 #include <QHash>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -49,15 +49,14 @@ public:
         connect(calculate, &QPushButton::clicked, this, [this] { calculatedWith << stored[red]; });
         connect(quit, &QPushButton::clicked, this, &QWidget::close);
         for (QWidget *control : Controls())
-            control->installEventFilter(this);
+            control->installEventFilter(&events);
     }
 
     QList<QWidget *> Controls() const { return {red, green, blue, list, plain, calculate, quit}; }
 
     void ResetCounts()
     {
-        focusIns.clear();
-        focusOuts.clear();
+        events.Reset();
         exits.clear();
         calculatedWith.clear();
     }
@@ -73,8 +72,7 @@ public:
     QHash<NumericEdit *, int> stored;
     // The fields whose exit handler refuses.
     QSet<NumericEdit *> refuses;
-    QHash<QObject *, int> focusIns;
-    QHash<QObject *, int> focusOuts;
+    EventCounter events;
     QHash<NumericEdit *, int> exits;
     // The red wavelength each Calculate click found stored.
     QList<int> calculatedWith;
@@ -88,15 +86,6 @@ protected:
         if (FocusGuard::RefusesTabMove(this))
             return true;
         return QWidget::focusNextPrevChild(next);
-    }
-
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            ++focusIns[watched];
-        if (event->type() == QEvent::FocusOut)
-            ++focusOuts[watched];
-        return QWidget::eventFilter(watched, event);
     }
 
 private:

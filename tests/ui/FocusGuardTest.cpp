@@ -7,9 +7,6 @@
 #include <QClipboard>
 #include <QWindow>
 #include <QtTest>
-#if PELMORA_USES_PRIVATE_QT_API
-#include <qpa/qwindowsysteminterface.h>
-#endif
 
 #include <memory>
 
@@ -22,8 +19,10 @@ namespace {
 constexpr QPoint arrowOfTheList(72, 12);
 } // namespace
 
-// Leaving a wavelength field by Tab, mouse, wheel or a programmatic focus change, with the
-// field storing or refusing its value; and the focus changes that are no exit at all.
+// Leaving a wavelength field by Tab, mouse or a programmatic focus change, with the field
+// storing or refusing its value; and the focus changes that are no exit at all. (Leaving by
+// the wheel is tested on the program's window, in WavelengthEntryTest, where the list's turn
+// also changes the white point.)
 class FocusGuardTest : public QObject
 {
     Q_OBJECT
@@ -39,8 +38,6 @@ private slots:
     void mousePressStoresOrRefuses();
     void otherButtonsWhileRefusing_data();
     void otherButtonsWhileRefusing();
-    void wheelOnTheListStoresOrRefuses_data();
-    void wheelOnTheListStoresOrRefuses();
     void programmaticMoveStoresOrRefuses_data();
     void programmaticMoveStoresOrRefuses();
     void hidingOrDisablingTheFieldRunsNoCheck_data();
@@ -163,9 +160,7 @@ void FocusGuardTest::tabStoresOrRefuses()
 
     NumericEdit *left = Field(field);
     QWidget *nextControl = Control(next);
-    // Tab through the fields before it, leaving each unchanged.
-    while (QApplication::focusWidget() != left)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    TabTo(left);
     QCOMPARE(left->selectedText(), left->text());
     // Text that entering reformats shows whether the next field was entered.
     if (auto *nextField = qobject_cast<NumericEdit *>(nextControl))
@@ -194,8 +189,8 @@ void FocusGuardTest::tabStoresOrRefuses()
     }
     CheckRefused(left, storedBefore);
     // Not entered, and not touched at all: the move was abandoned before Qt made it.
-    QCOMPARE(m_Window->focusIns.value(nextControl), 0);
-    QCOMPARE(m_Window->focusOuts.value(nextControl), 0);
+    QCOMPARE(m_Window->events.FocusIns(nextControl), 0);
+    QCOMPARE(m_Window->events.FocusOuts(nextControl), 0);
     if (auto *nextField = qobject_cast<NumericEdit *>(nextControl)) {
         QVERIFY(nextField->text().startsWith(u'0'));
         QCOMPARE(m_Window->exits.value(nextField), 0);
@@ -252,8 +247,8 @@ void FocusGuardTest::mousePressStoresOrRefuses()
     QCOMPARE(m_Window->exits.value(green), 0);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_Window->focusIns.value(control), 0);
-        QCOMPARE(m_Window->focusOuts.value(control), 0);
+        QCOMPARE(m_Window->events.FocusIns(control), 0);
+        QCOMPARE(m_Window->events.FocusOuts(control), 0);
         QCOMPARE(green->text(), u"0532"_s);
         QVERIFY(m_Window->calculatedWith.isEmpty());
         QVERIFY(m_Window->isVisible());
@@ -272,7 +267,7 @@ void FocusGuardTest::mousePressStoresOrRefuses()
         m_Window->list->hidePopup();
     }
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QVERIFY(m_Window->focusIns.value(control) > 0);
+    QVERIFY(m_Window->events.FocusIns(control) > 0);
     if (target == u"calculate")
         QCOMPARE(m_Window->calculatedWith, QList<int>{650});
     if (target == u"green")
@@ -324,51 +319,9 @@ void FocusGuardTest::otherButtonsWhileRefusing()
         QCOMPARE(m_Window->red->text(), u"635"_s);
     }
     QCOMPARE(plain->text(), u"1.000000"_s);
-    QCOMPARE(m_Window->focusIns.value(plain), 0);
+    QCOMPARE(m_Window->events.FocusIns(plain), 0);
     QTest::qWait(100);
     QVERIFY(!menuOpened);
-}
-
-void FocusGuardTest::wheelOnTheListStoresOrRefuses_data()
-{
-    QTest::addColumn<QString>("typed");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("580, refused") << u"580"_s << true;
-    QTest::newRow("650, stored") << u"650"_s << false;
-}
-
-// A wheel turn gives the focus only when spontaneous; it goes in where a platform's would, at
-// the window system interface.
-void FocusGuardTest::wheelOnTheListStoresOrRefuses()
-{
-#if !PELMORA_USES_PRIVATE_QT_API
-    QSKIP("Qt's window system interface is private API, not used in this build");
-#else
-    QFETCH(QString, typed);
-    QFETCH(bool, refused);
-
-    QComboBox *list = m_Window->list;
-    QTest::keyClicks(m_Window->red, typed);
-    if (refused)
-        m_Window->refuses.insert(m_Window->red);
-    if (refused)
-        m_Boxes.Expect();
-    QWindow *window = m_Window->windowHandle();
-    const QPoint pos = list->mapTo(m_Window.get(), QPoint(20, 12));
-    QWindowSystemInterface::handleWheelEvent(window, pos, window->mapToGlobal(pos), QPoint(),
-                                             QPoint(0, -120));
-    QWindowSystemInterface::flushWindowSystemEvents();
-
-    if (refused) {
-        CheckRefused(m_Window->red, 635);
-        QCOMPARE(m_Window->focusIns.value(list), 0);
-        QCOMPARE(list->currentIndex(), 0);
-        return;
-    }
-    QCOMPARE(m_Window->stored[m_Window->red], 650);
-    QTRY_COMPARE(QApplication::focusWidget(), list);
-    QCOMPARE(list->currentIndex(), 1);
-#endif
 }
 
 void FocusGuardTest::programmaticMoveStoresOrRefuses_data()
@@ -402,13 +355,13 @@ void FocusGuardTest::programmaticMoveStoresOrRefuses()
     QCOMPARE(m_Window->exits.value(red), 1);
     if (refused) {
         CheckRefused(red, 635);
-        QCOMPARE(m_Window->focusIns.value(control), 0);
+        QCOMPARE(m_Window->events.FocusIns(control), 0);
         QCOMPARE(m_Window->exits.value(m_Window->green), 0);
         return;
     }
     QCOMPARE(m_Window->stored[red], 650);
     QTRY_COMPARE(QApplication::focusWidget(), control);
-    QCOMPARE(m_Window->focusIns.value(control), 1);
+    QCOMPARE(m_Window->events.FocusIns(control), 1);
 }
 
 void FocusGuardTest::pressTakingNoFocusRunsNoCheck_data()

@@ -5,6 +5,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
+#include <QHash>
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
@@ -17,6 +19,7 @@
 #include <cfenv>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -156,6 +159,70 @@ private:
     std::optional<AnsweredBox> m_Answered;
     QStringList m_Unexpected;
 };
+
+// Counts the focus events and mouse presses that reach the controls it watches.
+class EventCounter : public QObject
+{
+public:
+    int FocusIns(const QObject *control) const { return m_FocusIns.value(control); }
+    int FocusOuts(const QObject *control) const { return m_FocusOuts.value(control); }
+    int Presses(const QObject *control) const { return m_Presses.value(control); }
+    void Reset()
+    {
+        m_FocusIns.clear();
+        m_FocusOuts.clear();
+        m_Presses.clear();
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            ++m_FocusIns[watched];
+        if (event->type() == QEvent::FocusOut)
+            ++m_FocusOuts[watched];
+        if (event->type() == QEvent::MouseButtonPress)
+            ++m_Presses[watched];
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QHash<const QObject *, int> m_FocusIns;
+    QHash<const QObject *, int> m_FocusOuts;
+    QHash<const QObject *, int> m_Presses;
+};
+
+// How a run of the program's loop ended: its exit code, and whether it had to be ended from
+// outside.
+struct ProgramRun
+{
+    int Code = -1;
+    bool Stuck = false;
+};
+
+// The program's run (Application::Run) with the window that createMainWindow makes. Should the
+// loop not end within 20 seconds, it is ended and the run is Stuck, so that the test fails
+// rather than hangs.
+inline ProgramRun RunProgram(const std::function<std::unique_ptr<QWidget>()> &createMainWindow)
+{
+    ProgramRun run;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &guard, [&run] {
+        run.Stuck = true;
+        QCoreApplication::exit();
+    });
+    guard.start(20000);
+    run.Code = static_cast<Application *>(qApp)->Run(createMainWindow);
+    return run;
+}
+
+// Tabs from the focused control on to target, leaving each control on the way unchanged.
+inline void TabTo(const QWidget *target)
+{
+    while (QApplication::focusWidget() != target)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+}
 
 // A press and release of a mouse button at `at` on control, in through its window as the
 // window system delivers them: a click sent to the widget itself would not be spontaneous, and

@@ -1,4 +1,5 @@
 #include "tests/ui/UiTestFixture.h"
+#include "tests/ui/WindowTestFixture.h"
 
 #include "calc/CalculatorState.h"
 #include "text/FormatResult.h"
@@ -40,8 +41,6 @@ const QHash<QString, QString> kMessages = {
     {kBlue, u"蓝基色激光波长范围限定在381～499内，请重新输入"_s},
 };
 
-const QStringList kGridFields = {u"Edit0"_s, u"Edit1"_s, u"Edit2"_s, u"Edit3"_s, u"Edit4"_s,
-                                 u"Edit5"_s, u"Edit6"_s, u"Edit7"_s, u"Edit8"_s};
 const QStringList kStartingRatios(3, u"1.000000"_s);
 
 struct Results
@@ -75,38 +74,6 @@ QTestEventList Typing(const QString &text)
     events.addKeyClicks(text);
     return events;
 }
-
-// Counts the focus events and mouse presses that reach the controls it watches.
-class EventCounter : public QObject
-{
-public:
-    int FocusIns(const QObject *control) const { return m_FocusIns.value(control); }
-    int FocusOuts(const QObject *control) const { return m_FocusOuts.value(control); }
-    int Presses(const QObject *control) const { return m_Presses.value(control); }
-    void Reset()
-    {
-        m_FocusIns.clear();
-        m_FocusOuts.clear();
-        m_Presses.clear();
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::FocusIn)
-            ++m_FocusIns[watched];
-        if (event->type() == QEvent::FocusOut)
-            ++m_FocusOuts[watched];
-        if (event->type() == QEvent::MouseButtonPress)
-            ++m_Presses[watched];
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    QHash<const QObject *, int> m_FocusIns;
-    QHash<const QObject *, int> m_FocusOuts;
-    QHash<const QObject *, int> m_Presses;
-};
 
 } // namespace
 
@@ -360,10 +327,8 @@ void WavelengthEntryTest::tabStoresOrRefuses()
 
     NumericEdit *left = Field(field);
     QWidget *nextControl = Control(next);
-    // Tab to the field through those before it, leaving each unchanged; entering selects all,
-    // so that typing replaces the text.
-    while (QApplication::focusWidget() != left)
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // Entering by Tab selects all, so that typing replaces the text.
+    TabTo(left);
     QCOMPARE(left->selectedText(), left->text());
     // Text that entering would reformat shows whether the next field was entered.
     auto *nextField = qobject_cast<NumericEdit *>(nextControl);
@@ -764,24 +729,13 @@ void WavelengthEntryTest::closeBoxRunsNoCheck()
     QFETCH(QString, typed);
     m_Form.reset();
 
-    // Should the loop not end, this ends it so that the test fails rather than hangs.
-    bool stuck = false;
-    QTimer guard;
-    guard.setSingleShot(true);
-    connect(&guard, &QTimer::timeout, &guard, [&stuck] {
-        stuck = true;
-        QCoreApplication::exit();
-    });
-    guard.start(20000);
-
     QPointer<TForm1> created;
     int exits = 0;
     bool closed = false;
     bool redFocused = false;
     QString textAtClose;
     int storedAtClose = 0;
-    auto *application = static_cast<Application *>(qApp);
-    const int code = application->Run([&]() -> std::unique_ptr<QWidget> {
+    const ProgramRun run = RunProgram([&]() -> std::unique_ptr<QWidget> {
         auto form = std::make_unique<TForm1>();
         created = form.get();
         auto *red = form->findChild<NumericEdit *>(kRed);
@@ -798,8 +752,8 @@ void WavelengthEntryTest::closeBoxRunsNoCheck()
         return form;
     });
 
-    QVERIFY(!stuck);
-    QCOMPARE(code, 0);
+    QVERIFY(!run.Stuck);
+    QCOMPARE(run.Code, 0);
     QVERIFY(closed);
     QVERIFY(created.isNull());
     QVERIFY(redFocused);
