@@ -15,7 +15,11 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace pelmora {
 namespace {
@@ -548,9 +552,28 @@ QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalc
             return Reason(path, file.errorString());
         return {};
     }
+    // The file that takes the old one's place keeps its mode, and its owner and group where
+    // that is allowed (as root; a user may keep a group of theirs). QSaveFile copies the
+    // permissions as seen by the running user, which for root always include writing.
+    struct stat existing
+    {
+    };
+    const bool replaces = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
     // Not committed, the temporary file goes away with it.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return Reason(path, file.errorString());
+    if (replaces) {
+        const int descriptor = file.handle();
+        if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+            // Neither may be kept by this user: the new file is theirs, as any file they make.
+        }
+        // After the owner: changing it clears the set-user and set-group bits.
+        if (::fchmod(descriptor, existing.st_mode & 07777) != 0)
+            return Reason(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!WriteAll(file, bytes) || !file.commit())
         return Reason(path, file.errorString());
     return {};
 }

@@ -63,7 +63,8 @@ QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const Gam
                                      const DiagramContent &content);
 
 // Renders to FILE.svg or FILE.png, chosen by the suffix, of the given pixel size, written
-// through QSaveFile so that a failure leaves an existing file as it was. A device or pipe
+// through QSaveFile so that a failure leaves an existing file as it was; a file replaced keeps
+// its mode, and its owner and group where the user may set them. A device or pipe
 // (such as /dev/full) is written straight into, as it cannot be replaced. Returns an empty
 // string on success, else a one-line English reason.
 QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalculator &gamut,

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -76,6 +78,8 @@ private slots:
     void failedPlotKeepsTheFile_data();
     void failedPlotKeepsTheFile();
     void plotIntoAFullDevice();
+    void replacedFileKeepsModeAndOwner_data();
+    void replacedFileKeepsModeAndOwner();
     void moduleMissingOrBroken_data();
     void moduleMissingOrBroken();
 };
@@ -217,6 +221,70 @@ void CalcPlotTest::plotIntoAFullDevice()
     const QFileInfo device(u"/dev/full"_s);
     QVERIFY(device.exists() && !device.isFile());
     QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void CalcPlotTest::replacedFileKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");  // of the file that is there before, -1 for none
+    QTest::addColumn<int>("umask"); // the program's
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("read-only") << 0444 << 022 << 0444;
+    QTest::newRow("owner only") << 0600 << 022 << 0600;
+    QTest::newRow("group may write") << 0664 << 077 << 0664;
+    QTest::newRow("set-group bit") << 02640 << 022 << 02640;
+    QTest::newRow("a new file follows the umask") << -1 << 027 << 0640;
+}
+
+// A picture drawn over an existing file keeps that file's mode and, as root, its owner and
+// group; a new file gets the mode that the umask leaves.
+void CalcPlotTest::replacedFileKeepsModeAndOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(int, umask);
+    QFETCH(int, expected);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"diagram.png"_s);
+    const QByteArray name = QFile::encodeName(path);
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (mode >= 0) {
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an older picture");
+        }
+        if (::geteuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            QVERIFY(nobody);
+            owner = nobody->pw_uid;
+            group = nobody->pw_gid;
+            QCOMPARE(::chown(name.constData(), owner, group), 0);
+        }
+        QCOMPARE(::chmod(name.constData(), static_cast<mode_t>(mode)), 0);
+    }
+    QProcess process;
+    process.start(u"bash"_s, {u"-c"_s,
+                              u"umask %1; exec \"$0\" 630 532 467 --plot \"$1\""_s.arg(umask, 3, 8,
+                                                                                       QChar(u'0')),
+                              QStringLiteral(PELMORA_CALC_EXECUTABLE), path});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+
+    struct stat after
+    {
+    };
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(expected, 8));
+    QCOMPARE(after.st_uid, owner);
+    QCOMPARE(after.st_gid, group);
+    const QImage image(path);
+    QCOMPARE(image.size(), QSize(1200, 1000));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({u"diagram.png"_s}));
 }
 
 void CalcPlotTest::moduleMissingOrBroken_data()
