@@ -188,6 +188,10 @@
         <source>[%1] %2% %3 of %4 rows</source>
         <translation>[%1] %2% 已完成 %3 / %4 行</translation>
     </message>
+    <message>
+        <source>%1% %2 of %3 rows</source>
+        <translation>%1% 已完成 %2 / %3 行</translation>
+    </message>
 </context>
 <context>
     <name>TextReport</name>
