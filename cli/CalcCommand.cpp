@@ -4,6 +4,7 @@
 #include "cli/Calculation.h"
 #include "cli/OutputStream.h"
 #include "cli/PlotLoader.h"
+#include "cli/PlotText.h"
 #include "cli/RowWriter.h"
 #include "cli/SweepRunner.h"
 #include "cli/TextReport.h"
@@ -122,20 +123,8 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         request.Size = options.PlotSize;
         request.Wavelengths = wavelengths;
         request.White = {white.Point.X, white.Point.Y};
-        request.WhiteName = white.Name.isEmpty()
-                                ? pelmora::FormatResult(white.Point.X, u'.') + u',' +
-                                      pelmora::FormatResult(white.Point.Y, u'.')
-                                : white.Name;
-        // A legend is read at a glance: one decimal of the share, cut rather than rounded
-        // so that 100.0 means the whole reference.
-        const pelmora::GamutCoverage coverage = calculation.Coverage();
-        for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
-            request.ReferenceLegends
-                << tr("%1, %2 % covered in xy")
-                       .arg(QString::fromUtf8(pelmora::ReferenceGamuts[k].Name),
-                            QString::number(
-                                std::floor(1000.0 * coverage.ReferenceXY[k].Share) / 10.0, 'f', 1));
-        }
+        request.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
+        request.ReferenceLegends = PlotText::ReferenceLegends(calculation.Coverage());
         QString error;
         if (!plot->SaveDiagram(&request, &error)) {
             ReportError(tr("--plot '%1': %2").arg(options.PlotPath, error));

@@ -3,8 +3,10 @@
 #include "cli/OutputStream.h"
 
 #include <QByteArray>
-#include <QString>
 
+#include <algorithm>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace pelmora {
@@ -13,21 +15,161 @@ namespace {
 
 constexpr qint64 kQuietMs = 500;
 constexpr qint64 kRedrawMs = 100;
-constexpr int kBarWidth = 30;
-constexpr int kLineWidth = 78;
+constexpr int kLongestBar = 30;
+constexpr int kShortestBar = 10;
+// Where the terminal's width is not known.
+constexpr int kDefaultColumns = 80;
+constexpr int kMostColumns = 512;
+
+// What a signal handler needs to wipe the bar: blanks, and how many of them cover it.
+char g_Blanks[kMostColumns];
+volatile std::sig_atomic_t g_ShownColumns = 0;
+
+extern "C" void WipeAndDie(int signal)
+{
+    const int columns = g_ShownColumns;
+    if (columns > 0 && ::write(STDERR_FILENO, "\r", 1) == 1 &&
+        ::write(STDERR_FILENO, g_Blanks, static_cast<std::size_t>(columns)) == columns &&
+        ::write(STDERR_FILENO, "\r", 1) == 1) {
+    }
+    // SA_RESETHAND has put back the default action: the signal, raised again, ends the
+    // program as soon as this handler returns.
+    ::raise(signal);
+}
+
+// The display columns of a character, whatever the C library's locale: two for the wide
+// and full-width forms (Chinese among them), none for a combining mark, else one.
+int CharacterColumns(char32_t c)
+{
+    struct Range
+    {
+        char32_t First, Last;
+    };
+    static constexpr Range kWide[] = {
+        {0x1100, 0x115f},   {0x2e80, 0x303e},   {0x3041, 0x33ff}, {0x3400, 0x4dbf},
+        {0x4e00, 0x9fff},   {0xa000, 0xa4cf},   {0xac00, 0xd7a3}, {0xf900, 0xfaff},
+        {0xfe30, 0xfe4f},   {0xff00, 0xff60},   {0xffe0, 0xffe6}, {0x1f300, 0x1f64f},
+        {0x1f900, 0x1f9ff}, {0x20000, 0x3fffd},
+    };
+    for (const Range &range : kWide) {
+        if (c >= range.First && c <= range.Last)
+            return 2;
+    }
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+                   category == QChar::Other_Format
+               ? 0
+               : 1;
+}
+
+int Columns(const QString &text)
+{
+    int columns = 0;
+    for (const char32_t c : text.toUcs4())
+        columns += CharacterColumns(c);
+    return columns;
+}
+
+// The longest start of text that takes at most columns display columns.
+QString CutToColumns(const QString &text, int columns)
+{
+    QString cut;
+    int used = 0;
+    for (const char32_t c : text.toUcs4()) {
+        used += CharacterColumns(c);
+        if (used > columns)
+            break;
+        cut += QString::fromUcs4(&c, 1);
+    }
+    return cut;
+}
+
+int TerminalColumns(int descriptor)
+{
+    winsize size{};
+    if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return kDefaultColumns;
+    return size.ws_col;
+}
 
 } // namespace
 
+bool ProgressBar::ShowsApart(int outputDescriptor, int errorDescriptor)
+{
+    if (::isatty(errorDescriptor) != 1)
+        return false;
+    struct stat output
+    {
+    };
+    struct stat error
+    {
+    };
+    // No rows can reach a standard output that is closed.
+    if (::fstat(outputDescriptor, &output) != 0 || ::fstat(errorDescriptor, &error) != 0)
+        return true;
+    if (output.st_dev == error.st_dev && output.st_ino == error.st_ino)
+        return false;
+    if (S_ISCHR(output.st_mode) && S_ISCHR(error.st_mode) && output.st_rdev == error.st_rdev)
+        return false;
+    // /dev/tty is another name for the controlling terminal: both descriptors lead to the
+    // same terminal when both belong to this session.
+    pid_t outputSession = 0;
+    pid_t errorSession = 0;
+    return !(::isatty(outputDescriptor) == 1 &&
+             ::ioctl(outputDescriptor, TIOCGSID, &outputSession) == 0 &&
+             ::ioctl(errorDescriptor, TIOCGSID, &errorSession) == 0 &&
+             outputSession == errorSession);
+}
+
+QString ProgressBar::Line(std::int64_t done, std::int64_t total, int columns)
+{
+    const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+    const int percent = static_cast<int>(share * 100);
+    // The bar as long as the line leaves room for, up to its full length; without it where
+    // it would be too short to read; the words cut at the end where even they do not fit.
+    const QString withBar =
+        tr("[%1] %2% %3 of %4 rows").arg(QString()).arg(percent).arg(done).arg(total);
+    const int barColumns = std::min(kLongestBar, columns - Columns(withBar));
+    if (barColumns >= kShortestBar) {
+        const int filled = std::clamp(static_cast<int>(share * barColumns), 0, barColumns);
+        const QString bar = QString(filled, u'#') + QString(barColumns - filled, u'.');
+        return tr("[%1] %2% %3 of %4 rows").arg(bar).arg(percent).arg(done).arg(total);
+    }
+    return CutToColumns(tr("%1% %2 of %3 rows").arg(percent).arg(done).arg(total), columns);
+}
+
 ProgressBar::ProgressBar(std::int64_t total)
-    : m_Total(total), m_Terminal(::isatty(STDERR_FILENO) == 1)
+    : m_Total(total), m_Terminal(ShowsApart(STDOUT_FILENO, STDERR_FILENO)),
+      m_Signals({SIGINT, SIGTERM, SIGHUP, SIGPIPE})
 {
     m_Timer.start();
+    if (!m_Terminal)
+        return;
+    std::fill(std::begin(g_Blanks), std::end(g_Blanks), ' ');
+    g_ShownColumns = 0;
+    struct sigaction wipe
+    {
+    };
+    wipe.sa_handler = WipeAndDie;
+    sigemptyset(&wipe.sa_mask);
+    wipe.sa_flags = SA_RESETHAND;
+    for (std::size_t k = 0; k < m_Signals.size(); ++k) {
+        // A signal that the program was started to ignore stays ignored.
+        if (::sigaction(m_Signals[k], nullptr, &m_Previous[k]) == 0 &&
+            m_Previous[k].sa_handler == SIG_DFL)
+            m_Handled[k] = ::sigaction(m_Signals[k], &wipe, nullptr) == 0;
+    }
 }
 
 ProgressBar::~ProgressBar()
 {
-    if (m_Shown)
-        WriteToStandardError('\r' + QByteArray(kLineWidth, ' ') + '\r');
+    for (std::size_t k = 0; k < m_Signals.size(); ++k) {
+        if (m_Handled[k])
+            ::sigaction(m_Signals[k], &m_Previous[k], nullptr);
+    }
+    g_ShownColumns = 0;
+    if (m_Shown > 0)
+        WriteToStandardError('\r' + QByteArray(m_Shown, ' ') + '\r');
 }
 
 void ProgressBar::Update(std::int64_t done)
@@ -43,17 +185,18 @@ void ProgressBar::Update(std::int64_t done)
 
 void ProgressBar::Draw(std::int64_t done)
 {
-    m_Shown = true;
-    const double share =
-        m_Total > 0 ? static_cast<double>(done) / static_cast<double>(m_Total) : 1.0;
-    const int filled = static_cast<int>(share * kBarWidth);
-    const QString bar = QString(filled, u'#') + QString(kBarWidth - filled, u'.');
-    const QString line = tr("[%1] %2% %3 of %4 rows")
-                             .arg(bar)
-                             .arg(static_cast<int>(share * 100))
-                             .arg(done)
-                             .arg(m_Total);
-    WriteToStandardError('\r' + line.leftJustified(kLineWidth).toLocal8Bit());
+    // One column short of the width: a line that fills it would wrap on some terminals.
+    const int columns = std::min(TerminalColumns(STDERR_FILENO), kMostColumns) - 1;
+    if (columns < 1)
+        return;
+    const QString line = Line(done, m_Total, columns);
+    const int width = Columns(line);
+    // Blanks over what is left of a longer line before, as far as this width reaches.
+    const int cover = std::max(width, std::min(m_Shown, columns));
+    m_Shown = cover;
+    // On an interrupt the terminal may have echoed ^C after the bar: wiped with it.
+    g_ShownColumns = std::min(cover + 2, columns);
+    WriteToStandardError('\r' + line.toLocal8Bit() + QByteArray(cover - width, ' '));
 }
 
 } // namespace pelmora

@@ -2,14 +2,21 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QString>
 #include <QtGlobal>
 
+#include <array>
+#include <csignal>
 #include <cstdint>
 
 namespace pelmora {
 
-// A bar on standard error for a long sweep: only when standard error is a terminal, and
-// only once the work has run longer than a moment. It is wiped when the work ends.
+// A bar on standard error for a long sweep, only where it cannot mix with the rows: when
+// standard error is a terminal and standard output is not that terminal (nor the same file),
+// and only once the work has run longer than a moment. Each drawing fits the terminal's
+// width at that time; the bar is wiped when the work ends, and when SIGINT, SIGTERM, SIGHUP or
+// SIGPIPE (a reader gone) ends the program, which then dies by that signal as it would
+// without the bar.
 class ProgressBar
 {
     Q_DECLARE_TR_FUNCTIONS(ProgressBar)
@@ -21,14 +28,22 @@ public:
 
     void Update(std::int64_t done);
 
+    // Whether a bar on errorDescriptor stays apart from what goes to outputDescriptor.
+    static bool ShowsApart(int outputDescriptor, int errorDescriptor);
+    // The line for done of total rows in at most columns display columns.
+    static QString Line(std::int64_t done, std::int64_t total, int columns);
+
 private:
     void Draw(std::int64_t done);
 
     std::int64_t m_Total;
     bool m_Terminal;
-    bool m_Shown = false;
+    int m_Shown = 0; // columns of the bar's line now on the terminal
     qint64 m_LastDrawMs = 0;
     QElapsedTimer m_Timer;
+    std::array<int, 4> m_Signals{};
+    std::array<struct sigaction, 4> m_Previous{};
+    std::array<bool, 4> m_Handled{};
 };
 
 } // namespace pelmora

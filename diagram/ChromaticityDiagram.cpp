@@ -15,7 +15,14 @@
 #include <QSvgGenerator>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <numbers>
+#include <span>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace pelmora {
 namespace {
@@ -41,6 +48,11 @@ constexpr double kLocusPen = 0.25;
 constexpr double kMarkPen = 0.15;
 constexpr double kMarkLength = 0.9;
 constexpr double kMarkLabelGap = 1.8;
+// The least distance between the feet of two marks drawn on the locus.
+constexpr double kMarkSpacing = 0.7;
+// The least room between a label and anything else.
+constexpr double kLabelClearance = 0.2;
+constexpr double kAxisLabelGap = 1.3;
 constexpr double kReferencePen = 0.3;
 constexpr double kPrimariesPen = 0.35;
 constexpr double kCornerDot = 0.7;
@@ -51,8 +63,8 @@ constexpr double kLegendPadding = 0.8;
 constexpr double kLegendSample = 3.5;
 
 // Wavelength marks every 10 nm along the curved part of the locus (beyond 700 nm every row
-// is the same point), labelled at the usual ones where no primary is within 5 nm and its
-// corner's label leaves room.
+// is the same point), labelled at the usual ones where no primary is within 5 nm and there is
+// room.
 constexpr std::int32_t kFirstMark = 380;
 constexpr std::int32_t kLastMark = 700;
 constexpr std::array<std::int32_t, 17> kLabelledMarks = {
@@ -225,61 +237,302 @@ QPointF OutwardAt(const DiagramFrame &frame, std::span<const ChromaticityXY> loc
     return length > 0.0 ? outward / length : QPointF(0.0, 0.0);
 }
 
-// Where each corner's wavelength goes: away from the triangle's middle, kept inside the plot
-// so that it stays clear of the axes' labels.
-struct CornerLabel
+QFont LabelFont(const DiagramFrame &frame)
 {
-    QRectF Rect;
-    QString Text;
-};
+    return DiagramFont(kLabelFont * frame.Unit());
+}
 
 QFont CornerFont(const DiagramFrame &frame)
 {
     return DiagramFont(kLabelFont * frame.Unit(), true);
 }
 
-std::array<CornerLabel, 3> CornerLabels(const DiagramFrame &frame, const DiagramContent &content)
+QFont TitleFont(const DiagramFrame &frame)
+{
+    return DiagramFont(kTitleFont * frame.Unit(), false, true);
+}
+
+QPolygonF TrianglePolygon(const DiagramFrame &frame, const Triangle &t)
+{
+    return QPolygonF({frame.ToPixel(t[0]), frame.ToPixel(t[1]), frame.ToPixel(t[2])});
+}
+
+QPointF Normalised(QPointF v)
+{
+    const double length = std::hypot(v.x(), v.y());
+    return length > 0.0 ? v / length : QPointF(0.0, 0.0);
+}
+
+// The primaries' wavelengths, then each reference's text.
+QStringList LegendTexts(const DiagramContent &content)
+{
+    QStringList texts = {u"%1 / %2 / %3 nm"_s.arg(content.Wavelengths[0])
+                             .arg(content.Wavelengths[1])
+                             .arg(content.Wavelengths[2])};
+    for (std::size_t r = 0; r < ReferenceGamuts.size(); ++r) {
+        const auto i = static_cast<qsizetype>(r);
+        texts.append(i < content.ReferenceLegends.size()
+                         ? content.ReferenceLegends[i]
+                         : QString::fromLatin1(ReferenceGamuts[r].Name));
+    }
+    return texts;
+}
+
+double LegendRow(const DiagramFrame &frame)
+{
+    return QFontMetricsF(LabelFont(frame)).height() * 1.3;
+}
+
+// In the plot's top right corner, which the locus leaves empty.
+QRectF LegendBox(const DiagramFrame &frame, const QStringList &texts)
 {
     const double unit = frame.Unit();
+    const QFontMetricsF metrics(LabelFont(frame));
+    double textWidth = 0.0;
+    for (const QString &text : texts)
+        textWidth = std::max(textWidth, metrics.size(Qt::TextSingleLine, text).width());
+    const double padding = kLegendPadding * unit;
+    const QSizeF size(padding * 3.0 + kLegendSample * unit + textWidth,
+                      padding * 2.0 + LegendRow(frame) * static_cast<double>(texts.size()));
+    const QRectF plot = frame.Plot();
+    return {plot.right() - kLegendInset * unit - size.width(), plot.top() + kLegendInset * unit,
+            size.width(), size.height()};
+}
+
+// Whether a line meets a rectangle: an end inside it, or crossing one of its sides.
+bool Meets(const QLineF &line, const QRectF &rect)
+{
+    if (rect.contains(line.p1()) || rect.contains(line.p2()))
+        return true;
+    const std::array<QLineF, 4> sides = {
+        QLineF(rect.topLeft(), rect.topRight()), QLineF(rect.topRight(), rect.bottomRight()),
+        QLineF(rect.bottomRight(), rect.bottomLeft()), QLineF(rect.bottomLeft(), rect.topLeft())};
+    return std::any_of(sides.begin(), sides.end(), [&line](const QLineF &side) {
+        return line.intersects(side, nullptr) == QLineF::BoundedIntersection;
+    });
+}
+
+// The room left for labels: inside its bounds, a little clear of every text, mark and line
+// taken so far.
+class Room
+{
+public:
+    Room(const QRectF &bounds, double clearance) : m_Bounds(bounds), m_Clearance(clearance) {}
+
+    void Take(const QRectF &rect) { m_Rects.push_back(rect); }
+    void Take(const QLineF &line, double width) { m_Lines.push_back({line, width / 2.0}); }
+
+    bool Free(const QRectF &rect, const QPainterPath *avoid = nullptr) const
+    {
+        if (!m_Bounds.contains(rect))
+            return false;
+        const double c = m_Clearance;
+        const QRectF wide = rect.adjusted(-c, -c, c, c);
+        if (avoid && avoid->intersects(wide))
+            return false;
+        if (std::any_of(m_Rects.begin(), m_Rects.end(),
+                        [&wide](const QRectF &taken) { return taken.intersects(wide); }))
+            return false;
+        return std::none_of(m_Lines.begin(), m_Lines.end(), [&wide](const Line &taken) {
+            const double h = taken.HalfWidth;
+            return Meets(taken.Segment, wide.adjusted(-h, -h, h, h));
+        });
+    }
+
+private:
+    struct Line
+    {
+        QLineF Segment;
+        double HalfWidth;
+    };
+    QRectF m_Bounds;
+    double m_Clearance;
+    std::vector<QRectF> m_Rects;
+    std::vector<Line> m_Lines;
+};
+
+// Places to try for a label set off from a point: directions in steps of 22.5 degrees around
+// the preferred one, up to maxSteps either way, at each distance; the nearest in angle and
+// distance first.
+std::vector<QRectF> Candidates(const QFont &font, QPointF point, QPointF preferred,
+                               const QString &text, std::span<const double> distances, int maxSteps)
+{
+    constexpr int kDirections = 16;
+    struct Candidate
+    {
+        double Cost;
+        QRectF Rect;
+    };
+    std::vector<Candidate> candidates;
+    const double base = std::atan2(preferred.y(), preferred.x());
+    for (std::size_t d = 0; d < distances.size(); ++d) {
+        for (int step = -maxSteps; step <= maxSteps; ++step) {
+            if (step == kDirections / 2 && maxSteps >= kDirections / 2)
+                continue; // the same direction as -8
+            const double angle = base + step * (2.0 * std::numbers::pi / kDirections);
+            const QPointF direction(std::cos(angle), std::sin(angle));
+            candidates.push_back({std::abs(step) + 1.5 * static_cast<double>(d),
+                                  LabelRect(font, point + direction * distances[d], text,
+                                            SideOf(direction.x()), SideOf(direction.y()))});
+        }
+    }
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate &a, const Candidate &b) { return a.Cost < b.Cost; });
+    std::vector<QRectF> rects;
+    rects.reserve(candidates.size());
+    for (const Candidate &candidate : candidates)
+        rects.push_back(candidate.Rect);
+    return rects;
+}
+
+// The wavelengths whose marks are drawn: the locus's two ends first, then every other one
+// whose foot is far enough from all those kept, so that the crowded ends show apart.
+std::vector<std::int32_t> DrawnMarks(const DiagramFrame &frame,
+                                     std::span<const ChromaticityXY> locus)
+{
+    std::vector<std::int32_t> order = {kFirstMark, kLastMark};
+    for (std::int32_t wavelength = kFirstMark + 10; wavelength < kLastMark; wavelength += 10)
+        order.push_back(wavelength);
+    std::vector<std::int32_t> kept;
+    std::vector<QPointF> feet;
+    for (const std::int32_t wavelength : order) {
+        const QPointF at = frame.ToPixel(locus[SpectralTableSet::Index(wavelength)]);
+        if (std::any_of(feet.begin(), feet.end(), [&](QPointF foot) {
+                return std::hypot(foot.x() - at.x(), foot.y() - at.y()) <
+                       kMarkSpacing * frame.Unit();
+            }))
+            continue;
+        kept.push_back(wavelength);
+        feet.push_back(at);
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+DiagramLayout LayOut(const DiagramFrame &frame, const GamutCalculator &gamut,
+                     const DiagramContent &content)
+{
+    using Kind = DiagramLayout::Kind;
+    const double unit = frame.Unit();
+    const std::span<const ChromaticityXY> locus = gamut.LocusXY();
+    DiagramLayout layout;
+    layout.Plot = frame.Plot();
+    layout.EdgeWidth = kPrimariesPen * unit;
+    layout.TickWidth = kMarkPen * unit;
+
+    // What has its place already: the axes' labels and titles, and the legend.
+    const QFont labelFont = LabelFont(frame);
+    for (int i = 0; i * kGridStep < kXMax + 1e-9; ++i) {
+        const QString text = QString::number(i * kGridStep, 'f', 1);
+        layout.Labels.append(
+            {LabelRect(labelFont,
+                       frame.ToPixel({i * kGridStep, 0.0}) + QPointF(0.0, kAxisLabelGap * unit),
+                       text, 0, 1),
+             text, Kind::AxisTick});
+    }
+    for (int i = 0; i * kGridStep < kYMax + 1e-9; ++i) {
+        const QString text = QString::number(i * kGridStep, 'f', 1);
+        layout.Labels.append(
+            {LabelRect(labelFont,
+                       frame.ToPixel({0.0, i * kGridStep}) - QPointF(kAxisLabelGap * unit, 0.0),
+                       text, -1, 0),
+             text, Kind::AxisTick});
+    }
+    const QRectF plot = frame.Plot();
+    const QFont titleFont = TitleFont(frame);
+    layout.Labels.append(
+        {LabelRect(titleFont, QPointF(plot.center().x(), plot.bottom() + 4.2 * unit), u"x"_s, 0, 1),
+         u"x"_s, Kind::AxisTitle});
+    layout.Labels.append(
+        {LabelRect(titleFont, QPointF(plot.left() - 6.2 * unit, plot.center().y()), u"y"_s, -1, 0),
+         u"y"_s, Kind::AxisTitle});
+    layout.Labels.append({LegendBox(frame, LegendTexts(content)), QString(), Kind::Legend});
+
+    // Every label placed here stays inside the plot, clear of its frame.
+    const double inset = kFramePen * unit;
+    Room room(plot.adjusted(inset, inset, -inset, -inset), kLabelClearance * unit);
+    for (const DiagramLayout::Label &label : layout.Labels)
+        room.Take(label.Rect);
+
     std::array<QPointF, 3> corners;
     for (std::size_t k = 0; k < 3; ++k)
         corners[k] = frame.ToPixel(content.Primaries[k]);
-    const QPointF middle = (corners[0] + corners[1] + corners[2]) / 3.0;
-    const QRectF plot = frame.Plot().adjusted(0.3 * unit, 0.3 * unit, -0.3 * unit, -0.3 * unit);
-    std::array<CornerLabel, 3> labels;
-    for (std::size_t k = 0; k < 3; ++k) {
-        QPointF away = corners[k] - middle;
-        const double length = std::hypot(away.x(), away.y());
-        away = length > 0.0 ? away / length : QPointF(0.0, -1.0);
-        const QString text = u"%1 nm"_s.arg(content.Wavelengths[k]);
-        QRectF rect = LabelRect(CornerFont(frame), corners[k] + away * (kCornerLabelGap * unit),
-                                text, SideOf(away.x()), SideOf(away.y()));
-        rect.translate(
-            std::max(0.0, plot.left() - rect.left()) + std::min(0.0, plot.right() - rect.right()),
-            std::max(0.0, plot.top() - rect.top()) + std::min(0.0, plot.bottom() - rect.bottom()));
-        labels[k] = {rect, text};
+    for (const QPointF &corner : corners) {
+        const double r = kCornerDot * unit;
+        layout.Markers.append(QRectF(corner - QPointF(r, r), QSizeF(2.0 * r, 2.0 * r)));
     }
-    return labels;
-}
-
-// The locus's outline with the line of purples, and its wavelength marks and labels.
-void DrawLocus(QPainter &painter, const DiagramFrame &frame, std::span<const ChromaticityXY> locus,
-               const QPainterPath &path, const DiagramContent &content)
-{
-    const std::array<CornerLabel, 3> corners = CornerLabels(frame, content);
-    const double unit = frame.Unit();
-    QPen pen(kLocusColour, kLocusPen * unit);
-    pen.setJoinStyle(Qt::RoundJoin);
-    painter.setPen(pen);
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-
-    painter.setFont(DiagramFont(kLabelFont * unit));
-    for (std::int32_t wavelength = kFirstMark; wavelength <= kLastMark; wavelength += 10) {
+    const QPointF white = frame.ToPixel(content.White);
+    const double whiteReach = (kWhiteMark + kFramePen / 2.0) * unit;
+    layout.Markers.append(QRectF(white - QPointF(whiteReach, whiteReach),
+                                 QSizeF(2.0 * whiteReach, 2.0 * whiteReach)));
+    for (const QRectF &mark : layout.Markers)
+        room.Take(mark);
+    for (std::size_t k = 0; k < 3; ++k) {
+        layout.Edges.append(QLineF(corners[k], corners[(k + 1) % 3]));
+        room.Take(layout.Edges.back(), layout.EdgeWidth);
+    }
+    const std::vector<std::int32_t> marks = DrawnMarks(frame, locus);
+    std::vector<QPointF> outwards;
+    for (const std::int32_t wavelength : marks) {
         const QPointF at = frame.ToPixel(locus[SpectralTableSet::Index(wavelength)]);
-        const QPointF outward = OutwardAt(frame, locus, wavelength);
-        painter.setPen(QPen(kLocusColour, kMarkPen * unit));
-        painter.drawLine(at, at + outward * (kMarkLength * unit));
+        outwards.push_back(OutwardAt(frame, locus, wavelength));
+        layout.Ticks.append(QLineF(at, at + outwards.back() * (kMarkLength * unit)));
+        room.Take(layout.Ticks.back(), layout.TickWidth);
+    }
+    const QPainterPath locusPath = LocusPath(frame, locus);
+
+    // The corners' wavelengths: outside the locus near the corner where there is room, else
+    // wherever is free nearest; never left out.
+    const QPointF middle = (corners[0] + corners[1] + corners[2]) / 3.0;
+    const QFont cornerFont = CornerFont(frame);
+    const std::array<double, 5> cornerDistances = {1.0, 1.6, 2.4, 3.4, 4.8};
+    for (std::size_t k = 0; k < 3; ++k) {
+        const QString text = u"%1 nm"_s.arg(content.Wavelengths[k]);
+        const QPointF away = Normalised(corners[k] - middle);
+        const QPointF outward = OutwardAt(frame, locus, content.Wavelengths[k]);
+        QPointF preferred = Normalised(away + outward);
+        if (preferred.isNull())
+            preferred = QPointF(0.0, -1.0);
+        std::array<double, 5> distances{};
+        for (std::size_t d = 0; d < distances.size(); ++d)
+            distances[d] = cornerDistances[d] * kCornerLabelGap * unit;
+        const std::vector<QRectF> candidates =
+            Candidates(cornerFont, corners[k], preferred, text, distances, 8);
+        const auto near = std::span<const double>(distances).first(2);
+        const std::vector<QRectF> outside =
+            Candidates(cornerFont, corners[k], preferred, text, near, 8);
+        auto found = std::find_if(outside.begin(), outside.end(),
+                                  [&](const QRectF &rect) { return room.Free(rect, &locusPath); });
+        QRectF rect;
+        if (found != outside.end()) {
+            rect = *found;
+        } else {
+            const auto anywhere = std::find_if(candidates.begin(), candidates.end(),
+                                               [&](const QRectF &r) { return room.Free(r); });
+            rect = anywhere != candidates.end() ? *anywhere : candidates.front();
+        }
+        layout.Labels.append({rect, text, Kind::Corner});
+        room.Take(rect);
+    }
+
+    // The white point's name: to its lower right where free, else nearest around it.
+    {
+        const std::array<double, 4> distances = {1.3 * unit, 2.2 * unit, 3.5 * unit, 5.0 * unit};
+        const std::vector<QRectF> candidates =
+            Candidates(labelFont, white, QPointF(2.0, 1.0), content.WhiteName, distances, 8);
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](const QRectF &r) { return room.Free(r); });
+        const QRectF rect = found != candidates.end() ? *found : candidates.front();
+        layout.Labels.append({rect, content.WhiteName, Kind::White});
+        room.Take(rect);
+    }
+
+    // The usual marks' wavelengths, outside the locus near the mark; where no primary is
+    // within 5 nm (its corner says it) and where there is room.
+    const std::array<double, 3> markDistances = {kMarkLabelGap * unit, 1.6 * kMarkLabelGap * unit,
+                                                 2.4 * kMarkLabelGap * unit};
+    for (std::size_t m = 0; m < marks.size(); ++m) {
+        const std::int32_t wavelength = marks[m];
         const bool usual = std::find(kLabelledMarks.begin(), kLabelledMarks.end(), wavelength) !=
                            kLabelledMarks.end();
         const bool nearPrimary =
@@ -288,22 +541,44 @@ void DrawLocus(QPainter &painter, const DiagramFrame &frame, std::span<const Chr
         if (!usual || nearPrimary)
             continue;
         const QString text = QString::number(wavelength);
-        const QPointF anchor = at + outward * (kMarkLabelGap * unit);
-        const QRectF rect =
-            LabelRect(painter.font(), anchor, text, SideOf(outward.x()), SideOf(outward.y()));
-        // A corner's label has the place.
-        if (std::any_of(corners.begin(), corners.end(), [&rect](const CornerLabel &corner) {
-                return corner.Rect.intersects(rect);
-            }))
+        const std::vector<QRectF> candidates =
+            Candidates(labelFont, layout.Ticks[static_cast<qsizetype>(m)].p1(), outwards[m], text,
+                       markDistances, 2);
+        const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                        [&](const QRectF &r) { return room.Free(r, &locusPath); });
+        if (found == candidates.end())
             continue;
-        painter.setPen(kTextColour);
-        DrawLabel(painter, anchor, text, SideOf(outward.x()), SideOf(outward.y()));
+        layout.Labels.append({*found, text, Kind::Mark});
+        room.Take(*found);
+    }
+    return layout;
+}
+
+void DrawLabels(QPainter &painter, const DiagramLayout &layout, DiagramLayout::Kind kind)
+{
+    for (const DiagramLayout::Label &label : layout.Labels) {
+        if (label.What == kind)
+            painter.drawText(label.Rect, Qt::AlignCenter, label.Text);
     }
 }
 
-QPolygonF TrianglePolygon(const DiagramFrame &frame, const Triangle &t)
+// The locus's outline with the line of purples, and its wavelength marks and labels.
+void DrawLocus(QPainter &painter, const DiagramFrame &frame, const QPainterPath &path,
+               const DiagramLayout &layout)
 {
-    return QPolygonF({frame.ToPixel(t[0]), frame.ToPixel(t[1]), frame.ToPixel(t[2])});
+    const double unit = frame.Unit();
+    QPen pen(kLocusColour, kLocusPen * unit);
+    pen.setJoinStyle(Qt::RoundJoin);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(path);
+
+    painter.setPen(QPen(kLocusColour, layout.TickWidth));
+    for (const QLineF &tick : layout.Ticks)
+        painter.drawLine(tick);
+    painter.setPen(kTextColour);
+    painter.setFont(LabelFont(frame));
+    DrawLabels(painter, layout, DiagramLayout::Kind::Mark);
 }
 
 void DrawReferences(QPainter &painter, const DiagramFrame &frame)
@@ -318,11 +593,12 @@ void DrawReferences(QPainter &painter, const DiagramFrame &frame)
     }
 }
 
-void DrawPrimaries(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content)
+void DrawPrimaries(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content,
+                   const DiagramLayout &layout)
 {
     const double unit = frame.Unit();
     const QColor colour = QColor::fromRgb(kDiagramPrimaries);
-    QPen pen(colour, kPrimariesPen * unit);
+    QPen pen(colour, layout.EdgeWidth);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
@@ -336,11 +612,11 @@ void DrawPrimaries(QPainter &painter, const DiagramFrame &frame, const DiagramCo
 
     painter.setPen(kTextColour);
     painter.setFont(CornerFont(frame));
-    for (const CornerLabel &label : CornerLabels(frame, content))
-        painter.drawText(label.Rect, Qt::AlignCenter, label.Text);
+    DrawLabels(painter, layout, DiagramLayout::Kind::Corner);
 }
 
-void DrawWhitePoint(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content)
+void DrawWhitePoint(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content,
+                    const DiagramLayout &layout)
 {
     const double unit = frame.Unit();
     const QPointF at = frame.ToPixel(content.White);
@@ -350,37 +626,25 @@ void DrawWhitePoint(QPainter &painter, const DiagramFrame &frame, const DiagramC
     painter.drawLine(at - QPointF(kWhiteMark * unit, 0.0), at + QPointF(kWhiteMark * unit, 0.0));
     painter.drawLine(at - QPointF(0.0, kWhiteMark * unit), at + QPointF(0.0, kWhiteMark * unit));
     painter.setPen(kTextColour);
-    painter.setFont(DiagramFont(kLabelFont * unit));
-    DrawLabel(painter, at + QPointF(1.2 * unit, 0.6 * unit), content.WhiteName, 1, 1);
+    painter.setFont(LabelFont(frame));
+    DrawLabels(painter, layout, DiagramLayout::Kind::White);
 }
 
-// In the plot's top right corner, which the locus leaves empty: the primaries and each
-// reference with its line.
-void DrawLegend(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content)
+// The primaries and each reference with its line.
+void DrawLegend(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content,
+                const DiagramLayout &layout)
 {
     const double unit = frame.Unit();
-    painter.setFont(DiagramFont(kLabelFont * unit));
-    const QFontMetricsF metrics(painter.font());
-    QStringList texts = {u"%1 / %2 / %3 nm"_s.arg(content.Wavelengths[0])
-                             .arg(content.Wavelengths[1])
-                             .arg(content.Wavelengths[2])};
-    for (std::size_t r = 0; r < ReferenceGamuts.size(); ++r) {
-        const auto i = static_cast<qsizetype>(r);
-        texts.append(i < content.ReferenceLegends.size()
-                         ? content.ReferenceLegends[i]
-                         : QString::fromLatin1(ReferenceGamuts[r].Name));
-    }
-    double textWidth = 0.0;
-    for (const QString &text : texts)
-        textWidth = std::max(textWidth, metrics.size(Qt::TextSingleLine, text).width());
-    const double row = metrics.height() * 1.3;
+    painter.setFont(LabelFont(frame));
+    const QStringList texts = LegendTexts(content);
+    const auto legend =
+        std::find_if(layout.Labels.begin(), layout.Labels.end(), [](const DiagramLayout::Label &l) {
+            return l.What == DiagramLayout::Kind::Legend;
+        });
+    const QRectF box = legend->Rect;
+    const double row = LegendRow(frame);
     const double padding = kLegendPadding * unit;
     const double sample = kLegendSample * unit;
-    const QSizeF size(padding * 3.0 + sample + textWidth,
-                      padding * 2.0 + row * static_cast<double>(texts.size()));
-    const QRectF plot = frame.Plot();
-    const QRectF box(plot.right() - kLegendInset * unit - size.width(),
-                     plot.top() + kLegendInset * unit, size.width(), size.height());
     painter.setPen(QPen(kLegendBorder, kGridPen * unit));
     painter.setBrush(Qt::white);
     painter.drawRect(box);
@@ -399,33 +663,26 @@ void DrawLegend(QPainter &painter, const DiagramFrame &frame, const DiagramConte
     }
 }
 
-void DrawAxes(QPainter &painter, const DiagramFrame &frame)
+void DrawAxes(QPainter &painter, const DiagramFrame &frame, const DiagramLayout &layout)
 {
     const double unit = frame.Unit();
     const QRectF plot = frame.Plot();
     painter.setPen(QPen(kFrameColour, kFramePen * unit));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
-    painter.setFont(DiagramFont(kLabelFont * unit));
     for (int i = 0; i * kGridStep < kXMax + 1e-9; ++i) {
         const QPointF at = frame.ToPixel({i * kGridStep, 0.0});
-        painter.setPen(QPen(kFrameColour, kFramePen * unit));
         painter.drawLine(at, at + QPointF(0.0, kAxisTick * unit));
-        painter.setPen(kTextColour);
-        DrawLabel(painter, at + QPointF(0.0, 1.3 * unit), QString::number(i * kGridStep, 'f', 1), 0,
-                  1);
     }
     for (int i = 0; i * kGridStep < kYMax + 1e-9; ++i) {
         const QPointF at = frame.ToPixel({0.0, i * kGridStep});
-        painter.setPen(QPen(kFrameColour, kFramePen * unit));
         painter.drawLine(at, at - QPointF(kAxisTick * unit, 0.0));
-        painter.setPen(kTextColour);
-        DrawLabel(painter, at - QPointF(1.3 * unit, 0.0), QString::number(i * kGridStep, 'f', 1),
-                  -1, 0);
     }
-    painter.setFont(DiagramFont(kTitleFont * unit, false, true));
-    DrawLabel(painter, QPointF(plot.center().x(), plot.bottom() + 4.2 * unit), u"x"_s, 0, 1);
-    DrawLabel(painter, QPointF(plot.left() - 6.2 * unit, plot.center().y()), u"y"_s, -1, 0);
+    painter.setPen(kTextColour);
+    painter.setFont(LabelFont(frame));
+    DrawLabels(painter, layout, DiagramLayout::Kind::AxisTick);
+    painter.setFont(TitleFont(frame));
+    DrawLabels(painter, layout, DiagramLayout::Kind::AxisTitle);
 }
 
 QString Reason(const QString &path, const QString &why)
@@ -471,6 +728,12 @@ ChromaticityXY DiagramFrame::FromPixel(QPointF pixel) const
     return {(pixel.x() - m_Plot.left()) / m_Scale, (m_Plot.bottom() - pixel.y()) / m_Scale};
 }
 
+DiagramLayout LayOutChromaticityDiagram(const QRectF &area, const GamutCalculator &gamut,
+                                        const DiagramContent &content)
+{
+    return LayOut(DiagramFrame(area), gamut, content);
+}
+
 void DrawChromaticityDiagram(QPainter &painter, const QRectF &area, const GamutCalculator &gamut,
                              const DiagramContent &content)
 {
@@ -480,15 +743,16 @@ void DrawChromaticityDiagram(QPainter &painter, const QRectF &area, const GamutC
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.fillRect(area, QColor::fromRgb(kDiagramBackground));
+    const DiagramLayout layout = LayOut(frame, gamut, content);
     DrawGrid(painter, frame);
     const QPainterPath path = LocusPath(frame, locus);
     DrawHorseshoe(painter, frame, path);
-    DrawLocus(painter, frame, locus, path, content);
+    DrawLocus(painter, frame, path, layout);
     DrawReferences(painter, frame);
-    DrawPrimaries(painter, frame, content);
-    DrawWhitePoint(painter, frame, content);
-    DrawLegend(painter, frame, content);
-    DrawAxes(painter, frame);
+    DrawPrimaries(painter, frame, content, layout);
+    DrawWhitePoint(painter, frame, content, layout);
+    DrawLegend(painter, frame, content, layout);
+    DrawAxes(painter, frame, layout);
     painter.restore();
 }
 
@@ -548,9 +812,28 @@ QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalc
             return Reason(path, file.errorString());
         return {};
     }
+    // The file that takes the old one's place keeps its mode, and its owner and group where
+    // that is allowed (as root; a user may keep a group of theirs). QSaveFile copies the
+    // permissions as seen by the running user, which for root always include writing.
+    struct stat existing
+    {
+    };
+    const bool replaces = ::stat(QFile::encodeName(path).constData(), &existing) == 0;
     // Not committed, the temporary file goes away with it.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !WriteAll(file, bytes) || !file.commit())
+    if (!file.open(QIODevice::WriteOnly))
+        return Reason(path, file.errorString());
+    if (replaces) {
+        const int descriptor = file.handle();
+        if (::fchown(descriptor, existing.st_uid, existing.st_gid) != 0 &&
+            ::fchown(descriptor, static_cast<uid_t>(-1), existing.st_gid) != 0) {
+            // Neither may be kept by this user: the new file is theirs, as any file they make.
+        }
+        // After the owner: changing it clears the set-user and set-group bits.
+        if (::fchmod(descriptor, existing.st_mode & 07777) != 0)
+            return Reason(path, QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!WriteAll(file, bytes) || !file.commit())
         return Reason(path, file.errorString());
     return {};
 }

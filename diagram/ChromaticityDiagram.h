@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QLineF>
+#include <QList>
 #include <QPointF>
 #include <QRectF>
 #include <QSize>
@@ -22,7 +24,7 @@ struct DiagramContent
     std::array<std::int32_t, 3> Wavelengths{}; // the primaries, red, green, blue
     Triangle Primaries{};                      // their xy
     ChromaticityXY White{};
-    QString WhiteName;            // "D65" or "0.3127,0.3290"
+    QString WhiteName;            // "D65", or "x 0.3127, y 0.3290" for a white of no name
     QStringList ReferenceLegends; // one text per ReferenceGamuts entry, shown in the legend
 };
 
@@ -50,6 +52,32 @@ inline constexpr QRgb kDiagramPrimaries = 0xff000000;
 // BT.709, DCI-P3, BT.2020, dashed: dark enough to show on every colour of the horseshoe.
 inline constexpr std::array<QRgb, 3> kDiagramReferences = {0xff1f2f9a, 0xff9a0f5f, 0xff7a4a00};
 
+// Where the diagram puts its texts, and what the ones it places itself keep clear of, in
+// pixels. The wavelengths at the corners and the white point's name are always placed; a
+// locus mark's number is left out where no place near its mark is free. The locus marks at
+// its crowded ends are drawn only where they stand apart.
+struct DiagramLayout
+{
+    enum class Kind { Corner, White, Mark, AxisTick, AxisTitle, Legend };
+    struct Label
+    {
+        QRectF Rect;
+        QString Text; // empty for the legend's box, which holds several
+        Kind What = Kind::Mark;
+    };
+
+    QRectF Plot;
+    QList<Label> Labels;   // never two that meet
+    QList<QRectF> Markers; // the corners' dots and the white point's mark
+    QList<QLineF> Edges;   // the primaries' triangle, as wide as its pen
+    QList<QLineF> Ticks;   // the wavelength marks drawn on the locus, from the locus out
+    double EdgeWidth = 0;  // the triangle's pen
+    double TickWidth = 0;  // the marks' pen
+};
+
+DiagramLayout LayOutChromaticityDiagram(const QRectF &area, const GamutCalculator &gamut,
+                                        const DiagramContent &content);
+
 // Draws the whole CIE 1931 xy diagram into area (any size; everything scales with it): the
 // spectral locus filled with the colours it stands for, 10-nm marks, the line of purples,
 // the references dashed, the primaries' triangle, the white point, a legend and the axes.
@@ -63,7 +91,8 @@ QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const Gam
                                      const DiagramContent &content);
 
 // Renders to FILE.svg or FILE.png, chosen by the suffix, of the given pixel size, written
-// through QSaveFile so that a failure leaves an existing file as it was. A device or pipe
+// through QSaveFile so that a failure leaves an existing file as it was; a file replaced keeps
+// its mode, and its owner and group where the user may set them. A device or pipe
 // (such as /dev/full) is written straight into, as it cannot be replaced. Returns an empty
 // string on success, else a one-line English reason.
 QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalculator &gamut,

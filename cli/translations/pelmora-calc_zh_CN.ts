@@ -294,10 +294,25 @@
     </message>
 </context>
 <context>
+    <name>PlotText</name>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1，y %2</translation>
+    </message>
+    <message>
+        <source>%1, %2 % covered in xy</source>
+        <translation>%1，xy 覆盖 %2 %</translation>
+    </message>
+</context>
+<context>
     <name>ProgressBar</name>
     <message>
         <source>[%1] %2% %3 of %4 rows</source>
         <translation>[%1] %2% 已完成 %3 / %4 行</translation>
+    </message>
+    <message>
+        <source>%1% %2 of %3 rows</source>
+        <translation>%1% 已完成 %2 / %3 行</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // diagram, and a picture that cannot be written leaving the old file as it was.
 #include "tests/cli/CalcProgram.h"
 
+#include "cli/PlotText.h"
 #include "diagram/ChromaticityDiagram.h"
 
 #include <QFile>
@@ -10,8 +11,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +57,23 @@ QByteArray Contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// Every text of an SVG picture.
+QStringList SvgTexts(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {u"<unreadable>"_s};
+    QStringList texts;
+    QXmlStreamReader xml(&file);
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"text"_s)
+            texts << xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+    }
+    if (xml.hasError())
+        texts << u"<error: %1>"_s.arg(xml.errorString());
+    return texts;
+}
+
 // The lines of standard error that pelmora-calc wrote itself.
 QStringList OwnLines(const QByteArray &err)
 {
@@ -73,9 +94,17 @@ class CalcPlotTest : public QObject
 private slots:
     void picture_data();
     void picture();
+    void pictureTexts_data();
+    void pictureTexts();
+    void legendShare_data();
+    void legendShare();
+    void whiteLabel_data();
+    void whiteLabel();
     void failedPlotKeepsTheFile_data();
     void failedPlotKeepsTheFile();
     void plotIntoAFullDevice();
+    void replacedFileKeepsModeAndOwner_data();
+    void replacedFileKeepsModeAndOwner();
     void moduleMissingOrBroken_data();
     void moduleMissingOrBroken();
 };
@@ -137,6 +166,88 @@ void CalcPlotTest::picture()
     }
     // The white point's mark.
     QVERIFY(DarkestAround(image, at(0.313, 0.329), 2) < 100);
+}
+
+void CalcPlotTest::pictureTexts_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("texts");
+
+    QTest::newRow("a named white, shares rounded up")
+        << QStringList{u"581"_s, u"579"_s, u"499"_s}
+        << QStringList{u"D65"_s, u"BT.709, 1.3 % covered in xy"_s, u"DCI-P3, 1.5 % covered in xy"_s,
+                       u"BT.2020, 1.3 % covered in xy"_s};
+    QTest::newRow("a white of no name, 99.98 % short of 100.0")
+        << QStringList{u"630"_s, u"532"_s, u"467"_s, u"--white"_s, u"0.3127,0.3290"_s}
+        << QStringList{u"x 0.3127, y 0.3290"_s, u"BT.709, 100.0 % covered in xy"_s,
+                       u"DCI-P3, 99.9 % covered in xy"_s, u"BT.2020, 99.8 % covered in xy"_s};
+    QTest::newRow("a white of no name with more digits")
+        << QStringList{u"630"_s, u"532"_s, u"467"_s, u"--white"_s, u"0.31271,0.33"_s}
+        << QStringList{u"x 0.31271, y 0.3300"_s};
+}
+
+// What pelmora-calc has the picture say: the white's name or coordinates, and the legend.
+void CalcPlotTest::pictureTexts()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, texts);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"diagram.svg"_s);
+    const CalcRun run = RunCalc(arguments + QStringList{u"--plot"_s, path});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList shown = SvgTexts(path);
+    for (const QString &text : texts)
+        QVERIFY2(shown.contains(text), qPrintable(text + u" not in: "_s + shown.join(u" | "_s)));
+}
+
+void CalcPlotTest::legendShare_data()
+{
+    QTest::addColumn<double>("share");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("93.27 %") << 0.9327 << u"93.3"_s;
+    QTest::newRow("93.249 %") << 0.93249 << u"93.2"_s;
+    QTest::newRow("93.251 %") << 0.93251 << u"93.3"_s;
+    QTest::newRow("1.2657 %") << 0.012657 << u"1.3"_s;
+    QTest::newRow("0.049 %") << 0.00049 << u"0.0"_s;
+    QTest::newRow("0.051 %") << 0.00051 << u"0.1"_s;
+    QTest::newRow("none") << 0.0 << u"0.0"_s;
+    QTest::newRow("99.949 %") << 0.99949 << u"99.9"_s;
+    QTest::newRow("99.951 %: not all") << 0.99951 << u"99.9"_s;
+    QTest::newRow("99.999 %: not all") << 0.99999 << u"99.9"_s;
+    QTest::newRow("all") << 1.0 << u"100.0"_s;
+}
+
+void CalcPlotTest::legendShare()
+{
+    QFETCH(double, share);
+    QFETCH(QString, shown);
+    QCOMPARE(PlotText::Share(share), shown);
+}
+
+void CalcPlotTest::whiteLabel_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("label");
+
+    QTest::newRow("a preset") << u"D65"_s << 0.313 << 0.329 << u"D65"_s;
+    QTest::newRow("four decimals") << QString() << 0.3127 << 0.3290 << u"x 0.3127, y 0.3290"_s;
+    QTest::newRow("fewer given") << QString() << 0.3 << 0.33 << u"x 0.3000, y 0.3300"_s;
+    QTest::newRow("five given") << QString() << 0.31271 << 0.32905 << u"x 0.31271, y 0.32905"_s;
+    QTest::newRow("a third") << QString() << 1.0 / 3.0 << 1.0 / 3.0 << u"x 0.333333, y 0.333333"_s;
+}
+
+void CalcPlotTest::whiteLabel()
+{
+    QFETCH(QString, name);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    QFETCH(QString, label);
+    QCOMPARE(PlotText::WhiteLabel(name, x, y), label);
 }
 
 void CalcPlotTest::failedPlotKeepsTheFile_data()
@@ -217,6 +328,70 @@ void CalcPlotTest::plotIntoAFullDevice()
     const QFileInfo device(u"/dev/full"_s);
     QVERIFY(device.exists() && !device.isFile());
     QVERIFY(QFileInfo(path).isSymLink());
+}
+
+void CalcPlotTest::replacedFileKeepsModeAndOwner_data()
+{
+    QTest::addColumn<int>("mode");  // of the file that is there before, -1 for none
+    QTest::addColumn<int>("umask"); // the program's
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("read-only") << 0444 << 022 << 0444;
+    QTest::newRow("owner only") << 0600 << 022 << 0600;
+    QTest::newRow("group may write") << 0664 << 077 << 0664;
+    QTest::newRow("set-group bit") << 02640 << 022 << 02640;
+    QTest::newRow("a new file follows the umask") << -1 << 027 << 0640;
+}
+
+// A picture drawn over an existing file keeps that file's mode and, as root, its owner and
+// group; a new file gets the mode that the umask leaves.
+void CalcPlotTest::replacedFileKeepsModeAndOwner()
+{
+    QFETCH(int, mode);
+    QFETCH(int, umask);
+    QFETCH(int, expected);
+
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"diagram.png"_s);
+    const QByteArray name = QFile::encodeName(path);
+    uid_t owner = ::geteuid();
+    gid_t group = ::getegid();
+    if (mode >= 0) {
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("an older picture");
+        }
+        if (::geteuid() == 0) {
+            const passwd *nobody = ::getpwnam("nobody");
+            QVERIFY(nobody);
+            owner = nobody->pw_uid;
+            group = nobody->pw_gid;
+            QCOMPARE(::chown(name.constData(), owner, group), 0);
+        }
+        QCOMPARE(::chmod(name.constData(), static_cast<mode_t>(mode)), 0);
+    }
+    QProcess process;
+    process.start(u"bash"_s, {u"-c"_s,
+                              u"umask %1; exec \"$0\" 630 532 467 --plot \"$1\""_s.arg(umask, 3, 8,
+                                                                                       QChar(u'0')),
+                              QStringLiteral(PELMORA_CALC_EXECUTABLE), path});
+    QVERIFY(process.waitForFinished(120000));
+    QCOMPARE(process.readAllStandardError(), QByteArray());
+    QCOMPARE(process.exitCode(), 0);
+
+    struct stat after
+    {
+    };
+    QCOMPARE(::stat(name.constData(), &after), 0);
+    QCOMPARE(QString::number(after.st_mode & 07777, 8), QString::number(expected, 8));
+    QCOMPARE(after.st_uid, owner);
+    QCOMPARE(after.st_gid, group);
+    const QImage image(path);
+    QCOMPARE(image.size(), QSize(1200, 1000));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList({u"diagram.png"_s}));
 }
 
 void CalcPlotTest::moduleMissingOrBroken_data()

@@ -8,9 +8,11 @@
 #include <QJsonObject>
 #include <QLibraryInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/types.h>
 
 using namespace Qt::StringLiterals;
 
@@ -104,7 +106,12 @@ private slots:
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
+    void progressBarOnlyOnATerminal_data();
     void progressBarOnlyOnATerminal();
+    void progressBarNeverWhereRowsShow_data();
+    void progressBarNeverWhereRowsShow();
+    void progressBarWipedWhenASignalEnds_data();
+    void progressBarWipedWhenASignalEnds();
     void closedPipeEndsQuietly();
     void writeErrorFails_data();
     void writeErrorFails();
@@ -683,32 +690,183 @@ void CalcProgramTest::sweepFormats()
     }
 }
 
+namespace {
+
+// About 4.5 million rows: longer than the moment after which the bar shows.
+const QStringList kLongSweep = {u"--sweep"_s, u"581-640"_s, u"501-579"_s,  u"381-499"_s,
+                                u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
+
+// Each drawing of the bar that a terminal was shown: the stretches written over its line.
+QList<QByteArray> BarDrawings(const QByteArray &shown)
+{
+    QList<QByteArray> drawings = shown.split('\r');
+    drawings.removeAll(QByteArray());
+    return drawings;
+}
+
+} // namespace
+
+void CalcProgramTest::progressBarOnlyOnATerminal_data()
+{
+    QTest::addColumn<int>("columns");      // set with stty; 0: as script leaves it (unknown)
+    QTest::addColumn<bool>("bar");         // whether the bar itself fits beside the words
+    QTest::addColumn<QString>("messages"); // LC_MESSAGES
+    QTest::addColumn<QByteArray>("words"); // what a drawing says
+
+    QTest::newRow("width unknown") << 0 << true << QString() << QByteArray(" of 4512480");
+    QTest::newRow("200 columns") << 200 << true << QString() << QByteArray(" of 4512480");
+    QTest::newRow("40 columns") << 40 << true << QString() << QByteArray(" of 4512480");
+    QTest::newRow("20 columns") << 20 << false << QString() << QByteArray(" of 4512480");
+    // Chinese characters take two columns each.
+    QTest::newRow("40 columns in Chinese")
+        << 40 << true << u"zh_CN.UTF-8"_s << QByteArray(" / 4512480");
+    QTest::newRow("24 columns in Chinese")
+        << 24 << false << u"zh_CN.UTF-8"_s << QByteArray(" / 45");
+}
+
+namespace {
+
+// The columns that a drawing takes: in the bar's words only ASCII and Chinese characters,
+// which take two.
+qsizetype DisplayColumns(const QByteArray &drawing)
+{
+    qsizetype columns = 0;
+    for (const QChar c : QString::fromUtf8(drawing))
+        columns += c.unicode() < 0x80 ? 1 : 2;
+    return columns;
+}
+
+} // namespace
+
 void CalcProgramTest::progressBarOnlyOnATerminal()
 {
-    // About 4.5 million rows: longer than the moment after which the bar shows.
-    const QStringList sweep = {u"--sweep"_s, u"581-640"_s, u"501-579"_s,  u"381-499"_s,
-                               u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
-    const CalcRun piped = RunCalc(sweep, {}, u"/dev/null"_s);
-    QCOMPARE(piped.exitCode, 0);
-    QCOMPARE(piped.err, QByteArray());
+    QFETCH(int, columns);
+    QFETCH(bool, bar);
+    QFETCH(QString, messages);
+    QFETCH(QByteArray, words);
+    if (columns == 0) {
+        const CalcRun piped = RunCalc(kLongSweep, {}, u"/dev/null"_s);
+        QCOMPARE(piped.exitCode, 0);
+        QCOMPARE(piped.err, QByteArray());
+    }
 
     // On a terminal (script gives the program one) the bar is drawn and wiped at the end.
     // The rows go to a reader that waits a second before it reads, so that the sweep lasts
     // longer than the moment after which the bar shows, however fast the machine.
+    const QString width = columns > 0 ? u"stty cols %1; "_s.arg(columns) : QString();
     QProcess terminal;
-    terminal.start(u"script"_s, {u"-qec"_s,
-                                 u"%1 %2 | { sleep 1; cat >/dev/null; }"_s.arg(
-                                     QStringLiteral(PELMORA_CALC_EXECUTABLE), sweep.join(u' ')),
-                                 u"/dev/null"_s});
+    if (!messages.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(u"LC_ALL"_s);
+        environment.insert(u"LC_MESSAGES"_s, messages);
+        terminal.setProcessEnvironment(environment);
+    }
+    terminal.start(u"script"_s,
+                   {u"-qec"_s,
+                    u"%1%2 %3 | { sleep 1; cat >/dev/null; }"_s.arg(
+                        width, QStringLiteral(PELMORA_CALC_EXECUTABLE), kLongSweep.join(u' ')),
+                    u"/dev/null"_s});
     QVERIFY(terminal.waitForFinished(300000));
     QCOMPARE(terminal.exitCode(), 0);
     const QByteArray shown = terminal.readAllStandardOutput();
-    QVERIFY2(shown.startsWith("\r[") && shown.contains(" of 4512480 rows"),
+    QVERIFY2(shown.startsWith(bar ? "\r[" : "\r0% ") && shown.contains(words),
              shown.left(200).constData());
+    // Never wider than the terminal less one column (80 where its width is not known), so
+    // that the line never wraps.
+    const qsizetype widest = (columns > 0 ? columns : 80) - 1;
+    for (const QByteArray &drawing : BarDrawings(shown))
+        QVERIFY2(DisplayColumns(drawing) <= widest, drawing.constData());
+    if (columns == 200)
+        QVERIFY2(shown.contains("[" + QByteArray(30, '.') + "] 0% "), shown.left(200).constData());
     // Wiped at the end: the last stretch written over the line is blank.
     QVERIFY(shown.endsWith('\r'));
     const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 2));
     QVERIFY2(last.trimmed().isEmpty(), last.constData());
+}
+
+void CalcProgramTest::progressBarNeverWhereRowsShow_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::newRow("both on the terminal") << QString();
+    QTest::newRow("the rows to /dev/tty") << u" >/dev/tty"_s;
+}
+
+// Rows that go to the terminal the bar is on would land on its line: then there is no bar.
+// The test reads nothing for a while, so that the program waits on the terminal for longer
+// than the moment after which a bar would show.
+void CalcProgramTest::progressBarNeverWhereRowsShow()
+{
+    QFETCH(QString, redirection);
+    const QStringList sweep = {u"--sweep"_s, u"600-601"_s, u"501-579"_s,  u"381-499"_s,
+                               u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
+    QProcess terminal;
+    terminal.start(u"script"_s, {u"-qec"_s,
+                                 u"exec %1 %2%3"_s.arg(QStringLiteral(PELMORA_CALC_EXECUTABLE),
+                                                       sweep.join(u' '), redirection),
+                                 u"/dev/null"_s});
+    QVERIFY(terminal.waitForStarted());
+    QThread::msleep(1500);
+    QVERIFY(terminal.waitForFinished(300000));
+    QCOMPARE(terminal.exitCode(), 0);
+    const QByteArray shown = terminal.readAllStandardOutput();
+    // Every row arrived, and nothing else.
+    QCOMPARE(shown.count('\n'), RunCalc(sweep).OutLines().size());
+    QVERIFY(!shown.contains(" rows"));
+    QVERIFY(!shown.contains('['));
+}
+
+void CalcProgramTest::progressBarWipedWhenASignalEnds_data()
+{
+    QTest::addColumn<QString>("whom"); // the program, its reader or the terminal's Ctrl+C
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<int>("death"); // the signal that ends the program
+
+    QTest::newRow("Ctrl+C") << u"terminal"_s << SIGINT << SIGINT;
+    QTest::newRow("SIGTERM") << u"program"_s << SIGTERM << SIGTERM;
+    QTest::newRow("SIGHUP") << u"program"_s << SIGHUP << SIGHUP;
+    QTest::newRow("the reader killed") << u"reader"_s << SIGKILL << SIGPIPE;
+}
+
+// The bar shows while the rows wait for a reader that has stopped reading; then a signal ends
+// the program: the bar is wiped, and the program dies by the signal as it would without it.
+void CalcProgramTest::progressBarWipedWhenASignalEnds()
+{
+    QFETCH(QString, whom);
+    QFETCH(int, sent);
+    QFETCH(int, death);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString programPid = folder.filePath(u"program"_s);
+    const QString readerPid = folder.filePath(u"reader"_s);
+    // The reader ignores Ctrl+C, so that the program is the one it ends.
+    const QString command =
+        u"echo $$ >%1; exec %2 %3 > >(trap '' INT; echo $BASHPID >%4; sleep 1; "
+        u"head -c 20000000 >/dev/null; exec sleep 600)"_s.arg(
+            programPid, QStringLiteral(PELMORA_CALC_EXECUTABLE), kLongSweep.join(u' '), readerPid);
+    QProcess terminal;
+    terminal.start(u"script"_s, {u"-qec"_s, command, u"/dev/null"_s});
+    QByteArray shown;
+    while (!shown.contains(" rows") && terminal.waitForReadyRead(60000))
+        shown += terminal.readAllStandardOutput();
+    QVERIFY2(shown.startsWith("\r[") && shown.contains(" rows"), shown.left(200).constData());
+
+    if (whom == u"terminal"_s) {
+        QCOMPARE(terminal.write("\x03"), 1);
+    } else {
+        QFile file(whom == u"program"_s ? programPid : readerPid);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t pid = file.readAll().trimmed().toInt();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, sent), 0);
+    }
+    QVERIFY(terminal.waitForFinished(60000));
+    shown += terminal.readAllStandardOutput();
+    // script ends as the program did: 128 and the signal.
+    QCOMPARE(terminal.exitCode(), 128 + death);
+    // The last thing on the terminal is the wipe: blanks over the bar.
+    QVERIFY2(shown.endsWith('\r'), shown.right(100).constData());
+    const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 2));
+    QVERIFY2(last.size() > 2 && last.trimmed().isEmpty(), last.constData());
 }
 
 void CalcProgramTest::closedPipeEndsQuietly()

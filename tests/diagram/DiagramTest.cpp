@@ -1,3 +1,4 @@
+#include "calc/SpectralTables.h"
 #include "diagram/ChromaticityDiagram.h"
 
 #include <QDir>
@@ -11,6 +12,9 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -105,10 +109,42 @@ QStringList OthersIn(const QString &folder, const QString &name)
     return files;
 }
 
+// Whether a line of this width meets a rectangle: points along it every quarter pixel, each
+// the middle of a square as wide as the line.
+bool LineMeets(const QLineF &line, double width, const QRectF &rect)
+{
+    const QRectF reach = rect.adjusted(-width / 2.0, -width / 2.0, width / 2.0, width / 2.0);
+    const int steps = std::max(1, static_cast<int>(std::ceil(line.length() * 4.0)));
+    for (int i = 0; i <= steps; ++i) {
+        if (reach.contains(line.pointAt(static_cast<double>(i) / steps)))
+            return true;
+    }
+    return false;
+}
+
+double DistanceTo(const QRectF &rect, QPointF point)
+{
+    const double dx = std::max({rect.left() - point.x(), 0.0, point.x() - rect.right()});
+    const double dy = std::max({rect.top() - point.y(), 0.0, point.y() - rect.bottom()});
+    return std::hypot(dx, dy);
+}
+
+QString Describe(const DiagramLayout::Label &label)
+{
+    const QRectF r = label.Rect;
+    return u"'%1' at %2,%3 %4x%5"_s.arg(label.Text)
+        .arg(r.x(), 0, 'f', 1)
+        .arg(r.y(), 0, 'f', 1)
+        .arg(r.width(), 0, 'f', 1)
+        .arg(r.height(), 0, 'f', 1);
+}
+
 } // namespace
 } // namespace pelmora
 
 Q_DECLARE_METATYPE(pelmora::Looks)
+using Wavelengths = std::array<int, 3>;
+Q_DECLARE_METATYPE(Wavelengths)
 
 namespace pelmora {
 
@@ -123,6 +159,9 @@ private slots:
     void cornersHaveTheTrianglesColour_data();
     void cornersHaveTheTrianglesColour();
     void svgShowsTheSamePicture();
+    void labelsNeverCollide_data();
+    void labelsNeverCollide();
+    void labelsAreDrawnWhereLaidOut();
     void filesAreWrittenAndReadBack_data();
     void filesAreWrittenAndReadBack();
     void failuresLeaveTheFileAsItWas_data();
@@ -233,6 +272,147 @@ void DiagramTest::svgShowsTheSamePicture()
     for (const ChromaticityXY &corner : m_Content.Primaries)
         QCOMPARE(QColor::fromRgb(image.pixel(PixelAt(size, corner))),
                  QColor::fromRgb(kDiagramPrimaries));
+}
+
+void DiagramTest::labelsNeverCollide_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<Wavelengths>("wavelengths");
+    QTest::addColumn<double>("whiteX");
+    QTest::addColumn<double>("whiteY");
+    QTest::addColumn<QString>("whiteName");
+
+    const std::array<int, 3> triangles[] = {
+        {581, 579, 499}, {630, 532, 467}, {700, 546, 435}, {829, 501, 381}, {610, 560, 480},
+        {640, 520, 450}, {600, 590, 470}, {660, 510, 490}, {450, 520, 650}, {565, 555, 545},
+    };
+    const QSize sizes[] = {QSize(100, 100),   QSize(160, 120),   QSize(320, 240),
+                           QSize(640, 480),   QSize(900, 500),   QSize(700, 900),
+                           QSize(1200, 1000), QSize(3000, 2000), QSize(10000, 10000)};
+    for (const QSize size : sizes) {
+        for (const std::array<int, 3> &t : triangles) {
+            QTest::addRow("%dx%d, %d %d %d, D65", size.width(), size.height(), t[0], t[1], t[2])
+                << size << t << 0.3127 << 0.3290 << u"D65"_s;
+            QTest::addRow("%dx%d, %d %d %d, x,y", size.width(), size.height(), t[0], t[1], t[2])
+                << size << t << 1.0 / 3.0 << 1.0 / 3.0 << u"x 0.333333, y 0.333333"_s;
+        }
+    }
+}
+
+// No text meets another, a marker, the triangle's edges or a locus mark; none leaves the
+// picture, and the diagram's own labels stay inside the plot near what they name. The locus
+// marks that are drawn stand apart.
+void DiagramTest::labelsNeverCollide()
+{
+    QFETCH(QSize, size);
+    QFETCH(Wavelengths, wavelengths);
+    QFETCH(double, whiteX);
+    QFETCH(double, whiteY);
+    QFETCH(QString, whiteName);
+    DiagramContent content = m_Content;
+    content.Wavelengths = {wavelengths[0], wavelengths[1], wavelengths[2]};
+    content.Primaries = m_Gamut.PrimariesOf(wavelengths[0], wavelengths[1], wavelengths[2]);
+    content.White = {whiteX, whiteY};
+    content.WhiteName = whiteName;
+    content.ReferenceLegends = {u"BT.709, 100.0 % covered in xy"_s,
+                                u"DCI-P3, 99.9 % covered in xy"_s,
+                                u"BT.2020, 99.8 % covered in xy"_s};
+    const QRectF area(QPointF(0, 0), QSizeF(size));
+    const DiagramFrame frame(area);
+    const double unit = frame.Unit();
+    const DiagramLayout layout = LayOutChromaticityDiagram(area, m_Gamut, content);
+    using Kind = DiagramLayout::Kind;
+
+    QStringList corners;
+    QStringList whites;
+    for (qsizetype i = 0; i < layout.Labels.size(); ++i) {
+        const DiagramLayout::Label &label = layout.Labels[i];
+        QVERIFY2(area.contains(label.Rect), qPrintable(Describe(label)));
+        QVERIFY2(!label.Rect.isEmpty(), qPrintable(Describe(label)));
+        for (qsizetype j = i + 1; j < layout.Labels.size(); ++j) {
+            QVERIFY2(!label.Rect.intersects(layout.Labels[j].Rect),
+                     qPrintable(Describe(label) + u" meets "_s + Describe(layout.Labels[j])));
+        }
+        for (const QRectF &marker : layout.Markers)
+            QVERIFY2(!label.Rect.intersects(marker), qPrintable(Describe(label)));
+        for (const QLineF &edge : layout.Edges) {
+            QVERIFY2(!LineMeets(edge, layout.EdgeWidth, label.Rect),
+                     qPrintable(Describe(label) + u" meets an edge"_s));
+        }
+        for (const QLineF &tick : layout.Ticks) {
+            QVERIFY2(!LineMeets(tick, layout.TickWidth, label.Rect),
+                     qPrintable(Describe(label) + u" meets a locus mark"_s));
+        }
+        if (label.What == Kind::Corner || label.What == Kind::White || label.What == Kind::Mark)
+            QVERIFY2(layout.Plot.contains(label.Rect), qPrintable(Describe(label)));
+        if (label.What == Kind::Corner) {
+            corners << label.Text;
+            const int wavelength = label.Text.chopped(3).toInt();
+            const auto k = static_cast<std::size_t>(
+                std::find(wavelengths.begin(), wavelengths.end(), wavelength) -
+                wavelengths.begin());
+            QVERIFY2(k < 3, qPrintable(Describe(label)));
+            QVERIFY2(DistanceTo(label.Rect, frame.ToPixel(content.Primaries[k])) < 15.0 * unit,
+                     qPrintable(Describe(label)));
+        }
+        if (label.What == Kind::White) {
+            whites << label.Text;
+            QVERIFY2(DistanceTo(label.Rect, frame.ToPixel(content.White)) < 6.0 * unit,
+                     qPrintable(Describe(label)));
+        }
+        if (label.What == Kind::Mark) {
+            // Near the foot of its own mark, which is drawn.
+            const QPointF foot =
+                frame.ToPixel(m_Gamut.LocusXY()[SpectralTableSet::Index(label.Text.toInt())]);
+            QVERIFY2(DistanceTo(label.Rect, foot) < 5.0 * unit, qPrintable(Describe(label)));
+            QVERIFY2(std::any_of(layout.Ticks.begin(), layout.Ticks.end(),
+                                 [&foot](const QLineF &tick) { return tick.p1() == foot; }),
+                     qPrintable(Describe(label)));
+        }
+    }
+    QStringList expected;
+    for (const int wavelength : wavelengths)
+        expected << u"%1 nm"_s.arg(wavelength);
+    corners.sort();
+    expected.sort();
+    QCOMPARE(corners, expected);
+    QCOMPARE(whites, QStringList({whiteName}));
+    for (const QRectF &marker : layout.Markers)
+        QVERIFY(area.contains(marker));
+
+    // Marks at the locus's crowded ends only where they stand apart; the usual ones between
+    // stay.
+    QVERIFY(layout.Ticks.size() >= 20);
+    for (qsizetype i = 0; i < layout.Ticks.size(); ++i) {
+        for (qsizetype j = i + 1; j < layout.Ticks.size(); ++j) {
+            const QPointF apart = layout.Ticks[i].p1() - layout.Ticks[j].p1();
+            QVERIFY(std::hypot(apart.x(), apart.y()) >= 0.5 * unit);
+        }
+    }
+}
+
+// The picture puts its texts where the layout says: every placed label has dark pixels of
+// its text inside its rectangle.
+void DiagramTest::labelsAreDrawnWhereLaidOut()
+{
+    const QSize size(1200, 1000);
+    const QImage image = Rendered(size);
+    const DiagramLayout layout =
+        LayOutChromaticityDiagram(QRectF(QPointF(0, 0), QSizeF(size)), m_Gamut, m_Content);
+    int marks = 0;
+    for (const DiagramLayout::Label &label : layout.Labels) {
+        if (label.What == DiagramLayout::Kind::Legend)
+            continue;
+        marks += label.What == DiagramLayout::Kind::Mark ? 1 : 0;
+        const QRect inside = label.Rect.toAlignedRect() & image.rect();
+        int darkest = 255;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                darkest = std::min(darkest, qGray(image.pixel(x, y)));
+        }
+        QVERIFY2(darkest < 100, qPrintable(Describe(label)));
+    }
+    QVERIFY(marks >= 10);
 }
 
 void DiagramTest::filesAreWrittenAndReadBack_data()

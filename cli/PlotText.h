@@ -1,0 +1,27 @@
+#pragma once
+
+#include "calc/Gamut.h"
+
+#include <QCoreApplication>
+#include <QString>
+#include <QStringList>
+
+namespace pelmora {
+
+// The texts that pelmora-calc gives the diagram of --plot to show.
+class PlotText
+{
+    Q_DECLARE_TR_FUNCTIONS(PlotText)
+
+public:
+    // A named white by its name; a white of no name by its coordinates in words,
+    // "x 0.3127, y 0.3290": four decimals, and up to six where the value has more.
+    static QString WhiteLabel(const QString &name, double x, double y);
+    // One line for each of ReferenceGamuts: its name and the share of it covered in xy.
+    static QStringList ReferenceLegends(const GamutCoverage &coverage);
+    // A share of 0..1 as a percentage read at a glance: one decimal, rounded half up, but
+    // 100.0 only for the whole reference (99.96 % shows 99.9).
+    static QString Share(double share);
+};
+
+} // namespace pelmora
