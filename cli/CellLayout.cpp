@@ -70,6 +70,8 @@ std::size_t FormatNumber(double value, NumberStyle style,
                          std::span<char, kFormatResultCapacity> buffer,
                          std::string_view decimalSeparator)
 {
+    if (style == NumberStyle::Window && decimalSeparator == ".")
+        return pelmora::FormatResult(value, buffer);
     std::size_t length = 0;
     if (style == NumberStyle::Significant) {
         length = SixSignificant(value, buffer);
@@ -135,12 +137,27 @@ void CellLayout::Put(std::string &out, const Cell &cell, std::string_view name, 
 {
     switch (m_Format) {
     case OutputFormat::Csv:
+        if (cell.Type == Cell::Kind::Number) {
+            // The bulk of a sweep: the separator and the digits in one append.
+            std::array<char, kFormatResultCapacity + 1> buffer;
+            buffer[0] = ',';
+            const std::size_t length =
+                FormatNumber(cell.Number, cell.Style,
+                             std::span<char, kFormatResultCapacity>(buffer.data() + 1,
+                                                                    kFormatResultCapacity));
+            out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
+            return;
+        }
         if (!first)
-            out.push_back(',');
-        if (cell.Type == Cell::Kind::Text && cell.Text.find_first_of(",\"\r\n") != cell.Text.npos)
-            Quoted(out, cell.Text);
-        else
+            out.append(1, ',');
+        if (cell.Type == Cell::Kind::Text) {
+            if (cell.Text.find_first_of(",\"\r\n") != cell.Text.npos)
+                Quoted(out, cell.Text);
+            else
+                out.append(cell.Text);
+        } else if (cell.Type == Cell::Kind::Integer) {
             Value(out, cell);
+        }
         return;
     case OutputFormat::Json:
         if (!first)
