@@ -141,10 +141,9 @@ void CellLayout::Put(std::string &out, const Cell &cell, std::string_view name, 
             // The bulk of a sweep: the separator and the digits in one append.
             std::array<char, kFormatResultCapacity + 1> buffer;
             buffer[0] = ',';
-            const std::size_t length =
-                FormatNumber(cell.Number, cell.Style,
-                             std::span<char, kFormatResultCapacity>(buffer.data() + 1,
-                                                                    kFormatResultCapacity));
+            const std::size_t length = FormatNumber(
+                cell.Number, cell.Style,
+                std::span<char, kFormatResultCapacity>(buffer.data() + 1, kFormatResultCapacity));
             out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
             return;
         }
