@@ -30,12 +30,18 @@ void CalculatorState::BuildPrimaryMatrix()
     const std::array<std::int32_t, 3> wavelengths = {RedWavelength, GreenWavelength,
                                                      BlueWavelength};
     for (std::size_t column = 0; column < 3; ++column) {
-        const double x = SpectralTables.X(wavelengths[column]);
-        const double y = SpectralTables.Y(wavelengths[column]);
-        PrimaryMatrix[kRowX * 3 + column] = x;
-        PrimaryMatrix[kRowY * 3 + column] = y;
-        PrimaryMatrix[kRowZ * 3 + column] = (1.0 - x) - y;
+        const Chromaticity c = ChromaticityOf(wavelengths[column]);
+        PrimaryMatrix[kRowX * 3 + column] = c.X;
+        PrimaryMatrix[kRowY * 3 + column] = c.Y;
+        PrimaryMatrix[kRowZ * 3 + column] = c.Z;
     }
+}
+
+Chromaticity CalculatorState::ChromaticityOf(std::int32_t wavelength) const
+{
+    const double x = SpectralTables.X(wavelength);
+    const double y = SpectralTables.Y(wavelength);
+    return {x, y, (1.0 - x) - y};
 }
 
 void InvertMatrix(std::span<double> a, int n, std::span<double> out)
@@ -74,8 +80,13 @@ void InvertMatrix(std::span<double> a, int n, std::span<double> out)
 }
 
 void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
-                                         std::span<double> ratios, int n) const
+                                         std::span<double> ratios, int n,
+                                         PowerRatioStep *step) const
 {
+    const auto reach = [step](PowerRatioStep::Stage stage, int primary = -1) {
+        if (step)
+            *step = {stage, primary};
+    };
     // The luminance row and the three efficiency lookups only make sense for three primaries.
     if (n != 3 || matrix.size() < 9 || ratios.size() < 3)
         throw std::invalid_argument("ComputePowerRatios: needs a 3 x 3 matrix and 3 ratios");
@@ -88,8 +99,10 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
         return copy;
     }();
     Matrix3 inverse;
+    reach(PowerRatioStep::Stage::Invert);
     InvertMatrix(matrix, 3, inverse);
 
+    reach(PowerRatioStep::Stage::Mix);
     const std::array<double, 3> w = {whitePoint.X, whitePoint.Y, whitePoint.Z};
     std::array<double, 3> r{};
     for (std::size_t i = 0; i < 3; ++i) {
@@ -103,13 +116,20 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
         result[i] = checked::Mul(untouched[kRowY * 3 + i], r[i]);
 
     // Luminance over luminous efficiency is proportional to radiant power.
+    reach(PowerRatioStep::Stage::Efficiency, 0);
     result[0] = checked::Div(result[0], SpectralTables.YBar(RedWavelength));
+    reach(PowerRatioStep::Stage::Efficiency, 1);
     result[1] = checked::Div(result[1], SpectralTables.YBar(GreenWavelength));
+    reach(PowerRatioStep::Stage::Efficiency, 2);
     result[2] = checked::Div(result[2], SpectralTables.YBar(BlueWavelength));
 
-    double m = result[0] < result[1] ? result[0] : result[1];
-    if (!(m < result[2]))
+    int smallest = result[0] < result[1] ? 0 : 1;
+    double m = result[static_cast<std::size_t>(smallest)];
+    if (!(m < result[2])) {
         m = result[2];
+        smallest = 2;
+    }
+    reach(PowerRatioStep::Stage::Scale, smallest);
 
     // Outside the primaries' triangle m is negative; dividing by its magnitude keeps
     // every ratio's sign, so the primary that would need negative power shows -1.
@@ -119,6 +139,7 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
 
     for (std::size_t i = 0; i < 3; ++i)
         ratios[i] = result[i];
+    reach(PowerRatioStep::Stage::Done);
 }
 
 } // namespace pelmora

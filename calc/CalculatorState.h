@@ -46,6 +46,21 @@ constexpr Chromaticity WhitePointOf(const WhitePointPreset &preset)
     return {preset.X, preset.Y, (1.0 - preset.Y) - preset.X};
 }
 
+// Where ComputePowerRatios got to: when it raises, the step that failed.
+struct PowerRatioStep
+{
+    enum class Stage {
+        Invert,     // inverting the primaries' chromaticity matrix
+        Mix,        // the white point's luminance from each primary
+        Efficiency, // a primary's luminance over its luminous efficiency
+        Scale,      // each power over the magnitude of the smallest
+        Done,
+    };
+    Stage At = Stage::Invert;
+    // Efficiency: the primary divided; Scale: the primary with the smallest power.
+    int Primary = -1;
+};
+
 // Everything the calculation works on. The window owns one and drives it; it knows
 // nothing of the window. Wavelengths are whole nanometres, always inside the tables.
 class CalculatorState
@@ -66,13 +81,17 @@ public:
 
     // The chromaticity of the stored wavelengths; a primary's z is (1 - x) - y.
     void BuildPrimaryMatrix();
+    // The chromaticity of one wavelength, as BuildPrimaryMatrix puts it in its column.
+    Chromaticity ChromaticityOf(std::int32_t wavelength) const;
 
     // Solves matrix . r = white point, turns each primary's luminance into optical power
-    // through its luminous efficiency and scales so that the smallest magnitude is 1.
-    // The matrix is left holding its inverse. Raises EZeroDivide, EInvalidOp or
-    // EOverflow at the failing operation, and then leaves ratios as they were.
+    // through its luminous efficiency and divides each by the magnitude of the smallest
+    // (the most negative one when the white lies outside the primaries' triangle), so that
+    // the smallest is 1 or -1. The matrix is left holding its inverse. Raises EZeroDivide,
+    // EInvalidOp or EOverflow at the failing operation, and then leaves ratios as they
+    // were; step, when given, then tells which step failed.
     void ComputePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
-                            std::span<double> ratios, int n) const;
+                            std::span<double> ratios, int n, PowerRatioStep *step = nullptr) const;
 };
 
 // Gauss-Jordan elimination in place on the n x n row-major matrix a, with the diagonal

@@ -57,6 +57,25 @@ double PolygonArea(std::span<const ChromaticityXY> polygon)
     return std::fabs(sum.Signed());
 }
 
+bool PolygonContains(std::span<const ChromaticityXY> polygon, ChromaticityXY point)
+{
+    // The winding number: edges crossing the horizontal line through the point upwards
+    // with the point on their left, less those crossing downwards with it on their right.
+    int winding = 0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const ChromaticityXY a = polygon[i];
+        const ChromaticityXY b = polygon[(i + 1) % polygon.size()];
+        const double side = (b.X - a.X) * (point.Y - a.Y) - (point.X - a.X) * (b.Y - a.Y);
+        if (a.Y <= point.Y) {
+            if (b.Y > point.Y && side > 0.0)
+                ++winding;
+        } else if (b.Y <= point.Y && side < 0.0) {
+            --winding;
+        }
+    }
+    return winding != 0;
+}
+
 double IntersectionArea(std::span<const ChromaticityXY> polygon, const Triangle &convex)
 {
     const auto planes = clip::InwardPlanes(convex);
@@ -169,6 +188,11 @@ double GamutCalculator::LocusAreaUV() const
     return m_Prepared->LocusAreaUV;
 }
 
+bool GamutCalculator::InsideLocus(ChromaticityXY xy) const
+{
+    return PolygonContains(m_Prepared->LocusXY, xy);
+}
+
 std::array<double, 3> OpticalPowers(double lumens, const PowerRatios &ratios,
                                     const std::array<double, 3> &luminousEfficiency)
 {
@@ -180,6 +204,21 @@ std::array<double, 3> OpticalPowers(double lumens, const PowerRatios &ratios,
     for (std::size_t i = 0; i < 3; ++i)
         powers[i] = checked::Div(checked::Mul(lumens, ratios[i]), lumensPerWatt);
     return powers;
+}
+
+OpticalBudget OpticalPowerBudget(double lumens, const PowerRatios &ratios,
+                                 const std::array<double, 3> &luminousEfficiency)
+{
+    OpticalBudget budget;
+    budget.Watts = OpticalPowers(lumens, ratios, luminousEfficiency);
+    double weighted = 0.0;
+    for (std::size_t i = 0; i < 3; ++i)
+        weighted = checked::Add(weighted, checked::Mul(ratios[i], luminousEfficiency[i]));
+    for (std::size_t i = 0; i < 3; ++i) {
+        budget.Lumens[i] = checked::Div(
+            checked::Mul(lumens, checked::Mul(ratios[i], luminousEfficiency[i])), weighted);
+    }
+    return budget;
 }
 
 } // namespace pelmora

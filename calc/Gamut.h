@@ -38,6 +38,10 @@ ChromaticityXY ToUV(ChromaticityXY xy);
 // The area enclosed by a closed polygon, either orientation; the last vertex joins the first.
 double PolygonArea(std::span<const ChromaticityXY> polygon);
 
+// Whether the point lies inside the closed polygon (the last vertex joins the first): its
+// winding number is not zero. A point on an edge may count either way.
+bool PolygonContains(std::span<const ChromaticityXY> polygon, ChromaticityXY point);
+
 // The area of a simple polygon's part inside a triangle (either orientation; none for a
 // degenerate one), by clipping the polygon against the triangle's three edges.
 double IntersectionArea(std::span<const ChromaticityXY> polygon, const Triangle &convex);
@@ -92,6 +96,8 @@ public:
     std::span<const ChromaticityXY> LocusUV() const;
     double LocusAreaXY() const;
     double LocusAreaUV() const;
+    // Whether an xy chromaticity is a real colour: inside the locus polygon of LocusXY().
+    bool InsideLocus(ChromaticityXY xy) const;
 
 private:
     struct Prepared;
@@ -108,5 +114,17 @@ inline constexpr double kLuminousEfficacy = 683.0; // lm/W
 // that is not finite.
 std::array<double, 3> OpticalPowers(double lumens, const PowerRatios &ratios,
                                     const std::array<double, 3> &luminousEfficiency);
+
+// The optical power of each primary and its part of the luminous flux.
+struct OpticalBudget
+{
+    std::array<double, 3> Watts{};
+    // lumens * r_i ybar_i / sum_j r_j ybar_j, which add up to the flux asked for.
+    std::array<double, 3> Lumens{};
+};
+
+// OpticalPowers and each primary's lumens; raises as OpticalPowers does.
+OpticalBudget OpticalPowerBudget(double lumens, const PowerRatios &ratios,
+                                 const std::array<double, 3> &luminousEfficiency);
 
 } // namespace pelmora

@@ -1,6 +1,7 @@
 #include "cli/ArgumentRules.h"
 
 #include "calc/CommandLineWhitePoints.h"
+#include "calc/Gamut.h"
 #include "cli/UsageError.h"
 #include "text/RegionalSettings.h"
 
@@ -56,7 +57,7 @@ QString ArgumentRules::AcceptedWhites(bool sweep)
         names << white.Name;
     if (sweep)
         names << u"all"_s;
-    return tr("%1, or %2 with x > 0, y > 0 and x + y < 1")
+    return tr("%1, or %2 inside the spectral locus (x > 0, y > 0, x + y < 1)")
         .arg(names.join(u", "_s), CoordinatePair());
 }
 
@@ -190,6 +191,10 @@ QList<White> ArgumentRules::Whites(const QString &text, bool sweep)
     // The white point's z is 1 - y - x, as for the presets; it must stay above zero.
     if (!(*x > 0.0 && *y > 0.0 && *x + *y < 1.0))
         Refuse(argument, text, tr("not a chromaticity"), accepted);
+    // A real colour lies inside the spectral locus, which x + y < 1 does not ensure.
+    static const pelmora::GamutCalculator gamut(pelmora::Cie1931Tables());
+    if (!gamut.InsideLocus({*x, *y}))
+        Refuse(argument, text, tr("outside the spectral locus, not a real colour"), accepted);
     return {{QString(), {*x, *y, (1.0 - *y) - *x}}};
 }
 

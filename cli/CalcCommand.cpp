@@ -85,31 +85,54 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     const White &white = options.Whites.front();
     Calculation calculation;
     calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
+    // Every number of the output, once.
+    const pelmora::GamutCoverage coverage = calculation.Coverage();
     const Solution solution = calculation.Solve(white.Point);
-    if (!solution.Solved) {
-        ReportError(Translations::CalculationError(QString::fromStdString(solution.Error)));
-        return CalculationFailed;
-    }
-
     std::optional<PowerBudget> budget;
     if (options.Lumens) {
-        if (solution.Outside()) {
-            ReportError(tr("--lumens: the white point lies outside the primaries' triangle, so "
-                           "no positive powers mix it"));
-            return CalculationFailed;
-        }
-        try {
-            budget = PowerBudget{*options.Lumens,
-                                 calculation.OpticalPowers(*options.Lumens, solution.Ratios)};
-        } catch (const pelmora::EOverflow &) {
+        budget = calculation.Budget(*options.Lumens, solution);
+        if (budget->Failed && budget->Failed->Core == pelmora::EOverflow().Message()) {
             // A smaller flux would do: the argument is at fault, not the calculation.
             ReportError(ArgumentRules::LumensTooLarge(options.LumensArgument));
             return UsageFailed;
-        } catch (const pelmora::Exception &error) {
-            ReportError(Translations::CalculationError(
-                pelmora::ErrorBoxText(QString::fromUtf8(error.what()))));
-            return CalculationFailed;
         }
+    }
+    const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+    const std::string whiteName = white.Name.toStdString();
+    RowValues values;
+    values.Wavelengths = wavelengths;
+    values.Chromaticity = &calculation.Chromaticity();
+    values.Coverage = &coverage;
+    values.WhitePoint = &white;
+    values.WhiteName = whiteName;
+    values.Result = &solution;
+    values.Budget = budget ? &*budget : nullptr;
+    values.Status = status.Word;
+
+    // The machine formats answer with the row even when it failed, as a sweep does.
+    const auto machineRow = [&] {
+        const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
+                               calculation);
+        const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
+        RowValues row = values;
+        row.Error = error;
+        out.Write(writer.Single(row));
+    };
+    const bool machine = options.Format != OutputFormat::Text;
+    QString failure;
+    if (status.Failed)
+        failure = status.Failed->Text(true);
+    else if (budget && solution.Outside())
+        failure = tr("--lumens: the white point lies outside the primaries' triangle: %1 would "
+                     "need negative power, so no positive powers mix it")
+                      .arg(TextReport::NegativePrimaries(values));
+    if (!failure.isEmpty()) {
+        if (machine) {
+            machineRow();
+            Finish(out);
+        }
+        ReportError(failure);
+        return CalculationFailed;
     }
 
     // The picture first: if it cannot be written, nothing else is claimed to be done.
@@ -124,7 +147,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         request.Wavelengths = wavelengths;
         request.White = {white.Point.X, white.Point.Y};
         request.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
-        request.ReferenceLegends = PlotText::ReferenceLegends(calculation.Coverage());
+        request.ReferenceLegends = PlotText::ReferenceLegends(coverage);
         QString error;
         if (!plot->SaveDiagram(&request, &error)) {
             ReportError(tr("--plot '%1': %2").arg(options.PlotPath, error));
@@ -132,28 +155,11 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         }
     }
 
-    if (options.Format == OutputFormat::Text) {
-        out.Write(TextReport::Text(calculation, wavelengths, white, solution,
-                                   budget ? &*budget : nullptr, DecimalSeparatorForText().front()));
+    if (!machine) {
+        out.Write(TextReport::Text(values, DecimalSeparatorForText().front()));
         return Finish(out);
     }
-
-    const PowerBudget *powers = budget ? &*budget : nullptr;
-    const RowWriter writer(options.Format, ".", {white}, options.Ranges, powers != nullptr,
-                           calculation);
-    calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
-    if (options.Format == OutputFormat::Json) {
-        const QJsonObject row =
-            writer.RowObject(calculation, wavelengths, white, solution,
-                             RowWriter::CoverageObject(calculation.Coverage()), powers);
-        out.Write(QString::fromUtf8(QJsonDocument(row).toJson(QJsonDocument::Indented)));
-        return Finish(out);
-    }
-    std::string text = writer.Header();
-    RowWriter::TripleCells cells;
-    writer.AppendTriple(text, calculation, wavelengths[0], wavelengths[1], wavelengths[2], cells,
-                        true, powers);
-    out.Write(text);
+    machineRow();
     return Finish(out);
 }
 
@@ -162,8 +168,8 @@ int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
     const std::string separator =
         options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;
-    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges, false,
-                           calculation);
+    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
+                           options.Lumens, calculation);
     out.Write(writer.Header());
     SweepRunner runner(writer, options.Ranges, out);
     const int threads =

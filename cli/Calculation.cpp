@@ -1,9 +1,14 @@
 #include "cli/Calculation.h"
 
 #include "calc/FloatErrors.h"
-#include "text/ErrorBoxText.h"
+#include "cli/Translations.h"
+#include "text/FormatResult.h"
 
 #include <QString>
+
+#include <charconv>
+
+using namespace Qt::StringLiterals;
 
 namespace pelmora {
 
@@ -16,7 +21,88 @@ pelmora::CalculatorState InitialisedState()
     return state;
 }
 
+Failure::Cause CauseOf(pelmora::PowerRatioStep::Stage stage)
+{
+    using Stage = pelmora::PowerRatioStep::Stage;
+    switch (stage) {
+    case Stage::Invert:
+        return Failure::Cause::Invert;
+    case Stage::Mix:
+        return Failure::Cause::Mix;
+    case Stage::Efficiency:
+        return Failure::Cause::Efficiency;
+    case Stage::Scale:
+    case Stage::Done:
+        break;
+    }
+    return Failure::Cause::Scale;
+}
+
+// Six significant digits, as the watts and lumens print.
+QString Significant(double value)
+{
+    std::array<char, 32> buffer{};
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, 6);
+    return QString::fromLatin1(buffer.data(), end - buffer.data());
+}
+
 } // namespace
+
+QString Failure::Text(bool translated) const
+{
+    // The English source texts when not translated: tr() finds no translation for them.
+    const auto text = [translated](const char *source) {
+        return translated ? tr(source) : QString::fromUtf8(source);
+    };
+    static constexpr std::array<const char *, 3> primaries = {
+        QT_TR_NOOP("red"), QT_TR_NOOP("green"), QT_TR_NOOP("blue")};
+    const QString primary = Primary >= 0 && Primary < 3
+                                ? text(primaries[static_cast<std::size_t>(Primary)])
+                                : QString();
+    QString cause;
+    switch (At) {
+    case Cause::Invert:
+        cause = text(QT_TR_NOOP("the primaries' chromaticities, which have no finite inverse"));
+        break;
+    case Cause::Mix:
+        cause = text(QT_TR_NOOP("the white point's luminance from the primaries"));
+        break;
+    case Cause::Efficiency:
+        cause = Efficiency == 0.0
+                    ? text(QT_TR_NOOP("the %1 primary at %2 nm, whose luminous efficiency is 0"))
+                          .arg(primary)
+                          .arg(Wavelength)
+                    : text(QT_TR_NOOP("the %1 primary at %2 nm, whose luminous efficiency %3 is "
+                                      "too small"))
+                          .arg(primary)
+                          .arg(Wavelength)
+                          .arg(Significant(Efficiency));
+        break;
+    case Cause::Scale:
+        cause = text(QT_TR_NOOP("the powers over the %1 primary's, the smallest, which is 0 or "
+                                "too small (the white lies on the triangle's edge)"))
+                    .arg(primary);
+        break;
+    case Cause::Powers:
+        cause = text(QT_TR_NOOP("the optical powers for %1 lm")).arg(Significant(Lumens));
+        break;
+    }
+    const QString core = QString::fromStdString(Core);
+    return text(QT_TR_NOOP("%1: %2."))
+        .arg(translated ? Translations::CalculationError(core) : core, cause);
+}
+
+RowStatus StatusOf(const Solution &solution, const PowerBudget *budget)
+{
+    if (solution.Failed)
+        return {"error", &*solution.Failed};
+    if (solution.Outside())
+        return {"outside", nullptr};
+    if (budget && budget->Failed)
+        return {"error", &*budget->Failed};
+    return {"ok", nullptr};
+}
 
 Calculation::Calculation(std::shared_ptr<const pelmora::LocusAccelerator> accelerator)
     : m_State(InitialisedState()), m_Gamut(m_State.SpectralTables, std::move(accelerator))
@@ -27,6 +113,16 @@ void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_
 {
     m_State.SetWavelengths(red, green, blue);
     m_State.BuildPrimaryMatrix();
+}
+
+std::array<std::int32_t, 3> Calculation::Wavelengths() const
+{
+    return {m_State.RedWavelength, m_State.GreenWavelength, m_State.BlueWavelength};
+}
+
+pelmora::Chromaticity Calculation::ChromaticityOf(std::int32_t wavelength) const
+{
+    return m_State.ChromaticityOf(wavelength);
 }
 
 pelmora::Triangle Calculation::Primaries() const
@@ -47,22 +143,42 @@ Solution Calculation::Solve(const pelmora::Chromaticity &white)
     // chromaticity stays for the next white point.
     pelmora::Matrix3 matrix = m_State.PrimaryMatrix;
     Solution solution;
+    pelmora::PowerRatioStep step;
     try {
-        m_State.ComputePowerRatios(matrix, white, solution.Ratios, 3);
-        solution.Solved = true;
+        m_State.ComputePowerRatios(matrix, white, solution.Ratios, 3, &step);
     } catch (const pelmora::Exception &error) {
-        solution.Error = pelmora::ErrorBoxText(QString::fromUtf8(error.what())).toStdString();
+        Failure failure;
+        failure.Core = error.what();
+        failure.At = CauseOf(step.At);
+        failure.Primary = step.Primary;
+        if (step.Primary >= 0 && step.Primary < 3) {
+            failure.Wavelength = Wavelengths()[static_cast<std::size_t>(step.Primary)];
+            failure.Efficiency = m_State.SpectralTables.YBar(failure.Wavelength);
+        }
+        solution.Failed = std::move(failure);
     }
     return solution;
 }
 
-std::array<double, 3> Calculation::OpticalPowers(double lumens,
-                                                 const pelmora::PowerRatios &ratios) const
+PowerBudget Calculation::Budget(double lumens, const Solution &solution) const
 {
+    PowerBudget budget;
+    budget.Lumens = lumens;
+    if (!solution.Solved() || solution.Outside())
+        return budget;
     const std::array<double, 3> ybar = {m_State.SpectralTables.YBar(m_State.RedWavelength),
                                         m_State.SpectralTables.YBar(m_State.GreenWavelength),
                                         m_State.SpectralTables.YBar(m_State.BlueWavelength)};
-    return pelmora::OpticalPowers(lumens, ratios, ybar);
+    try {
+        budget.Powers = pelmora::OpticalPowerBudget(lumens, solution.Ratios, ybar);
+    } catch (const pelmora::Exception &error) {
+        Failure failure;
+        failure.Core = error.what();
+        failure.At = Failure::Cause::Powers;
+        failure.Lumens = lumens;
+        budget.Failed = std::move(failure);
+    }
+    return budget;
 }
 
 } // namespace pelmora

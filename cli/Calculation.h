@@ -2,35 +2,95 @@
 
 #include "calc/CalculatorState.h"
 #include "calc/Gamut.h"
+#include "cli/ArgumentRules.h"
 
+#include <QCoreApplication>
+#include <QString>
 #include <QtGlobal>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace pelmora {
 
+// A failed step of a row's calculation: the core's error and what it failed on.
+struct Failure
+{
+    Q_DECLARE_TR_FUNCTIONS(Failure)
+
+public:
+    enum class Cause {
+        Invert,     // the primaries' chromaticity matrix
+        Mix,        // the white point mixed from the primaries
+        Efficiency, // Primary's luminance over its luminous efficiency
+        Scale,      // the powers over the smallest one's magnitude, Primary's
+        Powers,     // the watts for Lumens
+    };
+
+    // The core's message without a full stop, as "Floating point division by zero".
+    std::string Core;
+    Cause At = Cause::Invert;
+    int Primary = -1;
+    std::int32_t Wavelength = 0;
+    double Efficiency = 0.0;
+    double Lumens = 0.0;
+
+    // "Floating point division by zero: the red primary at 829 nm, whose luminous
+    // efficiency is 0.": in English for the machine formats, else in the language of the
+    // messages.
+    QString Text(bool translated) const;
+};
+
 // The outcome of solving for one white point.
 struct Solution
 {
     pelmora::PowerRatios Ratios{};
-    bool Solved = false;
-    // The error's text as the window's error box shows it, when not solved.
-    std::string Error;
+    // Empty when solved.
+    std::optional<Failure> Failed;
 
+    bool Solved() const { return !Failed; }
     // The white lies outside the primaries' triangle: a primary would need negative power.
-    bool Outside() const { return Solved && (Ratios[0] < 0 || Ratios[1] < 0 || Ratios[2] < 0); }
+    bool Outside() const { return Solved() && (Ratios[0] < 0 || Ratios[1] < 0 || Ratios[2] < 0); }
+};
 
-    // The status a row reports: "ok", "outside", or the error's text.
-    std::string_view Status() const
-    {
-        if (!Solved)
-            return Error;
-        return Outside() ? "outside" : "ok";
-    }
+// The luminous flux asked for and, where the white is inside and the watts are finite,
+// the watts and lumens of each primary.
+struct PowerBudget
+{
+    double Lumens = 0.0;
+    std::optional<pelmora::OpticalBudget> Powers;
+    std::optional<Failure> Failed;
+};
+
+// What a row reports: ok, outside (a primary would need negative power) or error, with
+// the failure of an error.
+struct RowStatus
+{
+    std::string_view Word;
+    const Failure *Failed = nullptr;
+};
+RowStatus StatusOf(const Solution &solution, const PowerBudget *budget);
+
+// Everything one row shows, each number computed once.
+struct RowValues
+{
+    std::array<std::int32_t, 3> Wavelengths{};
+    // Rows x, y, z; columns red, green, blue.
+    const pelmora::Matrix3 *Chromaticity = nullptr;
+    const pelmora::GamutCoverage *Coverage = nullptr;
+    const White *WhitePoint = nullptr;
+    // The white's name in UTF-8; empty for one given as x,y.
+    std::string_view WhiteName;
+    const Solution *Result = nullptr;
+    // Null without --lumens.
+    const PowerBudget *Budget = nullptr;
+    // The status and the error's text as the row's format shows it.
+    std::string_view Status;
+    std::string_view Error;
 };
 
 // The core's numbers for one combination of primaries, as the window computes them:
@@ -45,14 +105,18 @@ public:
     explicit Calculation(std::shared_ptr<const pelmora::LocusAccelerator> accelerator = nullptr);
 
     void SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue);
+    std::array<std::int32_t, 3> Wavelengths() const;
 
     // Rows x, y, z; columns red, green, blue.
     const pelmora::Matrix3 &Chromaticity() const { return m_State.PrimaryMatrix; }
+    // One wavelength's x, y, z, whatever the primaries.
+    pelmora::Chromaticity ChromaticityOf(std::int32_t wavelength) const;
     pelmora::Triangle Primaries() const;
     pelmora::GamutCoverage Coverage() const;
     Solution Solve(const pelmora::Chromaticity &white);
-    // Watts of each primary for the luminous flux of a white mixed in the given ratios.
-    std::array<double, 3> OpticalPowers(double lumens, const pelmora::PowerRatios &ratios) const;
+    // Watts and lumens of each primary for the luminous flux of the white solved for;
+    // none when it lies outside, a failure when the watts are not finite.
+    PowerBudget Budget(double lumens, const Solution &solution) const;
 
     const pelmora::GamutCalculator &Gamut() const { return m_Gamut; }
 

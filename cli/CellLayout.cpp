@@ -1,76 +1,204 @@
 #include "cli/CellLayout.h"
 
-#include "text/FormatResult.h"
-
 #include <array>
 #include <charconv>
+#include <cstring>
 
 namespace pelmora {
 
 namespace {
 
 constexpr std::string_view kTextGap = "  ";
+constexpr std::string_view kZero = "0.000000";
+
+std::size_t WithSeparator(std::span<char, kFormatResultCapacity> buffer, std::size_t length,
+                          std::string_view separator)
+{
+    if (separator == ".")
+        return length;
+    char *const begin = buffer.data();
+    char *const point = static_cast<char *>(std::memchr(begin, '.', length));
+    if (!point || length - 1 + separator.size() > buffer.size())
+        return length;
+    char *const after = point + 1;
+    std::memmove(point + separator.size(), after, static_cast<std::size_t>(begin + length - after));
+    std::memcpy(point, separator.data(), separator.size());
+    return length - 1 + separator.size();
+}
+
+std::size_t SixSignificant(double value, std::span<char, kFormatResultCapacity> buffer)
+{
+    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                            std::chars_format::general, 6);
+    return static_cast<std::size_t>(end - buffer.data());
+}
+
+void Quoted(std::string &out, std::string_view text)
+{
+    out.push_back('"');
+    for (const char c : text) {
+        if (c == '"')
+            out.push_back('"');
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+void JsonString(std::string &out, std::string_view text)
+{
+    out.push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (byte < 0x20) {
+            constexpr std::string_view hex = "0123456789abcdef";
+            out.append("\\u00");
+            out.push_back(hex[byte >> 4]);
+            out.push_back(hex[byte & 15]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
 
 } // namespace
 
+std::size_t FormatNumber(double value, NumberStyle style,
+                         std::span<char, kFormatResultCapacity> buffer,
+                         std::string_view decimalSeparator)
+{
+    if (style == NumberStyle::Window && decimalSeparator == ".")
+        return pelmora::FormatResult(value, buffer);
+    std::size_t length = 0;
+    if (style == NumberStyle::Significant) {
+        length = SixSignificant(value, buffer);
+    } else {
+        length = pelmora::FormatResult(value, buffer);
+        if (style == NumberStyle::NeverZero && value != 0.0 &&
+            std::string_view(buffer.data(), length) == kZero)
+            length = SixSignificant(value, buffer);
+    }
+    return WithSeparator(buffer, length, decimalSeparator);
+}
+
+QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator)
+{
+    std::array<char, kFormatResultCapacity> buffer;
+    const QByteArray separator = QString(decimalSeparator).toUtf8();
+    const std::size_t length = FormatNumber(
+        value, style, buffer,
+        std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
+    return QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length));
+}
+
 CellLayout::CellLayout(OutputFormat format, std::string decimalSeparator)
-    : m_Csv(format != OutputFormat::Text), m_DecimalSeparator(std::move(decimalSeparator))
+    : m_Format(format),
+      m_DecimalSeparator(format == OutputFormat::Text ? std::move(decimalSeparator) : ".")
 {
 }
 
-void CellLayout::Text(std::string &out, std::string_view text, std::size_t width) const
+std::size_t CellLayout::Characters(std::string_view text)
 {
-    if (m_Csv) {
-        if (text.find_first_of(",\"\n") == std::string_view::npos) {
-            out.append(text);
-        } else {
-            out.push_back('"');
-            for (const char c : text) {
-                if (c == '"')
-                    out.push_back('"');
-                out.push_back(c);
-            }
-            out.push_back('"');
+    std::size_t count = 0;
+    for (const char c : text)
+        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+void CellLayout::Value(std::string &out, const Cell &cell) const
+{
+    switch (cell.Type) {
+    case Cell::Kind::Empty:
+        return;
+    case Cell::Kind::Integer: {
+        std::array<char, 24> buffer;
+        const auto [end, error] =
+            std::to_chars(buffer.data(), buffer.data() + buffer.size(), cell.Integer);
+        out.append(buffer.data(), end);
+        return;
+    }
+    case Cell::Kind::Number: {
+        std::array<char, kFormatResultCapacity> buffer;
+        out.append(buffer.data(),
+                   FormatNumber(cell.Number, cell.Style, buffer, m_DecimalSeparator));
+        return;
+    }
+    case Cell::Kind::Text:
+        out.append(cell.Text);
+        return;
+    }
+}
+
+void CellLayout::Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
+                     bool first) const
+{
+    switch (m_Format) {
+    case OutputFormat::Csv:
+        if (cell.Type == Cell::Kind::Number) {
+            // The bulk of a sweep: the separator and the digits in one append.
+            std::array<char, kFormatResultCapacity + 1> buffer;
+            buffer[0] = ',';
+            const std::size_t length = FormatNumber(
+                cell.Number, cell.Style,
+                std::span<char, kFormatResultCapacity>(buffer.data() + 1, kFormatResultCapacity));
+            out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
+            return;
         }
-        out.push_back(',');
+        if (!first)
+            out.append(1, ',');
+        if (cell.Type == Cell::Kind::Text) {
+            if (cell.Text.find_first_of(",\"\r\n") != cell.Text.npos)
+                Quoted(out, cell.Text);
+            else
+                out.append(cell.Text);
+        } else if (cell.Type == Cell::Kind::Integer) {
+            Value(out, cell);
+        }
+        return;
+    case OutputFormat::Json:
+        if (!first)
+            out.push_back(',');
+        JsonString(out, name);
+        out.push_back(':');
+        if (cell.Type == Cell::Kind::Empty)
+            out.append("null");
+        else if (cell.Type == Cell::Kind::Text)
+            JsonString(out, cell.Text);
+        else
+            Value(out, cell);
+        return;
+    case OutputFormat::Text: {
+        if (!first)
+            out.append(kTextGap);
+        const std::size_t start = out.size();
+        Value(out, cell);
+        const std::size_t characters =
+            Characters(std::string_view(out).substr(start, out.size() - start));
+        if (characters < width)
+            out.insert(start, width - characters, ' ');
         return;
     }
-    if (text.size() < width)
-        out.append(width - text.size(), ' ');
-    out.append(text);
-    out.append(kTextGap);
-}
-
-void CellLayout::Number(std::string &out, double value, std::size_t width) const
-{
-    std::array<char, pelmora::kFormatResultCapacity> buffer;
-    const std::size_t length =
-        pelmora::FormatResult(value, buffer, m_Csv ? std::string_view(".") : m_DecimalSeparator);
-    const std::string_view text(buffer.data(), length);
-    if (m_Csv) {
-        // No quoting needed: a number has no comma.
-        out.append(text);
-        out.push_back(',');
-        return;
     }
-    Text(out, text, width);
 }
 
-void CellLayout::Integer(std::string &out, long value, std::size_t width) const
+void CellLayout::BeginRow(std::string &out) const
 {
-    std::array<char, 24> buffer;
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    Text(out, std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data())),
-         width);
+    if (m_Format == OutputFormat::Json)
+        out.push_back('{');
 }
 
 void CellLayout::EndRow(std::string &out) const
 {
-    if (m_Csv) {
-        if (!out.empty() && out.back() == ',')
+    if (m_Format == OutputFormat::Json) {
+        out.push_back('}');
+        return;
+    }
+    if (m_Format == OutputFormat::Text) {
+        while (!out.empty() && out.back() == ' ')
             out.pop_back();
-    } else if (out.ends_with(kTextGap)) {
-        out.resize(out.size() - kTextGap.size());
     }
     out.push_back('\n');
 }

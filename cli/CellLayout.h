@@ -1,30 +1,79 @@
 #pragma once
 
 #include "cli/OutputFormat.h"
+#include "text/FormatResult.h"
 
+#include <QChar>
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace pelmora {
 
-// Cells of a table row as CSV (comma-separated, quoted where needed) or as aligned text
-// (right-aligned to a width, two blanks apart). Numbers are the window's texts; only the
-// text layout may use a decimal separator other than ".".
+// How a number is written.
+enum class NumberStyle {
+    // The window's digits (FormatResult): the window's own numbers, chromaticities and
+    // ratios, exactly as it shows them.
+    Window,
+    // The window's digits, but a value that is not zero and would show as 0.000000 gets
+    // six significant digits: areas, percentages, a white's coordinates.
+    NeverZero,
+    // Six significant digits (1.63889, 1000, 1e+12): watts and lumens.
+    Significant,
+};
+
+// The text of a number with decimalSeparator; returns its length in bytes.
+std::size_t FormatNumber(double value, NumberStyle style,
+                         std::span<char, kFormatResultCapacity> buffer,
+                         std::string_view decimalSeparator = ".");
+QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator);
+
+// One cell of a row: nothing, a whole number, a number in a style, or a text.
+struct Cell
+{
+    enum class Kind { Empty, Integer, Number, Text };
+    Kind Type = Kind::Empty;
+    NumberStyle Style = NumberStyle::Window;
+    double Number = 0.0;
+    std::int64_t Integer = 0;
+    std::string_view Text;
+
+    static Cell Whole(std::int64_t value) { return {Kind::Integer, {}, 0.0, value, {}}; }
+    static Cell Of(double value, NumberStyle style) { return {Kind::Number, style, value, 0, {}}; }
+    static Cell Words(std::string_view text) { return {Kind::Text, {}, 0.0, 0, text}; }
+};
+
+// Cells of a table row as CSV (comma-separated, quoted where needed), as aligned text
+// (right-aligned to a width, at least two blanks apart) or as the members of a JSON object
+// ("name":value, numbers as numbers with the CSV's digits, an empty cell null). Only the
+// text layout uses a decimal separator other than ".".
 class CellLayout
 {
 public:
     CellLayout(OutputFormat format, std::string decimalSeparator);
 
-    void Text(std::string &out, std::string_view text, std::size_t width) const;
-    void Number(std::string &out, double value, std::size_t width) const;
-    void Integer(std::string &out, long value, std::size_t width) const;
+    // The cell's text alone: its digits or words, nothing for an empty one.
+    void Value(std::string &out, const Cell &cell) const;
+    // The cell laid out: first: the first of its row; name: its column (the JSON key);
+    // width: the text layout's width in characters.
+    void Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
+             bool first) const;
+    void BeginRow(std::string &out) const;
     // Ends the row begun by the cells before it.
     void EndRow(std::string &out) const;
 
-    bool IsCsv() const { return m_Csv; }
+    OutputFormat Format() const { return m_Format; }
+    const std::string &DecimalSeparator() const { return m_DecimalSeparator; }
+
+    // Characters of UTF-8 text: what a cell's width counts.
+    static std::size_t Characters(std::string_view text);
 
 private:
-    bool m_Csv;
+    OutputFormat m_Format;
     std::string m_DecimalSeparator;
 };
 

@@ -32,8 +32,8 @@ CommandLine::CommandLine()
     : m_Help({u"h"_s, u"help"_s}, tr("Show this help and exit.")),
       m_Version({u"v"_s, u"version"_s}, tr("Show the program's version and exit.")),
       m_White(u"white"_s,
-              tr("The white point: a preset below (D65, the default) or a chromaticity %1 with "
-                 "x > 0, y > 0 and x + y < 1; with --sweep also all, each of the eight presets "
+              tr("The white point: a preset below (D65, the default) or a chromaticity %1 "
+                 "inside the spectral locus; with --sweep also all, each of the eight presets "
                  "in turn.")
                   .arg(ArgumentRules::CoordinatePair()),
               tr("NAME|%1").arg(ArgumentRules::CoordinatePair().toUpper()), u"D65"_s),
@@ -189,8 +189,6 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     options.Format = ArgumentRules::Format(m_Parser.value(m_Format));
 
     if (m_Parser.isSet(m_Lumens)) {
-        if (sweep)
-            throw UsageError(tr("--lumens: not with --sweep; accepted: one calculation"));
         options.LumensArgument = m_Parser.value(m_Lumens);
         options.Lumens = ArgumentRules::Lumens(options.LumensArgument);
     }

@@ -1,29 +1,27 @@
 #include "cli/RowWriter.h"
 
-#include "cli/Calculation.h"
-#include "cli/Translations.h"
-#include "text/FormatResult.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-
 #include <algorithm>
-#include <charconv>
 
 namespace pelmora {
 
 namespace {
 
-constexpr std::size_t kWavelengthWidth = 5;
-constexpr std::size_t kChromaticityWidth = 8;
-constexpr std::size_t kRatioWidth = 10;
-constexpr std::size_t kAreaWidth = 8;
-constexpr std::size_t kPercentWidth = 10;
-constexpr std::size_t kPowerWidth = 12;
-constexpr std::size_t kStatusColumnWidth = 0;
-
 constexpr std::array<const char *, 3> kPrimaryKeys = {"r", "g", "b"};
 constexpr std::array<const char *, 3> kCoordinateKeys = {"x", "y", "z"};
+
+// The widest text of each kind of cell, in characters.
+// A whole wavelength.
+constexpr std::size_t kWavelengthWidest = 3;
+// A chromaticity coordinate, 0 to 1 (z may be a rounding below 0): "-0.000001".
+constexpr std::size_t kChromaticityWidest = 9;
+// Any number in the window's format: a sign, 12 digits, the separator and six decimals.
+constexpr std::size_t kWindowWidest = 20;
+// A value below 1000 that is never shown as zero: "999.999999", or six significant
+// digits with an exponent, "1.23457e-07".
+constexpr std::size_t kNeverZeroWidest = 11;
+// Six significant digits of any double: "-1.23457e-308".
+constexpr std::size_t kSignificantWidest = 13;
+constexpr std::size_t kStatusWidest = 7;
 
 // "BT.709" as a column name: "bt709".
 std::string ColumnKey(std::string_view referenceName)
@@ -36,267 +34,318 @@ std::string ColumnKey(std::string_view referenceName)
     return key;
 }
 
-// The value a script reads from the window's text: the number as shown.
-double Shown(double value)
+Cell Percent(double fraction)
 {
-    std::array<char, pelmora::kFormatResultCapacity> buffer;
-    const std::size_t length = pelmora::FormatResult(value, buffer);
-    double shown = 0.0;
-    std::from_chars(buffer.data(), buffer.data() + length, shown);
-    return shown;
+    return Cell::Of(100.0 * fraction, NumberStyle::NeverZero);
 }
 
-double Percent(double fraction)
+// A power budget's number, or nothing where there are no powers.
+Cell Power(const RowValues &v, double value)
 {
-    return 100.0 * fraction;
+    return v.Budget && v.Budget->Powers ? Cell::Of(value, NumberStyle::Significant) : Cell();
 }
 
-std::string WhiteText(const White &white, std::string_view decimalSeparator)
+// Whether two failures have the same text.
+bool SameFailure(const Failure &a, const Failure &b)
 {
-    if (!white.Name.isEmpty())
-        return white.Name.toStdString();
-    std::string text;
-    for (const double coordinate : {white.Point.X, white.Point.Y}) {
-        if (!text.empty()) {
-            // With a decimal comma a comma between the two would be ambiguous.
-            text += decimalSeparator == "," ? ';' : ',';
-        }
-        std::array<char, pelmora::kFormatResultCapacity> buffer;
-        text.append(buffer.data(), pelmora::FormatResult(coordinate, buffer, decimalSeparator));
-    }
-    return text;
+    return a.Core == b.Core && a.At == b.At && a.Primary == b.Primary &&
+           a.Wavelength == b.Wavelength && a.Lumens == b.Lumens;
 }
 
 } // namespace
 
-RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
-                     const std::array<WavelengthRange, 3> &ranges, bool withPowers,
-                     Calculation &calculation)
-    : m_Format(format), m_Layout(format, decimalSeparator), m_Whites(std::move(whites)),
-      m_Ranges(ranges), m_WithPowers(withPowers)
+std::vector<Column> RowColumns(bool withPowers)
 {
-    std::size_t whiteWidth = 5;
-    for (const White &white : m_Whites) {
-        std::string text = WhiteText(white, format == OutputFormat::Text ? decimalSeparator : ".");
-        whiteWidth = std::max(whiteWidth, text.size());
-        m_WhiteCells.push_back(std::move(text));
+    using Scope = Column::Scope;
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back(
+            {std::array{"red", "green", "blue"}[i], "nm", Scope::Triple, i, kWavelengthWidest,
+             [](const RowValues &v, std::size_t k) { return Cell::Whole(v.Wavelengths[k]); }});
     }
-
-    for (const char *primary : {"red", "green", "blue"})
-        AddColumn(primary, kWavelengthWidth);
-    AddColumn("white", whiteWidth);
-    for (const char *coordinate : kCoordinateKeys) {
-        for (const char *primary : kPrimaryKeys)
-            AddColumn(std::string(coordinate) + '_' + primary, kChromaticityWidth);
-    }
-    for (const char *primary : kPrimaryKeys)
-        AddColumn(std::string("ratio_") + primary, kRatioWidth);
-    AddColumn("area_xy", kAreaWidth);
-    AddColumn("area_uv", kAreaWidth);
-    for (const auto &reference : pelmora::ReferenceGamuts) {
-        const std::string key = ColumnKey(reference.Name);
-        for (const char *diagram : {"xy", "uv"}) {
-            AddColumn(key + '_' + diagram + "_share_pct", kPercentWidth);
-            AddColumn(key + '_' + diagram + "_area_ratio_pct", kPercentWidth);
+    // The widest name is the writer's to know.
+    columns.push_back({"white", "", Scope::White, 0, 0, [](const RowValues &v, std::size_t) {
+                           return v.WhiteName.empty() ? Cell() : Cell::Words(v.WhiteName);
+                       }});
+    columns.push_back(
+        {"white_x", "", Scope::White, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return Cell::Of(v.WhitePoint->Point.X, NumberStyle::NeverZero);
+         }});
+    columns.push_back(
+        {"white_y", "", Scope::White, 1, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return Cell::Of(v.WhitePoint->Point.Y, NumberStyle::NeverZero);
+         }});
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t primary = 0; primary < 3; ++primary) {
+            columns.push_back({std::string(kCoordinateKeys[row]) + '_' + kPrimaryKeys[primary], "",
+                               Scope::Wavelength, row * 3 + primary, kChromaticityWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return Cell::Of((*v.Chromaticity)[k], NumberStyle::Window);
+                               }});
         }
     }
-    AddColumn("locus_xy_share_pct", kPercentWidth);
-    AddColumn("locus_uv_share_pct", kPercentWidth);
-    if (m_WithPowers) {
-        AddColumn("lumens", kPowerWidth);
-        for (const char *primary : kPrimaryKeys)
-            AddColumn(std::string("power_") + primary + "_w", kPowerWidth);
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("ratio_") + kPrimaryKeys[i], "", Scope::Row, i,
+                           kWindowWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Result->Solved()
+                                          ? Cell::Of(v.Result->Ratios[k], NumberStyle::Window)
+                                          : Cell();
+                           }});
     }
-    AddColumn("status", kStatusColumnWidth);
+    columns.push_back(
+        {"area_xy", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return Cell::Of(v.Coverage->AreaXY, NumberStyle::NeverZero);
+         }});
+    columns.push_back(
+        {"area_uv", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return Cell::Of(v.Coverage->AreaUV, NumberStyle::NeverZero);
+         }});
+    for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
+        const std::string key = ColumnKey(pelmora::ReferenceGamuts[k].Name);
+        columns.push_back({key + "_xy_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return Percent(v.Coverage->ReferenceXY[i].Share);
+                           }});
+        columns.push_back({key + "_xy_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return Percent(v.Coverage->ReferenceXY[i].AreaRatio);
+                           }});
+        columns.push_back({key + "_uv_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return Percent(v.Coverage->ReferenceUV[i].Share);
+                           }});
+        columns.push_back({key + "_uv_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return Percent(v.Coverage->ReferenceUV[i].AreaRatio);
+                           }});
+    }
+    columns.push_back(
+        {"locus_xy_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+         [](const RowValues &v, std::size_t) { return Percent(v.Coverage->LocusShareXY); }});
+    columns.push_back(
+        {"locus_uv_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+         [](const RowValues &v, std::size_t) { return Percent(v.Coverage->LocusShareUV); }});
+    if (withPowers) {
+        columns.push_back({"lumens", "lm", Scope::Row, 0, kSignificantWidest,
+                           [](const RowValues &v, std::size_t) {
+                               return Cell::Of(v.Budget->Lumens, NumberStyle::Significant);
+                           }});
+        for (std::size_t i = 0; i < 3; ++i) {
+            columns.push_back({std::string("power_") + kPrimaryKeys[i] + "_w", "W", Scope::Row, i,
+                               kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                                   return Power(v, v.Budget->Powers ? v.Budget->Powers->Watts[k]
+                                                                    : 0.0);
+                               }});
+            columns.push_back({std::string("lumens_") + kPrimaryKeys[i], "lm", Scope::Row, i,
+                               kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                                   return Power(v, v.Budget->Powers ? v.Budget->Powers->Lumens[k]
+                                                                    : 0.0);
+                               }});
+        }
+    }
+    columns.push_back({"status", "", Scope::Row, 0, kStatusWidest,
+                       [](const RowValues &v, std::size_t) { return Cell::Words(v.Status); }});
+    columns.push_back({"error", "", Scope::Row, 0, 0, [](const RowValues &v, std::size_t) {
+                           return v.Error.empty() ? Cell() : Cell::Words(v.Error);
+                       }});
+    return columns;
+}
 
-    // Each wavelength's chromaticity, read from the core's matrix once for the whole run.
-    std::size_t longest = 0;
-    for (const WavelengthRange &range : m_Ranges)
-        longest = std::max(longest, static_cast<std::size_t>(range.Last - range.First + 1));
-    const auto at = [this](std::size_t primary, std::size_t i) {
-        return std::min(m_Ranges[primary].First + static_cast<std::int32_t>(i),
-                        m_Ranges[primary].Last);
+RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
+                     const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
+                     const Calculation &calculation)
+    : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
+      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value()))
+{
+    std::size_t widestName = 0;
+    for (const White &white : m_Whites) {
+        m_WhiteNames.push_back(white.Name.toStdString());
+        widestName = std::max(widestName, CellLayout::Characters(m_WhiteNames.back()));
+    }
+    for (Column &column : m_Columns) {
+        if (column.Name == "white")
+            column.Widest = widestName;
+        m_Widths.push_back(
+            std::max({column.Name.size(), CellLayout::Characters(column.Unit), column.Widest}));
+    }
+
+    // Runs of columns that are made together: a triangle's, a white's, a row's.
+    const auto group = [](Column::Scope scope) {
+        return scope == Column::Scope::Wavelength ? Column::Scope::Triple : scope;
     };
-    for (std::size_t i = 0; i < longest; ++i) {
-        calculation.SetPrimaries(at(0, i), at(1, i), at(2, i));
-        for (std::size_t primary = 0; primary < 3; ++primary) {
-            const auto count =
-                static_cast<std::size_t>(m_Ranges[primary].Last - m_Ranges[primary].First + 1);
-            if (i >= count)
-                continue;
-            std::array<std::string, 3> cells;
-            for (std::size_t row = 0; row < 3; ++row) {
-                m_Layout.Number(cells[row], calculation.Chromaticity()[row * 3 + primary],
-                                Width(4 + row * 3 + primary));
-            }
-            m_ChromaticityCells[primary].push_back(std::move(cells));
+    for (std::size_t c = 0; c < m_Columns.size(); ++c) {
+        const Column::Scope scope = group(m_Columns[c].Depends);
+        if (m_Segments.empty() || m_Segments.back().Depends != scope)
+            m_Segments.push_back({scope, c, c + 1});
+        else
+            m_Segments.back().End = c + 1;
+    }
+
+    for (qsizetype w = 0; w < m_Whites.size(); ++w) {
+        const RowValues values = WhiteValues(w);
+        std::vector<std::string> segments(m_Segments.size());
+        for (std::size_t k = 0; k < m_Segments.size(); ++k) {
+            if (m_Segments[k].Depends == Column::Scope::White)
+                PutSegment(segments[k], m_Segments[k], values);
+        }
+        m_WhiteSegments.push_back(std::move(segments));
+    }
+
+    // Each wavelength's chromaticity, from the core's tables once for the whole run.
+    m_WavelengthCells.resize(m_Columns.size());
+    for (std::size_t c = 0; c < m_Columns.size(); ++c) {
+        if (m_Columns[c].Depends != Column::Scope::Wavelength)
+            continue;
+        const std::size_t primary = m_Columns[c].Index % 3;
+        const WavelengthRange &range = m_Ranges[primary];
+        for (std::int32_t wavelength = range.First; wavelength <= range.Last; ++wavelength) {
+            const pelmora::Chromaticity xyz = calculation.ChromaticityOf(wavelength);
+            pelmora::Matrix3 matrix{};
+            matrix[pelmora::kRowX * 3 + primary] = xyz.X;
+            matrix[pelmora::kRowY * 3 + primary] = xyz.Y;
+            matrix[pelmora::kRowZ * 3 + primary] = xyz.Z;
+            RowValues values;
+            values.Chromaticity = &matrix;
+            std::string cell;
+            Put(cell, c, values);
+            m_WavelengthCells[c].push_back(std::move(cell));
         }
     }
 }
 
-void RowWriter::AddColumn(std::string name, std::size_t valueWidth)
+RowValues RowWriter::WhiteValues(qsizetype white) const
 {
-    const std::size_t width = valueWidth == 0 ? 0 : std::max(valueWidth, name.size());
-    m_Columns.push_back({std::move(name), width});
+    RowValues values;
+    values.WhitePoint = &m_Whites[white];
+    values.WhiteName = m_WhiteNames[static_cast<std::size_t>(white)];
+    return values;
+}
+
+void RowWriter::Put(std::string &out, std::size_t column, const RowValues &values) const
+{
+    const Column &c = m_Columns[column];
+    m_Layout.Put(out, c.Make(values, c.Index), c.Name, m_Widths[column], column == 0);
+}
+
+void RowWriter::PutSegment(std::string &out, const Segment &segment, const RowValues &values) const
+{
+    for (std::size_t c = segment.Begin; c < segment.End; ++c)
+        Put(out, c, values);
 }
 
 std::string RowWriter::Header() const
 {
-    if (m_Format == OutputFormat::Json)
-        return "[\n";
     std::string header;
-    for (const Column &column : m_Columns)
-        m_Layout.Text(header, column.Name, column.Width);
-    m_Layout.EndRow(header);
+    switch (m_Layout.Format()) {
+    case OutputFormat::Json:
+        return "[\n";
+    case OutputFormat::Csv:
+        for (std::size_t c = 0; c < m_Columns.size(); ++c)
+            m_Layout.Put(header, Cell::Words(m_Columns[c].Name), {}, 0, c == 0);
+        m_Layout.EndRow(header);
+        return header;
+    case OutputFormat::Text:
+        for (std::size_t c = 0; c < m_Columns.size(); ++c)
+            m_Layout.Put(header, Cell::Words(m_Columns[c].Name), {}, m_Widths[c], c == 0);
+        m_Layout.EndRow(header);
+        for (std::size_t c = 0; c < m_Columns.size(); ++c)
+            m_Layout.Put(header, Cell::Words(m_Columns[c].Unit), {}, m_Widths[c], c == 0);
+        m_Layout.EndRow(header);
+        return header;
+    }
     return header;
 }
 
 std::string RowWriter::Footer() const
 {
-    return m_Format == OutputFormat::Json ? "\n]\n" : std::string();
+    return m_Layout.Format() == OutputFormat::Json ? "\n]\n" : std::string();
 }
 
-void RowWriter::FillTripleCells(Calculation &calculation, std::int32_t red, std::int32_t green,
-                                std::int32_t blue, TripleCells &cells) const
+std::string RowWriter::ErrorText(const Failure &failure) const
 {
-    const pelmora::GamutCoverage coverage = calculation.Coverage();
-    if (m_Format == OutputFormat::Json) {
-        cells.CoverageObject = CoverageObject(coverage);
-        return;
-    }
-
-    const std::array<std::int32_t, 3> wavelengths = {red, green, blue};
-    cells.Wavelengths.clear();
-    cells.Chromaticity.clear();
-    for (std::size_t primary = 0; primary < 3; ++primary)
-        m_Layout.Integer(cells.Wavelengths, wavelengths[primary], Width(primary));
-    for (std::size_t row = 0; row < 3; ++row) {
-        for (std::size_t primary = 0; primary < 3; ++primary) {
-            const auto index =
-                static_cast<std::size_t>(wavelengths[primary] - m_Ranges[primary].First);
-            cells.Chromaticity.append(m_ChromaticityCells[primary][index][row]);
-        }
-    }
-
-    cells.Coverage.clear();
-    std::size_t column = 16;
-    m_Layout.Number(cells.Coverage, coverage.AreaXY, Width(column++));
-    m_Layout.Number(cells.Coverage, coverage.AreaUV, Width(column++));
-    for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
-        for (const auto *diagram : {&coverage.ReferenceXY[k], &coverage.ReferenceUV[k]}) {
-            m_Layout.Number(cells.Coverage, Percent(diagram->Share), Width(column++));
-            m_Layout.Number(cells.Coverage, Percent(diagram->AreaRatio), Width(column++));
-        }
-    }
-    m_Layout.Number(cells.Coverage, Percent(coverage.LocusShareXY), Width(column++));
-    m_Layout.Number(cells.Coverage, Percent(coverage.LocusShareUV), Width(column++));
-}
-
-QJsonObject RowWriter::CoverageObject(const pelmora::GamutCoverage &coverage)
-{
-    QJsonArray references;
-    for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
-        references.append(QJsonObject{
-            {QStringLiteral("name"), QString::fromUtf8(pelmora::ReferenceGamuts[k].Name)},
-            {QStringLiteral("xy_share_pct"), Shown(Percent(coverage.ReferenceXY[k].Share))},
-            {QStringLiteral("xy_area_ratio_pct"),
-             Shown(Percent(coverage.ReferenceXY[k].AreaRatio))},
-            {QStringLiteral("uv_share_pct"), Shown(Percent(coverage.ReferenceUV[k].Share))},
-            {QStringLiteral("uv_area_ratio_pct"),
-             Shown(Percent(coverage.ReferenceUV[k].AreaRatio))},
-        });
-    }
-    return QJsonObject{
-        {QStringLiteral("area_xy"), Shown(coverage.AreaXY)},
-        {QStringLiteral("area_uv"), Shown(coverage.AreaUV)},
-        {QStringLiteral("references"), references},
-        {QStringLiteral("locus_xy_share_pct"), Shown(Percent(coverage.LocusShareXY))},
-        {QStringLiteral("locus_uv_share_pct"), Shown(Percent(coverage.LocusShareUV))},
-    };
+    return failure.Text(m_Layout.Format() == OutputFormat::Text).toStdString();
 }
 
 void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
-                             std::int32_t green, std::int32_t blue, TripleCells &cells, bool first,
-                             const PowerBudget *budget) const
+                             std::int32_t green, std::int32_t blue, TripleCells &cells,
+                             bool first) const
 {
     calculation.SetPrimaries(red, green, blue);
-    FillTripleCells(calculation, red, green, blue, cells);
+    const pelmora::GamutCoverage coverage = calculation.Coverage();
+    RowValues values;
+    values.Wavelengths = {red, green, blue};
+    values.Chromaticity = &calculation.Chromaticity();
+    values.Coverage = &coverage;
+
+    cells.Segments.resize(m_Segments.size());
+    for (std::size_t k = 0; k < m_Segments.size(); ++k) {
+        const Segment &segment = m_Segments[k];
+        if (segment.Depends != Column::Scope::Triple)
+            continue;
+        std::string &text = cells.Segments[k];
+        text.clear();
+        for (std::size_t c = segment.Begin; c < segment.End; ++c) {
+            if (m_Columns[c].Depends == Column::Scope::Wavelength) {
+                const std::size_t primary = m_Columns[c].Index % 3;
+                text.append(m_WavelengthCells[c][static_cast<std::size_t>(
+                    values.Wavelengths[primary] - m_Ranges[primary].First)]);
+            } else {
+                Put(text, c, values);
+            }
+        }
+    }
+
     for (qsizetype w = 0; w < m_Whites.size(); ++w) {
         const Solution solution = calculation.Solve(m_Whites[w].Point);
-        if (m_Format == OutputFormat::Json) {
-            if (!(first && w == 0))
-                out.append(",\n");
-            const QJsonObject row = RowObject(calculation, {red, green, blue}, m_Whites[w],
-                                              solution, cells.CoverageObject, budget);
-            out.append(QJsonDocument(row).toJson(QJsonDocument::Compact).toStdString());
-            continue;
+        std::optional<PowerBudget> budget;
+        if (m_Lumens)
+            budget = calculation.Budget(*m_Lumens, solution);
+        const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+        values.WhitePoint = &m_Whites[w];
+        values.Result = &solution;
+        values.Budget = budget ? &*budget : nullptr;
+        values.Status = status.Word;
+        values.Error = {};
+        if (status.Failed) {
+            if (!cells.LastFailure || !SameFailure(*cells.LastFailure, *status.Failed)) {
+                cells.LastFailure = *status.Failed;
+                cells.LastErrorText = ErrorText(*status.Failed);
+            }
+            values.Error = cells.LastErrorText;
         }
-        out.append(cells.Wavelengths);
-        m_Layout.Text(out, m_WhiteCells[static_cast<std::size_t>(w)], Width(3));
-        out.append(cells.Chromaticity);
-        for (std::size_t i = 0; i < 3; ++i) {
-            if (solution.Solved)
-                m_Layout.Number(out, solution.Ratios[i], Width(13 + i));
-            else
-                m_Layout.Text(out, {}, Width(13 + i));
+
+        if (m_Layout.Format() == OutputFormat::Json && !(first && w == 0))
+            out.append(",\n");
+        m_Layout.BeginRow(out);
+        for (std::size_t k = 0; k < m_Segments.size(); ++k) {
+            switch (m_Segments[k].Depends) {
+            case Column::Scope::Wavelength:
+            case Column::Scope::Triple:
+                out.append(cells.Segments[k]);
+                break;
+            case Column::Scope::White:
+                out.append(m_WhiteSegments[static_cast<std::size_t>(w)][k]);
+                break;
+            case Column::Scope::Row:
+                PutSegment(out, m_Segments[k], values);
+                break;
+            }
         }
-        out.append(cells.Coverage);
-        if (m_WithPowers) {
-            std::size_t column = 32;
-            m_Layout.Number(out, budget ? budget->Lumens : 0.0, Width(column++));
-            for (std::size_t i = 0; i < 3; ++i)
-                m_Layout.Number(out, budget ? budget->Watts[i] : 0.0, Width(column++));
-        }
-        if (m_Format == OutputFormat::Text && !solution.Solved)
-            m_Layout.Text(out,
-                          Translations::CalculationError(QString::fromStdString(solution.Error))
-                              .toStdString(),
-                          kStatusColumnWidth);
-        else
-            m_Layout.Text(out, solution.Status(), kStatusColumnWidth);
         m_Layout.EndRow(out);
     }
 }
 
-QJsonObject RowWriter::RowObject(const Calculation &calculation,
-                                 const std::array<std::int32_t, 3> &wavelengths, const White &white,
-                                 const Solution &solution, const QJsonObject &coverage,
-                                 const PowerBudget *budget) const
+std::string RowWriter::Single(const RowValues &values) const
 {
-    QJsonObject chromaticity;
-    for (std::size_t row = 0; row < 3; ++row) {
-        QJsonArray values;
-        for (std::size_t primary = 0; primary < 3; ++primary)
-            values.append(Shown(calculation.Chromaticity()[row * 3 + primary]));
-        chromaticity.insert(QString::fromLatin1(kCoordinateKeys[row]), values);
-    }
-    QJsonValue ratios = QJsonValue::Null;
-    if (solution.Solved)
-        ratios = QJsonArray{Shown(solution.Ratios[0]), Shown(solution.Ratios[1]),
-                            Shown(solution.Ratios[2])};
-    QJsonObject row{
-        {QStringLiteral("red"), wavelengths[0]},
-        {QStringLiteral("green"), wavelengths[1]},
-        {QStringLiteral("blue"), wavelengths[2]},
-        {QStringLiteral("white"),
-         QJsonObject{{QStringLiteral("name"),
-                      white.Name.isEmpty() ? QJsonValue(QJsonValue::Null) : white.Name},
-                     {QStringLiteral("x"), Shown(white.Point.X)},
-                     {QStringLiteral("y"), Shown(white.Point.Y)}}},
-        {QStringLiteral("chromaticity"), chromaticity},
-        {QStringLiteral("ratios"), ratios},
-        {QStringLiteral("coverage"), coverage},
-        {QStringLiteral("status"),
-         QString::fromUtf8(solution.Status().data(),
-                           static_cast<qsizetype>(solution.Status().size()))},
-    };
-    if (budget) {
-        row.insert(QStringLiteral("lumens"), Shown(budget->Lumens));
-        row.insert(
-            QStringLiteral("powers_w"),
-            QJsonArray{Shown(budget->Watts[0]), Shown(budget->Watts[1]), Shown(budget->Watts[2])});
-    }
-    return row;
+    std::string text =
+        m_Layout.Format() == OutputFormat::Json ? std::string() : RowWriter::Header();
+    m_Layout.BeginRow(text);
+    for (std::size_t c = 0; c < m_Columns.size(); ++c)
+        Put(text, c, values);
+    m_Layout.EndRow(text);
+    if (m_Layout.Format() == OutputFormat::Json)
+        text.push_back('\n');
+    return text;
 }
 
 } // namespace pelmora

@@ -2,10 +2,9 @@
 
 #include "calc/Gamut.h"
 #include "cli/ArgumentRules.h"
+#include "cli/Calculation.h"
 #include "cli/CellLayout.h"
 #include "cli/OutputFormat.h"
-
-#include <QJsonObject>
 
 #include <array>
 #include <cstdint>
@@ -15,80 +14,99 @@
 
 namespace pelmora {
 
-class Calculation;
-struct Solution;
-
-// Luminous flux asked for and the optical power of each primary, in watts.
-struct PowerBudget
+// The columns of a row, in order: one entry each makes the header, the CSV and text cells
+// and the JSON keys.
+struct Column
 {
-    double Lumens = 0.0;
-    std::array<double, 3> Watts{};
+    // What a cell depends on: one wavelength (formatted once per run), the three (once per
+    // triangle), the white point (once per run), or the whole row.
+    enum class Scope { Wavelength, Triple, White, Row };
+
+    std::string Name;
+    // The unit of its values as the manual and the text header give it; empty for none.
+    std::string Unit;
+    Scope Depends = Scope::Row;
+    // Which of its kind: the primary, the coordinate and primary (row * 3 + primary), the
+    // reference gamut...
+    std::size_t Index = 0;
+    // The most characters its text cell can take, whatever the values: the text layout's
+    // widths are fixed in advance, for a sweep streams its rows. 0: unbounded (the last).
+    std::size_t Widest = 0;
+    Cell (*Make)(const RowValues &values, std::size_t index) = nullptr;
 };
 
-// The rows of results, one per combination of primaries and white point: wavelengths,
-// white, the nine chromaticities, the ratios, the coverage and a status (ok, outside or
-// the error's text). CSV and text rows are put together from cells formatted once: each
-// wavelength's chromaticity once for the whole run, each triangle's coverage once for all
-// its white points. The writer is shared read-only between threads; each thread passes
-// its own Calculation and TripleCells.
+// The columns of every row: wavelengths, the white (name, x, y), the nine chromaticities,
+// the ratios, the coverage, with a flux the lumens and each primary's watts and lumens,
+// then the status (ok, outside, error) and the error's text.
+std::vector<Column> RowColumns(bool withPowers);
+
+// The rows of results, one per combination of primaries and white point, in a format.
+// Cells are formatted once for what they depend on: each wavelength's chromaticity once
+// for the whole run, each triangle's coverage once for all its white points, each white
+// once. The writer is shared read-only between threads; each thread passes its own
+// Calculation and TripleCells.
 class RowWriter
 {
 public:
-    // The cells that depend on the primaries alone.
+    // The cells that depend on the primaries alone, and the last error's text.
     struct TripleCells
     {
-        std::string Wavelengths;
-        std::string Chromaticity;
-        std::string Coverage;
-        QJsonObject CoverageObject;
+        std::vector<std::string> Segments;
+        std::optional<Failure> LastFailure;
+        std::string LastErrorText;
     };
 
-    // calculation is used here only to read each wavelength's chromaticity.
+    // calculation is used here only to read each wavelength's chromaticity. lumens: the
+    // flux of --lumens, for the watts columns.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
-              const std::array<WavelengthRange, 3> &ranges, bool withPowers,
-              Calculation &calculation);
+              const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
+              const Calculation &calculation);
 
-    // The CSV or text header line, or the opening of the JSON array.
+    // The CSV header line, the text's names and units, or the opening of a sweep's JSON
+    // array.
     std::string Header() const;
     // The close of the JSON array; empty for the others.
     std::string Footer() const;
 
-    // The rows of one triple, one for each white point. first: these are the first rows of
-    // the output (JSON puts a comma between rows). budget: for a single calculation.
+    // A sweep's rows of one triple, one for each white point. first: these are the first
+    // rows of the output (JSON puts a comma between rows).
     void AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
-                      std::int32_t green, std::int32_t blue, TripleCells &cells, bool first,
-                      const PowerBudget *budget = nullptr) const;
+                      std::int32_t green, std::int32_t blue, TripleCells &cells, bool first) const;
 
-    // The JSON object of one row, the calculation set to its wavelengths.
-    QJsonObject RowObject(const Calculation &calculation,
-                          const std::array<std::int32_t, 3> &wavelengths, const White &white,
-                          const Solution &solution, const QJsonObject &coverage,
-                          const PowerBudget *budget) const;
-    static QJsonObject CoverageObject(const pelmora::GamutCoverage &coverage);
+    // One calculation's row, every cell made from values; a JSON object stands alone.
+    std::string Single(const RowValues &values) const;
+
+    // The error's text as this format shows it: English in the machine formats.
+    std::string ErrorText(const Failure &failure) const;
 
     qsizetype WhiteCount() const { return m_Whites.size(); }
+    const std::vector<Column> &Columns() const { return m_Columns; }
 
 private:
-    struct Column
+    struct Segment
     {
-        std::string Name;
-        std::size_t Width;
+        Column::Scope Depends;
+        std::size_t Begin;
+        std::size_t End;
     };
 
-    void AddColumn(std::string name, std::size_t valueWidth);
-    std::size_t Width(std::size_t column) const { return m_Columns[column].Width; }
-    void FillTripleCells(Calculation &calculation, std::int32_t red, std::int32_t green,
-                         std::int32_t blue, TripleCells &cells) const;
+    void Put(std::string &out, std::size_t column, const RowValues &values) const;
+    void PutSegment(std::string &out, const Segment &segment, const RowValues &values) const;
+    RowValues WhiteValues(qsizetype white) const;
 
-    OutputFormat m_Format;
     CellLayout m_Layout;
     QList<White> m_Whites;
-    std::vector<std::string> m_WhiteCells;
+    std::vector<std::string> m_WhiteNames;
     std::array<WavelengthRange, 3> m_Ranges;
-    bool m_WithPowers;
+    std::optional<double> m_Lumens;
     std::vector<Column> m_Columns;
-    // Per primary, per wavelength of its range: the laid-out x, y and z cells.
-    std::array<std::vector<std::array<std::string, 3>>, 3> m_ChromaticityCells;
+    std::vector<std::size_t> m_Widths;
+    std::vector<Segment> m_Segments;
+    // Per white, per segment of the white's cells: the laid-out cells.
+    std::vector<std::vector<std::string>> m_WhiteSegments;
+    // Per column, per wavelength of its primary's range: the laid-out cell of a column
+    // that depends on one wavelength.
+    std::vector<std::vector<std::string>> m_WavelengthCells;
 };
 
 } // namespace pelmora

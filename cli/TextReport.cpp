@@ -1,112 +1,164 @@
 #include "cli/TextReport.h"
 
-#include "text/FormatResult.h"
+#include "cli/ArgumentRules.h"
+#include "cli/CellLayout.h"
+#include "cli/TerminalText.h"
 
+#include <QList>
 #include <QStringList>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 
 namespace pelmora {
 
 namespace {
 
-constexpr int kLabelWidth = 22;
-constexpr int kValueWidth = 12;
+constexpr int kGap = 2;
+// The notes are wrapped for a terminal this wide, as the help is.
+constexpr int kLineWidth = 80;
 
-// Columns a text takes on a terminal: CJK characters and full-width forms take two.
-int DisplayWidth(const QString &text)
+// Rows of cells: the first a label, left-aligned; the others right-aligned. Each column
+// is as wide as its widest cell and kGap blanks from the next.
+QString Table(const QList<QStringList> &rows)
 {
-    int width = 0;
-    for (const char32_t c : text.toUcs4()) {
-        const bool wide = (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-                          (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-                          (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-                          (c >= 0xFFE0 && c <= 0xFFE6);
-        width += wide ? 2 : 1;
+    QList<int> widths;
+    for (const QStringList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            if (widths.size() <= i)
+                widths.append(0);
+            widths[i] = std::max(widths[i], TerminalText::DisplayWidth(row[i]));
+        }
     }
-    return width;
+    QString text;
+    for (const QStringList &row : rows) {
+        QString line;
+        for (qsizetype i = 0; i < row.size(); ++i) {
+            const QString blanks(widths[i] - TerminalText::DisplayWidth(row[i]), u' ');
+            if (i == 0)
+                line += row[i] + blanks;
+            else
+                line += QString(kGap, u' ') + blanks + row[i];
+        }
+        while (line.endsWith(u' '))
+            line.chop(1);
+        text += line + u'\n';
+    }
+    return text;
 }
 
-QString Blanks(int count)
+QString PrimaryWord(std::size_t primary)
 {
-    return QString(std::max(count, 0), u' ');
-}
-
-QString Row(const QString &label, const QStringList &values)
-{
-    QString line = label + Blanks(kLabelWidth - DisplayWidth(label));
-    for (const QString &value : values)
-        line += Blanks(kValueWidth - DisplayWidth(value)) + value;
-    while (line.endsWith(u' '))
-        line.chop(1);
-    return line + u'\n';
+    switch (primary) {
+    case 0:
+        return TextReport::tr("red");
+    case 1:
+        return TextReport::tr("green");
+    default:
+        return TextReport::tr("blue");
+    }
 }
 
 } // namespace
 
-QString TextReport::Text(const Calculation &calculation,
-                         const std::array<std::int32_t, 3> &wavelengths, const White &white,
-                         const Solution &solution, const PowerBudget *budget,
-                         QChar decimalSeparator)
+QString TextReport::NegativePrimaries(const RowValues &values)
 {
-    const auto number = [decimalSeparator](double value) {
-        return pelmora::FormatResult(value, decimalSeparator);
+    QList<std::size_t> negative;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (values.Result->Ratios[i] < 0)
+            negative << i;
+    }
+    if (negative.size() == 1) {
+        return tr("the %1 primary (%2 nm)")
+            .arg(PrimaryWord(negative[0]))
+            .arg(values.Wavelengths[negative[0]]);
+    }
+    // A white has luminance: at most two of the three can be negative.
+    return tr("the %1 (%2 nm) and %3 (%4 nm) primaries")
+        .arg(PrimaryWord(negative.value(0)))
+        .arg(values.Wavelengths[negative.value(0)])
+        .arg(PrimaryWord(negative.value(1)))
+        .arg(values.Wavelengths[negative.value(1)]);
+}
+
+QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
+{
+    const auto number = [decimalSeparator](double value, NumberStyle style) {
+        return FormatNumber(value, style, decimalSeparator);
     };
-    const pelmora::Matrix3 &matrix = calculation.Chromaticity();
-    const auto matrixRow = [&](int row) {
-        QStringList values;
+    const auto window = [&number](double value) { return number(value, NumberStyle::Window); };
+    const auto fine = [&number](double value) { return number(value, NumberStyle::NeverZero); };
+    const auto percent = [&fine](double fraction) { return fine(100.0 * fraction); };
+    const pelmora::Matrix3 &matrix = *values.Chromaticity;
+    const auto matrixRow = [&](const QString &label, int row) {
+        QStringList cells = {label};
         for (int column = 0; column < 3; ++column)
-            values << number(matrix[static_cast<std::size_t>(row * 3 + column)]);
-        return values;
+            cells << window(matrix[static_cast<std::size_t>(row * 3 + column)]);
+        return cells;
     };
+    const PowerBudget *budget = values.Budget;
+    const pelmora::PowerRatios &ratios = values.Result->Ratios;
 
-    QString text;
-    text += Row(QString(), {tr("R"), tr("G"), tr("B")});
-    text += Row(tr("Wavelength (nm)"),
-                {QString::number(wavelengths[0]), QString::number(wavelengths[1]),
-                 QString::number(wavelengths[2])});
-    text += Row(tr("x"), matrixRow(pelmora::kRowX));
-    text += Row(tr("y"), matrixRow(pelmora::kRowY));
-    text += Row(tr("z"), matrixRow(pelmora::kRowZ));
-    text += Row(tr("Power ratio"), {number(solution.Ratios[0]), number(solution.Ratios[1]),
-                                    number(solution.Ratios[2])});
-    if (budget) {
-        text += Row(tr("Optical power (W)"),
-                    {number(budget->Watts[0]), number(budget->Watts[1]), number(budget->Watts[2])});
+    QList<QStringList> primaries = {
+        {QString(), tr("R"), tr("G"), tr("B")},
+        {tr("Wavelength (nm)"), QString::number(values.Wavelengths[0]),
+         QString::number(values.Wavelengths[1]), QString::number(values.Wavelengths[2])},
+        matrixRow(tr("x"), pelmora::kRowX),
+        matrixRow(tr("y"), pelmora::kRowY),
+        matrixRow(tr("z"), pelmora::kRowZ),
+        {tr("Power ratio"), window(ratios[0]), window(ratios[1]), window(ratios[2])},
+    };
+    if (budget && budget->Powers) {
+        const auto row = [&](const QString &label, const std::array<double, 3> &v) {
+            return QStringList{label, number(v[0], NumberStyle::Significant),
+                               number(v[1], NumberStyle::Significant),
+                               number(v[2], NumberStyle::Significant)};
+        };
+        primaries << row(tr("Optical power (W)"), budget->Powers->Watts)
+                  << row(tr("Luminous flux (lm)"), budget->Powers->Lumens);
     }
+    QString text = Table(primaries);
 
-    const QString whiteName = white.Name.isEmpty() ? tr("x,y") : white.Name;
-    text += u'\n' +
-            tr("White point %1: x %2, y %3")
-                .arg(whiteName, number(white.Point.X), number(white.Point.Y)) +
-            u'\n';
-    if (solution.Outside()) {
-        text += tr("The white point lies outside the primaries' triangle: the primary at "
-                   "-1.000000 would need negative power.") +
+    const White &white = *values.WhitePoint;
+    const QString whiteName = white.Name.isEmpty() ? ArgumentRules::CoordinatePair() : white.Name;
+    // With a decimal comma a comma after a number would read as part of it.
+    const QString whiteLine = decimalSeparator == u',' ? tr("White point %1: x %2; y %3")
+                                                       : tr("White point %1: x %2, y %3");
+    text += u'\n' + whiteLine.arg(whiteName, fine(white.Point.X), fine(white.Point.Y)) + u'\n';
+    if (values.Result->Outside()) {
+        text += tr("The white point lies outside the primaries' triangle: %1 would need "
+                   "negative power.")
+                    .arg(NegativePrimaries(values)) +
                 u'\n';
     }
-    if (budget) {
+    if (budget && budget->Powers) {
         text += tr("Optical powers for %1 lm of this white, at %2 lm/W.")
-                    .arg(number(budget->Lumens), QString::number(pelmora::kLuminousEfficacy)) +
+                    .arg(number(budget->Lumens, NumberStyle::Significant),
+                         QString::number(pelmora::kLuminousEfficacy)) +
                 u'\n';
     }
 
-    const pelmora::GamutCoverage coverage = calculation.Coverage();
-    const auto percent = [&number](double fraction) { return number(100.0 * fraction) + u'%'; };
-    text += u'\n' + Row(tr("Gamut coverage"),
-                        {tr("xy share"), tr("xy area"), tr("u'v' share"), tr("u'v' area")});
-    text += Row(tr("Triangle area"),
-                {number(coverage.AreaXY), QString(), number(coverage.AreaUV), QString()});
+    const pelmora::GamutCoverage &coverage = *values.Coverage;
+    text += u'\n' + Table({{tr("Triangle area, xy"), fine(coverage.AreaXY)},
+                           {tr("Triangle area, u'v'"), fine(coverage.AreaUV)}});
+    QList<QStringList> gamut = {{tr("Gamut coverage (%)"), tr("xy share"), tr("xy area ratio"),
+                                 tr("u'v' share"), tr("u'v' area ratio")}};
     for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
-        text += Row(
+        gamut << QStringList{
             QString::fromUtf8(pelmora::ReferenceGamuts[k].Name),
-            {percent(coverage.ReferenceXY[k].Share), percent(coverage.ReferenceXY[k].AreaRatio),
-             percent(coverage.ReferenceUV[k].Share), percent(coverage.ReferenceUV[k].AreaRatio)});
+            percent(coverage.ReferenceXY[k].Share), percent(coverage.ReferenceXY[k].AreaRatio),
+            percent(coverage.ReferenceUV[k].Share), percent(coverage.ReferenceUV[k].AreaRatio)};
     }
-    text += Row(tr("All chromaticities"),
-                {percent(coverage.LocusShareXY), QString(), percent(coverage.LocusShareUV)});
-    text += tr("Share: the part of the reference that the triangle covers. Area: the "
-               "triangle's area over the reference's.") +
+    gamut << QStringList{tr("All chromaticities"), percent(coverage.LocusShareXY), QString(),
+                         percent(coverage.LocusShareUV)};
+    text += u'\n' + Table(gamut);
+    text += TerminalText::Wrap(tr("Share: the part of the reference that the triangle covers. "
+                                  "Area ratio: the triangle's area over the reference's. All "
+                                  "chromaticities: the spectral locus from 360 to 830 nm "
+                                  "closed by the line of purples."),
+                               kLineWidth)
+                .join(u'\n') +
             u'\n';
     return text;
 }

@@ -12,12 +12,13 @@ namespace pelmora {
 
 namespace {
 
-// The core's errors as the error box writes them, with its full stop (calc/FloatErrors.h).
+// The core's errors as it raises them, without the error box's full stop
+// (calc/FloatErrors.h).
 constexpr const char *kCalculationErrorContext = "CalculationError";
 [[maybe_unused]] constexpr std::array kCalculationErrors = {
-    QT_TRANSLATE_NOOP("CalculationError", "Floating point division by zero."),
-    QT_TRANSLATE_NOOP("CalculationError", "Invalid floating point operation."),
-    QT_TRANSLATE_NOOP("CalculationError", "Floating point overflow."),
+    QT_TRANSLATE_NOOP("CalculationError", "Floating point division by zero"),
+    QT_TRANSLATE_NOOP("CalculationError", "Invalid floating point operation"),
+    QT_TRANSLATE_NOOP("CalculationError", "Floating point overflow"),
 };
 
 } // namespace

@@ -8,10 +8,6 @@
         <translation>%1 到 %2 之间的整数</translation>
     </message>
     <message>
-        <source>%1, or %2 with x &gt; 0, y &gt; 0 and x + y &lt; 1</source>
-        <translation>%1，或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的 %2</translation>
-    </message>
-    <message>
         <source>%1 &apos;%2&apos;: %3; accepted: %4</source>
         <translation>%1 &apos;%2&apos;：%3；可接受：%4</translation>
     </message>
@@ -103,16 +99,20 @@
         <source>WIDTHxHEIGHT in pixels, each from %1 to %2</source>
         <translation>以像素为单位的 宽x高，均在 %1 到 %2 之间</translation>
     </message>
+    <message>
+        <source>%1, or %2 inside the spectral locus (x &gt; 0, y &gt; 0, x + y &lt; 1)</source>
+        <translation>%1，或光谱轨迹以内的 %2（x &gt; 0、y &gt; 0、x + y &lt; 1）</translation>
+    </message>
+    <message>
+        <source>outside the spectral locus, not a real colour</source>
+        <translation>位于光谱轨迹之外，不是真实的颜色</translation>
+    </message>
 </context>
 <context>
     <name>CalcCommand</name>
     <message>
         <source>standard output: %1</source>
         <translation>标准输出：%1</translation>
-    </message>
-    <message>
-        <source>--lumens: the white point lies outside the primaries&apos; triangle, so no positive powers mix it</source>
-        <translation>--lumens：白场位于三基色三角形之外，任何正功率都无法混合出该白场</translation>
     </message>
     <message>
         <source>--plot &apos;%1&apos;: %2</source>
@@ -122,20 +122,24 @@
         <source>%1, %2 % covered in xy</source>
         <translation>%1，xy 覆盖 %2 %</translation>
     </message>
+    <message>
+        <source>--lumens: the white point lies outside the primaries&apos; triangle: %1 would need negative power, so no positive powers mix it</source>
+        <translation>--lumens：白场位于三基色三角形之外：%1需要负功率，任何正功率都无法混合出该白场</translation>
+    </message>
 </context>
 <context>
     <name>CalculationError</name>
     <message>
-        <source>Floating point division by zero.</source>
-        <translation>浮点除以零。</translation>
+        <source>Floating point division by zero</source>
+        <translation>浮点除以零</translation>
     </message>
     <message>
-        <source>Invalid floating point operation.</source>
-        <translation>无效的浮点运算。</translation>
+        <source>Invalid floating point operation</source>
+        <translation>无效的浮点运算</translation>
     </message>
     <message>
-        <source>Floating point overflow.</source>
-        <translation>浮点溢出。</translation>
+        <source>Floating point overflow</source>
+        <translation>浮点溢出</translation>
     </message>
 </context>
 <context>
@@ -199,10 +203,6 @@
     <message>
         <source>Show the program&apos;s version and exit.</source>
         <translation>显示程序版本并退出。</translation>
-    </message>
-    <message>
-        <source>The white point: a preset below (D65, the default) or a chromaticity %1 with x &gt; 0, y &gt; 0 and x + y &lt; 1; with --sweep also all, each of the eight presets in turn.</source>
-        <translation>白场：下列预设之一（默认 D65），或满足 x &gt; 0、y &gt; 0 且 x + y &lt; 1 的色品坐标 %1；与 --sweep 一起使用时还可以是 all，依次使用全部八个预设白场。</translation>
     </message>
     <message>
         <source>NAME|%1</source>
@@ -273,10 +273,6 @@
         <translation>值前后的空格和关键字（预设白场、all、text、csv、json、尺寸中的 x）的大小写均不影响结果；文件名按原样使用。</translation>
     </message>
     <message>
-        <source>--lumens: not with --sweep; accepted: one calculation</source>
-        <translation>--lumens：不能与 --sweep 一起使用；可接受：单次计算</translation>
-    </message>
-    <message>
         <source>--plot: not with --sweep; accepted: one calculation</source>
         <translation>--plot：不能与 --sweep 一起使用；可接受：单次计算</translation>
     </message>
@@ -291,6 +287,53 @@
     <message>
         <source>Numbers take the full stop or the regional decimal separator &apos;%1&apos;, without group separators; x and y are parted by a semicolon, or by a comma where neither number has &apos;%1&apos;: %2 or 0.3127,0.3290.</source>
         <translation>数字以句点或区域设置的小数点“%1”作小数点，不带千位分隔符；x 与 y 之间用分号分隔，两个数都不含“%1”时也可用逗号：%2 或 0.3127,0.3290。</translation>
+    </message>
+    <message>
+        <source>The white point: a preset below (D65, the default) or a chromaticity %1 inside the spectral locus; with --sweep also all, each of the eight presets in turn.</source>
+        <translation>白场：下列预设之一（默认 D65），或光谱轨迹以内的色品坐标 %1；与 --sweep 一起使用时还可为 all，依次取八个预设。</translation>
+    </message>
+</context>
+<context>
+    <name>Failure</name>
+    <message>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>the primaries&apos; chromaticities, which have no finite inverse</source>
+        <translation>三基色的色品矩阵，其逆矩阵不是有限值</translation>
+    </message>
+    <message>
+        <source>the white point&apos;s luminance from the primaries</source>
+        <translation>由三基色得到白场亮度</translation>
+    </message>
+    <message>
+        <source>the %1 primary at %2 nm, whose luminous efficiency is 0</source>
+        <translation>%2 nm 的%1基色，其光视效率为 0</translation>
+    </message>
+    <message>
+        <source>the %1 primary at %2 nm, whose luminous efficiency %3 is too small</source>
+        <translation>%2 nm 的%1基色，其光视效率 %3 过小</translation>
+    </message>
+    <message>
+        <source>the powers over the %1 primary&apos;s, the smallest, which is 0 or too small (the white lies on the triangle&apos;s edge)</source>
+        <translation>各功率除以最小的%1基色功率，而它为 0 或过小（白场位于三角形的边上）</translation>
+    </message>
+    <message>
+        <source>the optical powers for %1 lm</source>
+        <translation>%1 lm 所需的光功率</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1：%2。</translation>
     </message>
 </context>
 <context>
@@ -354,52 +397,80 @@
         <translation>光功率（W）</translation>
     </message>
     <message>
-        <source>x,y</source>
-        <translation>x,y</translation>
-    </message>
-    <message>
         <source>White point %1: x %2, y %3</source>
         <translation>白场 %1：x %2，y %3</translation>
-    </message>
-    <message>
-        <source>The white point lies outside the primaries&apos; triangle: the primary at -1.000000 would need negative power.</source>
-        <translation>白场位于三基色三角形之外：值为 -1.000000 的基色需要负功率。</translation>
     </message>
     <message>
         <source>Optical powers for %1 lm of this white, at %2 lm/W.</source>
         <translation>以上为得到 %1 lm 该白场所需的光功率，按 %2 lm/W 计。</translation>
     </message>
     <message>
-        <source>Gamut coverage</source>
-        <translation>色域覆盖率</translation>
-    </message>
-    <message>
         <source>xy share</source>
         <translation>xy 覆盖</translation>
-    </message>
-    <message>
-        <source>xy area</source>
-        <translation>xy 面积比</translation>
     </message>
     <message>
         <source>u&apos;v&apos; share</source>
         <translation>u&apos;v&apos; 覆盖</translation>
     </message>
     <message>
-        <source>u&apos;v&apos; area</source>
-        <translation>u&apos;v&apos; 面积比</translation>
-    </message>
-    <message>
-        <source>Triangle area</source>
-        <translation>三角形面积</translation>
-    </message>
-    <message>
         <source>All chromaticities</source>
         <translation>全部色品</translation>
     </message>
     <message>
-        <source>Share: the part of the reference that the triangle covers. Area: the triangle&apos;s area over the reference&apos;s.</source>
-        <translation>覆盖：参考色域被三角形覆盖的比例。面积比：三角形面积与参考色域面积之比。</translation>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>the %1 primary (%2 nm)</source>
+        <translation>%1基色（%2 nm）</translation>
+    </message>
+    <message>
+        <source>the %1 (%2 nm) and %3 (%4 nm) primaries</source>
+        <translation>%1基色（%2 nm）和%3基色（%4 nm）</translation>
+    </message>
+    <message>
+        <source>Luminous flux (lm)</source>
+        <translation>光通量（lm）</translation>
+    </message>
+    <message>
+        <source>White point %1: x %2; y %3</source>
+        <translation>白场 %1：x %2；y %3</translation>
+    </message>
+    <message>
+        <source>The white point lies outside the primaries&apos; triangle: %1 would need negative power.</source>
+        <translation>白场位于三基色三角形之外：%1需要负功率。</translation>
+    </message>
+    <message>
+        <source>Triangle area, xy</source>
+        <translation>三角形面积，xy</translation>
+    </message>
+    <message>
+        <source>Triangle area, u&apos;v&apos;</source>
+        <translation>三角形面积，u&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Gamut coverage (%)</source>
+        <translation>色域覆盖率（%）</translation>
+    </message>
+    <message>
+        <source>xy area ratio</source>
+        <translation>xy 面积比</translation>
+    </message>
+    <message>
+        <source>u&apos;v&apos; area ratio</source>
+        <translation>u&apos;v&apos; 面积比</translation>
+    </message>
+    <message>
+        <source>Share: the part of the reference that the triangle covers. Area ratio: the triangle&apos;s area over the reference&apos;s. All chromaticities: the spectral locus from 360 to 830 nm closed by the line of purples.</source>
+        <translation>覆盖：参考色域被三角形覆盖的比例。面积比：三角形面积与参考色域面积之比。全部色品：360 到 830 nm 的光谱轨迹，由紫线封闭。</translation>
     </message>
 </context>
 </TS>

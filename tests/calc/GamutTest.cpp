@@ -164,6 +164,52 @@ TEST_F(CieGamut, LocusRunsOverTheWholeTableClosedByThePurples)
     EXPECT_LT(gamut.LocusAreaXY(), 0.35);
 }
 
+// A real colour lies inside the spectral locus; x > 0, y > 0, x + y < 1 is not enough.
+TEST_F(CieGamut, InsideTheLocusAreTheRealColoursOnly)
+{
+    struct Case
+    {
+        ChromaticityXY Point;
+        bool Inside;
+    };
+    for (const Case &c : std::initializer_list<Case>{
+             {{0.3127, 0.3290}, true},       // D65
+             {{1.0 / 3.0, 1.0 / 3.0}, true}, // E
+             {{0.7, 0.29}, true},            // near the red end
+             {{0.1, 0.1}, false},            // below the blue end, left of the purples
+             {{0.02, 0.3}, false},           // left of the locus at 490 nm
+             {{0.001, 0.001}, false},        // tiny coordinates
+             {{0.4, 0.1}, false},            // below the line of purples
+             {{0.25, 0.76}, false},          // above the locus at 540 nm
+         }) {
+        EXPECT_EQ(gamut.InsideLocus(c.Point), c.Inside) << c.Point.X << ", " << c.Point.Y;
+    }
+    // Each vertex nudged towards the white is inside; away from it, outside.
+    const ChromaticityXY e{1.0 / 3.0, 1.0 / 3.0};
+    const auto locus = gamut.LocusXY();
+    for (std::size_t i = 0; i < locus.size(); i += 47) {
+        const auto towards = [&](double t) {
+            return ChromaticityXY{locus[i].X + t * (e.X - locus[i].X),
+                                  locus[i].Y + t * (e.Y - locus[i].Y)};
+        };
+        EXPECT_TRUE(gamut.InsideLocus(towards(0.05))) << 360 + i << " nm";
+        EXPECT_FALSE(gamut.InsideLocus(towards(-0.05))) << 360 + i << " nm";
+    }
+}
+
+TEST(PolygonContains, FollowsTheWindingOfEitherOrientation)
+{
+    const std::array<ChromaticityXY, 4> square = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    const std::array<ChromaticityXY, 4> backwards = {{{0, 1}, {1, 1}, {1, 0}, {0, 0}}};
+    for (const auto &polygon : {square, backwards}) {
+        EXPECT_TRUE(PolygonContains(polygon, {0.5, 0.5}));
+        EXPECT_TRUE(PolygonContains(polygon, {0.01, 0.99}));
+        EXPECT_FALSE(PolygonContains(polygon, {1.5, 0.5}));
+        EXPECT_FALSE(PolygonContains(polygon, {0.5, -0.01}));
+    }
+    EXPECT_FALSE(PolygonContains(std::span<const ChromaticityXY>(), {0.5, 0.5}));
+}
+
 TEST_F(CieGamut, EveryReferenceCoversItselfWhole)
 {
     for (std::size_t r = 0; r < ReferenceGamuts.size(); ++r) {
@@ -541,6 +587,25 @@ TEST(OpticalPowers, FollowTheSolversRatiosForTheDefaults)
     EXPECT_NEAR(watts[0], 1.638891, 5e-6);
     EXPECT_NEAR(watts[1], 1.199116, 5e-6);
     EXPECT_NEAR(watts[2], 0.900030, 5e-6);
+}
+
+// Each primary's lumens add up to the flux, in the proportions of r_i ybar_i, and come to
+// 683 lm/W times its luminous part of the watts.
+TEST(OpticalPowerBudget, SharesTheLumensByLuminousPart)
+{
+    const OpticalBudget budget = OpticalPowerBudget(2049.0, {1.0, 2.0, 4.0}, {0.5, 0.25, 0.125});
+    EXPECT_EQ(budget.Watts, (std::array<double, 3>{2.0, 4.0, 8.0}));
+    EXPECT_EQ(budget.Lumens, (std::array<double, 3>{683.0, 683.0, 683.0}));
+    const OpticalBudget defaults =
+        OpticalPowerBudget(1000.0, {1.820930, 1.332307, 1.0}, {0.217, 0.884962, 0.052573});
+    const std::array<double, 3> ybar = {0.217, 0.884962, 0.052573};
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        sum += defaults.Lumens[i];
+        EXPECT_NEAR(defaults.Lumens[i], kLuminousEfficacy * defaults.Watts[i] * ybar[i], 1e-9);
+    }
+    EXPECT_NEAR(sum, 1000.0, 1e-9);
+    EXPECT_THROW(OpticalPowerBudget(1e308, {1.0, 20.0, 1.0}, {0.5, 0.5, 0.5}), EOverflow);
 }
 
 TEST(OpticalPowers, RaiseLikeTheSolver)

@@ -118,6 +118,61 @@ TEST(ComputePowerRatios, RedAt829IsADivisionByZeroAndDeliversNoRatios)
     EXPECT_EQ(ratios, (PowerRatios{7.0, 8.0, 9.0}));
 }
 
+namespace {
+
+struct StepCase
+{
+    const char *Tag;
+    std::int32_t Red, Green, Blue;
+    Chromaticity White;
+    PowerRatioStep::Stage At;
+    int Primary;
+    // Solve with the identity for a matrix instead of the primaries' chromaticity.
+    bool Identity = false;
+};
+
+class FailingStep : public ::testing::TestWithParam<StepCase>
+{
+};
+
+} // namespace
+
+// The step that raised names what failed: the primary without luminous efficiency, or the
+// primary whose power is zero for a white on the triangle's edge.
+TEST_P(FailingStep, IsTheOneThatRaised)
+{
+    const StepCase c = GetParam();
+    CalculatorState state;
+    state.InitSpectralTables();
+    state.SetWavelengths(c.Red, c.Green, c.Blue);
+    state.BuildPrimaryMatrix();
+    if (c.Identity)
+        state.PrimaryMatrix = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    PowerRatios ratios{};
+    PowerRatioStep step;
+    bool raised = false;
+    try {
+        state.ComputePowerRatios(state.PrimaryMatrix, c.White, ratios, 3, &step);
+    } catch (const Exception &) {
+        raised = true;
+    }
+    EXPECT_EQ(raised, c.At != PowerRatioStep::Stage::Done);
+    EXPECT_EQ(step.At, c.At);
+    EXPECT_EQ(step.Primary, c.Primary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FailingStep,
+    ::testing::Values(StepCase{"Red829", 829, 532, 457, WhitePointOf(WhitePointPresets[0]),
+                               PowerRatioStep::Stage::Efficiency, 0},
+                      // No luminance at all: every power is zero, and so is the smallest (the last
+                      // of equals), 0 / 0.
+                      StepCase{"ZeroPowers", 635, 532, 457, Chromaticity{1.0, 0.0, 0.0},
+                               PowerRatioStep::Stage::Scale, 2, true},
+                      StepCase{"Solved", 635, 532, 457, WhitePointOf(WhitePointPresets[0]),
+                               PowerRatioStep::Stage::Done, -1}),
+    [](const auto &test) { return std::string(test.param.Tag); });
+
 TEST(ComputePowerRatios, LeavesTheMatrixHoldingItsInverse)
 {
     CalculatorState state;

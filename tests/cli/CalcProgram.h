@@ -7,6 +7,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+#include <utility>
+
 // One run of the built pelmora-calc: what it wrote and how it ended.
 struct CalcRun
 {
@@ -42,27 +45,98 @@ inline CalcRun RunCalc(const QStringList &arguments, const QStringList &environm
     return run;
 }
 
-// The CSV row of one calculation as a map from column name to cell.
-inline QHash<QString, QString> CsvRecord(const QString &header, const QString &row)
+// CSV as RFC 4180 reads it: records end at a line end (LF or CRLF) outside quotes; a field
+// in double quotes may hold commas, line ends and doubled quotes. nullopt for malformed
+// text: a quote inside an unquoted field, text after a closing quote, an unclosed quote.
+inline std::optional<QList<QStringList>> ReadCsv(const QString &text)
 {
-    const QStringList names = header.split(u',');
-    // Only the white may be quoted, and it is never looked up here by its parts.
-    QStringList cells;
-    QString cell;
-    bool quoted = false;
-    for (const QChar c : row) {
-        if (c == u'"')
-            quoted = !quoted;
-        else if (c == u',' && !quoted)
-            cells << std::exchange(cell, QString());
-        else
-            cell += c;
+    QList<QStringList> records;
+    QStringList record;
+    QString field;
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted } state = State::FieldStart;
+    const auto endField = [&] { record << std::exchange(field, QString()); };
+    const auto endRecord = [&] {
+        endField();
+        records << std::exchange(record, QStringList());
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        const bool lineEnd =
+            c == u'\n' || (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n');
+        switch (state) {
+        case State::FieldStart:
+        case State::Unquoted:
+            if (c == u'"') {
+                if (state == State::Unquoted)
+                    return std::nullopt;
+                state = State::Quoted;
+            } else if (c == u',') {
+                endField();
+                state = State::FieldStart;
+            } else if (lineEnd) {
+                i += c == u'\r' ? 1 : 0;
+                endRecord();
+                state = State::FieldStart;
+            } else {
+                field += c;
+                state = State::Unquoted;
+            }
+            break;
+        case State::Quoted:
+            if (c == u'"')
+                state = State::QuoteInQuoted;
+            else
+                field += c;
+            break;
+        case State::QuoteInQuoted:
+            if (c == u'"') {
+                field += c;
+                state = State::Quoted;
+            } else if (c == u',') {
+                endField();
+                state = State::FieldStart;
+            } else if (lineEnd) {
+                i += c == u'\r' ? 1 : 0;
+                endRecord();
+                state = State::FieldStart;
+            } else {
+                return std::nullopt;
+            }
+            break;
+        }
     }
-    cells << cell;
-    QHash<QString, QString> record;
-    for (qsizetype i = 0; i < names.size() && i < cells.size(); ++i)
-        record.insert(names[i], cells[i]);
-    if (cells.size() != names.size())
-        record.insert(QStringLiteral("#cells"), QString::number(cells.size()));
-    return record;
+    if (state == State::Quoted)
+        return std::nullopt;
+    // A last record without its line end.
+    if (state != State::FieldStart || !record.isEmpty())
+        endRecord();
+    return records;
+}
+
+// A CSV text with its header as maps from column name to cell, one per row; a row whose
+// cells do not match the header's names, or text that is no CSV, gives no rows.
+inline QList<QHash<QString, QString>> CsvRecords(const QByteArray &csv)
+{
+    const std::optional<QList<QStringList>> records = ReadCsv(QString::fromUtf8(csv));
+    if (!records || records->isEmpty())
+        return {};
+    const QStringList &names = records->front();
+    QList<QHash<QString, QString>> rows;
+    for (qsizetype r = 1; r < records->size(); ++r) {
+        const QStringList &cells = records->at(r);
+        if (cells.size() != names.size())
+            return {};
+        QHash<QString, QString> row;
+        for (qsizetype i = 0; i < names.size(); ++i)
+            row.insert(names[i], cells[i]);
+        rows << row;
+    }
+    return rows;
+}
+
+// The header's column names.
+inline QStringList CsvHeader(const QByteArray &csv)
+{
+    const std::optional<QList<QStringList>> records = ReadCsv(QString::fromUtf8(csv));
+    return records && !records->isEmpty() ? records->front() : QStringList();
 }

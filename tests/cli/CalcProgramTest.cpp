@@ -74,10 +74,44 @@ QStringList WideLines(const QByteArray &help)
 QHash<QString, QString> CsvOf(const QStringList &arguments)
 {
     const CalcRun run = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
-    const QStringList lines = run.OutLines();
-    if (run.exitCode != 0 || lines.size() != 2)
+    const QList<QHash<QString, QString>> rows = CsvRecords(run.out);
+    if (run.exitCode != 0 || rows.size() != 1)
         return {};
-    return CsvRecord(lines[0], lines[1]);
+    return rows.front();
+}
+
+// The numbers of a text line: what stands between blanks and starts with a digit or a
+// sign (a label's words are left out).
+QStringList NumbersOf(const QString &line)
+{
+    QStringList numbers;
+    for (const QString &word : line.split(u' ', Qt::SkipEmptyParts)) {
+        if (word.front().isDigit() || (word.size() > 1 && word.front() == u'-'))
+            numbers << word;
+    }
+    return numbers;
+}
+
+// Whether a text row holds each expected cell right-aligned where its header's name ends,
+// with at least two blanks before it; the last cell (the error's text) starts two blanks
+// after the cell before it. Returns what is wrong, or nothing.
+QString MisplacedCell(const QString &header, const QString &line, const QStringList &cells)
+{
+    const QList<qsizetype> ends = CellEnds(header);
+    if (ends.size() != cells.size())
+        return u"%1 header cells for %2 cells"_s.arg(ends.size()).arg(cells.size());
+    for (qsizetype i = 0; i + 1 < cells.size(); ++i) {
+        const QString &cell = cells[i];
+        const qsizetype start = ends[i] - cell.size();
+        const bool blankBefore = i == 0 || (start >= 2 && line.mid(start - 2, 2) == u"  "_s);
+        if (line.mid(start, cell.size()) != cell || !blankBefore ||
+            (i > 0 && !line.mid(ends[i - 1], start - ends[i - 1]).trimmed().isEmpty()))
+            return u"column %1: '%2' not at %3 in '%4'"_s.arg(i).arg(cell).arg(ends[i]).arg(line);
+    }
+    const QString last = line.mid(ends[ends.size() - 2] + 2);
+    if (last != cells.back())
+        return u"last cell '%1', expected '%2'"_s.arg(last, cells.back());
+    return {};
 }
 
 } // namespace
@@ -96,16 +130,25 @@ private slots:
     void windowExampleRows_data();
     void windowExampleRows();
     void textReport();
+    void textColumnsApart_data();
+    void textColumnsApart();
+    void neverZero_data();
+    void neverZero();
     void whiteAsChromaticity_data();
     void whiteAsChromaticity();
     void lenientArguments_data();
     void lenientArguments();
     void opticalPowers();
+    void json_data();
     void json();
     void gamutCoverage();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
+    void textSweepColumnsFixed_data();
+    void textSweepColumnsFixed();
+    void lumensInSweep();
+    void manualListsEveryColumn();
     void progressBarOnlyOnATerminal_data();
     void progressBarOnlyOnATerminal();
     void progressBarNeverWhereRowsShow_data();
@@ -172,8 +215,8 @@ void CalcProgramTest::usageErrors_data()
         u"--sweep: takes no value; accepted: --sweep alone"_s);
     row("unknown format", u"635 532 457 --format xml"_s,
         u"--format 'xml': unknown format; accepted: text, csv or json"_s);
-    const QString whites = u"accepted: D65, D93, D55, D73, D85, D50, DCI, E, or x,y with x > 0, "
-                           u"y > 0 and x + y < 1"_s;
+    const QString whites = u"accepted: D65, D93, D55, D73, D85, D50, DCI, E, or x,y inside the "
+                           u"spectral locus (x > 0, y > 0, x + y < 1)"_s;
     row("unknown white", u"635 532 457 --white D40"_s,
         u"--white 'D40': not a preset nor x,y; "_s + whites);
     row("white with one coordinate", u"635 532 457 --white 0.3"_s,
@@ -184,13 +227,21 @@ void CalcProgramTest::usageErrors_data()
         u"--white '0.6,0.4': not a chromaticity; "_s + whites);
     row("white with x zero", u"635 532 457 --white 0,0.3"_s,
         u"--white '0,0.3': not a chromaticity; "_s + whites);
+    // x > 0, y > 0 and x + y < 1, but no real colour.
+    for (const QString &white :
+         {u"0.1,0.1"_s, u"0.001,0.001"_s, u"0.02,0.3"_s, u"0.4,0.1"_s, u"0.22,0.77"_s}) {
+        QTest::addRow("white %s outside the locus", qPrintable(white))
+            << QStringList{u"635"_s, u"532"_s, u"457"_s, u"--white"_s, white}
+            << u"--white '"_s + white + u"': outside the spectral locus, not a real colour; "_s +
+                   whites;
+    }
     row("all whites without a sweep", u"635 532 457 --white all"_s,
         u"--white 'all': needs --sweep; "_s + whites);
     row("all whites in capitals without a sweep", u"635 532 457 --white ALL"_s,
         u"--white 'ALL': needs --sweep; "_s + whites);
     row("unknown white in a sweep", u"--sweep 635 532 457 --white D40"_s,
         u"--white 'D40': not a preset nor x,y; accepted: D65, D93, D55, D73, D85, D50, DCI, E, "
-        u"all, or x,y with x > 0, y > 0 and x + y < 1"_s);
+        u"all, or x,y inside the spectral locus (x > 0, y > 0, x + y < 1)"_s);
     const QString redRange = u"accepted: FIRST-LAST or one wavelength, each a whole number from "
                              u"581 to 829, FIRST not above LAST"_s;
     row("range backwards", u"--sweep 600-590 501-579 381-499"_s,
@@ -219,8 +270,6 @@ void CalcProgramTest::usageErrors_data()
     row("lumens whose watts overflow", u"635 532 457 --lumens 1e308"_s,
         u"--lumens '1e308': too large: the watts overflow; accepted: a luminous flux in lumens, "
         u"above 0, small enough for finite watts"_s);
-    row("lumens with a sweep", u"--sweep 635 532 457 --lumens 10"_s,
-        u"--lumens: not with --sweep; accepted: one calculation"_s);
     row("plot of an unknown kind", u"635 532 457 --plot out.jpg"_s,
         u"--plot 'out.jpg': unknown picture format; accepted: a file name ending in .svg or "
         u".png"_s);
@@ -278,28 +327,70 @@ void CalcProgramTest::calculationErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
+    // The machine formats' row: its status and error; the text prints nothing.
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("error");
 
+    const QString red829 =
+        u"Floating point division by zero: the red primary at 829 nm, whose luminous "
+        u"efficiency is 0."_s;
+    const QString outside = u"--lumens: the white point lies outside the primaries' triangle: "
+                            u"the green primary (579 nm) would need negative power, so no "
+                            u"positive powers mix it"_s;
     for (const char *format : {"text", "csv", "json"}) {
+        const QString name = QString::fromLatin1(format);
+        const bool machine = name != u"text"_s;
         QTest::addRow("red 829, %s", format)
-            << QStringList{u"829"_s, u"532"_s, u"457"_s, u"--format"_s, QString::fromLatin1(format)}
-            << u"Floating point division by zero."_s;
+            << QStringList{u"829"_s, u"532"_s, u"457"_s, u"--format"_s, name} << red829
+            << (machine ? u"error"_s : QString()) << red829;
+        QTest::addRow("red 829 beside green 501 and blue 381, %s", format)
+            << QStringList{u"829"_s, u"501"_s, u"381"_s, u"--format"_s, name} << red829
+            << (machine ? u"error"_s : QString()) << red829;
+        QTest::addRow("lumens for a white outside the triangle, %s", format)
+            << QStringList{u"581"_s, u"579"_s,      u"499"_s, u"--lumens"_s,
+                           u"100"_s, u"--format"_s, name}
+            << outside << (machine ? u"outside"_s : QString()) << QString();
     }
-    QTest::newRow("lumens for a white outside the triangle")
-        << QStringList{u"581"_s, u"579"_s, u"499"_s, u"--lumens"_s, u"100"_s}
-        << u"--lumens: the white point lies outside the primaries' triangle, so no positive "
-           u"powers mix it"_s;
 }
 
 void CalcProgramTest::calculationErrors()
 {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
+    QFETCH(QString, status);
+    QFETCH(QString, error);
 
     const CalcRun run = RunCalc(arguments);
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(QString::fromUtf8(run.err), u"pelmora-calc: "_s + message + u'\n');
-    QCOMPARE(run.out, QByteArray());
+    if (status.isEmpty()) {
+        QCOMPARE(run.out, QByteArray());
+        return;
+    }
+    // As a sweep's row: the status, the error's text in its own column, no ratios or watts
+    // where there are none.
+    QHash<QString, QString> row;
+    if (arguments.endsWith(u"csv"_s)) {
+        const QList<QHash<QString, QString>> rows = CsvRecords(run.out);
+        QCOMPARE(rows.size(), 1);
+        row = rows.front();
+    } else {
+        QJsonParseError parse;
+        const QJsonObject object = QJsonDocument::fromJson(run.out, &parse).object();
+        QCOMPARE(parse.error, QJsonParseError::NoError);
+        for (auto it = object.begin(); it != object.end(); ++it)
+            row.insert(it.key(),
+                       it.value().isNull() ? QString() : it.value().toVariant().toString());
+    }
+    QCOMPARE(row.value(u"status"_s), status);
+    QCOMPARE(row.value(u"error"_s), error);
+    QCOMPARE(row.value(u"red"_s), arguments[0]);
+    if (status == u"error"_s)
+        QCOMPARE(Cells(row, kRatioColumns), QStringList(3, QString()));
+    else
+        QCOMPARE(Cells(row, {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s}),
+                 QStringList(3, QString()));
 }
 
 void CalcProgramTest::windowExampleRows_data()
@@ -372,44 +463,141 @@ void CalcProgramTest::textReport()
     QVERIFY(run.out.contains("White point D65: x 0.313000, y 0.329000\n"));
     QVERIFY(!run.out.contains("outside"));
     QCOMPARE(line(u"BT.2020"_s).size(), 4);
+    // The triangle's areas on lines of their own, not under a share's header; percentages
+    // one way: the unit in the header, bare numbers in the cells.
+    QCOMPARE(line(u"Triangle area, xy"_s), QStringList{u"0.215298"_s});
+    QCOMPARE(line(u"Triangle area, u'v'"_s), QStringList{u"0.126533"_s});
+    QVERIFY(run.out.contains("\nGamut coverage (%)  "));
+    QCOMPARE(line(u"BT.709"_s).value(0), u"100.000000"_s);
+    QVERIFY(!run.out.contains("%\n") && !run.out.contains("% "));
+    QVERIFY(run.out.contains("\nGamut coverage (%)    xy share  xy area ratio  u'v' share  "
+                             "u'v' area ratio\n"));
+    QVERIFY(!run.out.contains("Triangle area  "));
+    for (const QString &l : lines)
+        QVERIFY2(Columns(l) <= 80, qPrintable(l));
 
     const CalcRun outside = RunCalc({u"581"_s, u"579"_s, u"499"_s});
     QCOMPARE(outside.exitCode, 0);
-    QVERIFY(outside.out.contains("The white point lies outside the primaries' triangle"));
+    QVERIFY(outside.out.contains("The white point lies outside the primaries' triangle: the "
+                                 "green primary (579 nm) would need negative power.\n"));
+}
+
+// Columns as wide as their widest cell, at least two blanks apart, whatever the values:
+// each row's numbers are the CSV's cells, one for one.
+void CalcProgramTest::textColumnsApart_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("1e12 lm") << args("635 532 457 --lumens 1e12");
+    QTest::newRow("1e-9 lm") << args("635 532 457 --lumens 1e-9");
+    QTest::newRow("red at 828 nm") << args("828 544 493 --lumens 1000");
+    QTest::newRow("red at 828 nm, an x,y white") << args("828 501 499 --white 0.7,0.29");
+}
+
+void CalcProgramTest::textColumnsApart()
+{
+    QFETCH(QStringList, arguments);
+    const CalcRun text = RunCalc(arguments);
+    QCOMPARE(text.exitCode, 0);
+    const QHash<QString, QString> csv = CsvOf(arguments);
+    QVERIFY(!csv.isEmpty());
+    const auto numbers = [&text](const QString &label) {
+        for (const QString &line : text.OutLines()) {
+            if (line.startsWith(label + u"  "_s))
+                return NumbersOf(line.mid(label.size()));
+        }
+        return QStringList{u"<no line>"_s};
+    };
+    QCOMPARE(numbers(u"Power ratio"_s), Cells(csv, kRatioColumns));
+    QCOMPARE(numbers(u"x"_s), Cells(csv, kGridColumns.mid(0, 3)));
+    if (arguments.contains(u"--lumens"_s)) {
+        QCOMPARE(numbers(u"Optical power (W)"_s),
+                 Cells(csv, {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s}));
+        QCOMPARE(numbers(u"Luminous flux (lm)"_s),
+                 Cells(csv, {u"lumens_r"_s, u"lumens_g"_s, u"lumens_b"_s}));
+    }
+    QCOMPARE(numbers(u"DCI-P3"_s),
+             Cells(csv, {u"dcip3_xy_share_pct"_s, u"dcip3_xy_area_ratio_pct"_s,
+                         u"dcip3_uv_share_pct"_s, u"dcip3_uv_area_ratio_pct"_s}));
+    // Right-aligned: in the primaries' table every number ends where its column's header
+    // (R, G, B) does.
+    const QStringList lines = text.OutLines();
+    const QList<qsizetype> ends = CellEnds(lines[0]);
+    QCOMPARE(ends.size(), 3);
+    for (qsizetype k = 1;
+         k < lines.size() && !lines[k].isEmpty() && !lines[k].startsWith(u"White"_s); ++k) {
+        const QList<qsizetype> cellEnds = CellEnds(lines[k]);
+        QCOMPARE(cellEnds.sliced(cellEnds.size() - 3), ends);
+    }
+}
+
+// Watts and lumens in six significant digits; a value that is not zero never prints as
+// zero: the watts of a tiny flux, a triangle's small coverage.
+void CalcProgramTest::neverZero_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("column");
+    QTest::addColumn<QString>("cell");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("watts of 1e-9 lm")
+        << args("635 532 457 --lumens 1e-9") << u"power_r_w"_s << u"1.63889e-12"_s;
+    QTest::newRow("lumens of 1e-9 lm")
+        << args("635 532 457 --lumens 1e-9") << u"lumens"_s << u"1e-09"_s;
+    QTest::newRow("watts of 1000 lm")
+        << args("635 532 457 --lumens 1000") << u"power_b_w"_s << u"0.90003"_s;
+    QTest::newRow("lumens of 1e12 lm")
+        << args("635 532 457 --lumens 1e12") << u"lumens"_s << u"1e+12"_s;
+    QTest::newRow("red's lumens of 1000 lm")
+        << args("635 532 457 --lumens 1000") << u"lumens_r"_s << u"242.902"_s;
+}
+
+void CalcProgramTest::neverZero()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, column);
+    QFETCH(QString, cell);
+    const QHash<QString, QString> csv = CsvOf(arguments);
+    QCOMPARE(csv.value(column), cell);
 }
 
 void CalcProgramTest::whiteAsChromaticity_data()
 {
     QTest::addColumn<QString>("white");
     QTest::addColumn<QString>("preset");
-    QTest::addColumn<QString>("whiteCell");
+    // The white's three cells, name, x and y: a white given as x,y has no name.
+    QTest::addColumn<QStringList>("whiteCells");
 
-    QTest::newRow("D65's x,y") << u"0.313,0.329"_s << u"D65"_s << u"0.313000,0.329000"_s;
+    const auto cells = [](const QString &line) { return line.split(u','); };
+    QTest::newRow("D65's x,y") << u"0.313,0.329"_s << u"D65"_s << cells(u",0.313000,0.329000"_s);
     QTest::newRow("D55's x,y, blanks after the comma")
-        << u"0.3325, 0.3476"_s << u"D55"_s << u"0.332500,0.347600"_s;
-    QTest::newRow("preset in lower case") << u"d93"_s << u"D93"_s << u"D93"_s;
-    QTest::newRow("preset with blanks around") << u" d55 "_s << u"D55"_s << u"D55"_s;
-    QTest::newRow("D50's x,y") << u"0.3457,0.3585"_s << u"D50"_s << u"0.345700,0.358500"_s;
-    QTest::newRow("DCI's x,y") << u"0.314,0.351"_s << u"DCI"_s << u"0.314000,0.351000"_s;
+        << u"0.3325, 0.3476"_s << u"D55"_s << cells(u",0.332500,0.347600"_s);
+    QTest::newRow("preset in lower case")
+        << u"d93"_s << u"D93"_s << cells(u"D93,0.283000,0.297000"_s);
+    QTest::newRow("preset with blanks around")
+        << u" d55 "_s << u"D55"_s << cells(u"D55,0.332500,0.347600"_s);
+    QTest::newRow("D50's x,y") << u"0.3457,0.3585"_s << u"D50"_s << cells(u",0.345700,0.358500"_s);
+    QTest::newRow("DCI's x,y") << u"0.314,0.351"_s << u"DCI"_s << cells(u",0.314000,0.351000"_s);
     QTest::newRow("E's x,y") << u"0.3333333333333333,0.3333333333333333"_s << u"E"_s
-                             << u"0.333333,0.333333"_s;
-    QTest::newRow("x;y") << u"0.3457;0.3585"_s << u"D50"_s << u"0.345700,0.358500"_s;
+                             << cells(u",0.333333,0.333333"_s);
+    QTest::newRow("x;y") << u"0.3457;0.3585"_s << u"D50"_s << cells(u",0.345700,0.358500"_s);
     QTest::newRow("blanks around x and y")
-        << u" 0.283 , 0.297 "_s << u"D93"_s << u"0.283000,0.297000"_s;
+        << u" 0.283 , 0.297 "_s << u"D93"_s << cells(u",0.283000,0.297000"_s);
 }
 
 void CalcProgramTest::whiteAsChromaticity()
 {
     QFETCH(QString, white);
     QFETCH(QString, preset);
-    QFETCH(QString, whiteCell);
+    QFETCH(QStringList, whiteCells);
 
     const QStringList primaries = {u"650"_s, u"520"_s, u"470"_s};
     const QHash<QString, QString> given = CsvOf(primaries + QStringList{u"--white"_s, white});
     const QHash<QString, QString> named = CsvOf(primaries + QStringList{u"--white"_s, preset});
     QVERIFY(!given.isEmpty() && !named.isEmpty());
-    QCOMPARE(given.value(u"white"_s), whiteCell);
+    const QStringList whiteColumns = {u"white"_s, u"white_x"_s, u"white_y"_s};
+    QCOMPARE(Cells(given, whiteColumns), whiteCells);
     QCOMPARE(named.value(u"white"_s), preset);
+    QCOMPARE(Cells(named, whiteColumns).mid(1), whiteCells.mid(1));
     QCOMPARE(Cells(given, kRatioColumns), Cells(named, kRatioColumns));
     QVERIFY(Cells(named, kRatioColumns) != Cells(CsvOf(primaries), kRatioColumns) ||
             preset == u"D65"_s);
@@ -470,7 +658,7 @@ void CalcProgramTest::opticalPowers()
     const QHash<QString, QString> record =
         CsvOf({u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1000"_s});
     QVERIFY(!record.isEmpty());
-    QCOMPARE(record.value(u"lumens"_s), u"1000.000000"_s);
+    QCOMPARE(record.value(u"lumens"_s), u"1000"_s);
     const pelmora::SpectralTableSet tables = pelmora::Cie1931Tables();
     const std::array<int, 3> wavelengths = {635, 532, 457};
     const QStringList powerColumns = {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s};
@@ -487,9 +675,21 @@ void CalcProgramTest::opticalPowers()
     const QStringList ratios = Cells(record, kRatioColumns);
     for (std::size_t i = 0; i < 2; ++i) {
         const double ratio = ratios[static_cast<qsizetype>(i)].toDouble();
-        QVERIFY2(std::abs(watts[i] / watts[2] - ratio) < 1e-5 * ratio,
+        // Six significant digits of each: 5e-6 of each watts at most.
+        QVERIFY2(std::abs(watts[i] / watts[2] - ratio) < 1.2e-5 * ratio,
                  qPrintable(ratios.join(u' ')));
     }
+    // Each primary's lumens beside its watts: 683 lm/W of its luminous part, summing to
+    // the flux.
+    double sum = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QString column = u"lumens_"_s + u"rgb"_s[static_cast<qsizetype>(i)];
+        const double part = record.value(column).toDouble();
+        QVERIFY2(std::abs(part - 683.0 * watts[i] * tables.YBar(wavelengths[i])) < 1e-5 * part,
+                 qPrintable(column));
+        sum += part;
+    }
+    QVERIFY2(std::abs(sum - 1000.0) < 0.01, qPrintable(QString::number(sum)));
 
     // The text report shows the same watts.
     const CalcRun text = RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1000"_s});
@@ -501,42 +701,94 @@ void CalcProgramTest::opticalPowers()
             found = line.mid(17).simplified() == expected;
     }
     QVERIFY2(found, text.out.constData());
+    // The flux as people write it.
+    QVERIFY(text.out.contains("\nOptical powers for 1000 lm of this white, at 683 lm/W.\n"));
+    const CalcRun huge = RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1e12"_s});
+    QVERIFY(huge.out.contains("\nOptical powers for 1e+12 lm of this white, at 683 lm/W.\n"));
+}
+
+// CSV and JSON carry the same fields: each JSON row is one flat object whose keys are the
+// CSV's columns, a number where the CSV cell is one (its value that of the cell's digits),
+// a string where it is text, null where the cell is empty; a single calculation's row is
+// the same row as in a sweep.
+void CalcProgramTest::json_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("one, x,y white") << args("635 532 457 --white 0.31,0.33");
+    QTest::newRow("one, lumens") << args("635 532 457 --lumens 1000 --white D93");
+    QTest::newRow("one, red 829") << args("829 532 457");
+    QTest::newRow("one, outside with lumens") << args("581 579 499 --lumens 5");
+    QTest::newRow("sweep, all whites") << args("--sweep 828-829 531-532 456-457 --white all");
+    QTest::newRow("sweep, lumens") << args("--sweep 581-582 578-579 499 --lumens 1e308");
+    QTest::newRow("sweep, x,y white, lumens")
+        << args("--sweep 600-602 540-541 440-443 --white 0.3,0.32 --lumens 1e-9");
 }
 
 void CalcProgramTest::json()
 {
-    const CalcRun run = RunCalc({u"581"_s, u"579"_s, u"499"_s, u"--format"_s, u"json"_s,
-                                 u"--lumens"_s, u"5"_s, u"--white"_s, u"D65"_s});
-    // Outside the triangle there is no power budget.
-    QCOMPARE(run.exitCode, 1);
+    QFETCH(QStringList, arguments);
+    const CalcRun csv = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    const CalcRun json = RunCalc(arguments + QStringList{u"--format"_s, u"json"_s});
+    QCOMPARE(json.exitCode, csv.exitCode);
+    QCOMPARE(json.err, csv.err);
+    const QStringList header = CsvHeader(csv.out);
+    const QList<QHash<QString, QString>> rows = CsvRecords(csv.out);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(header.front(), u"red"_s);
+    QCOMPARE(header.back(), u"error"_s);
 
-    const CalcRun ok = RunCalc(
-        {u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"json"_s, u"--white"_s, u"0.31,0.33"_s});
-    QCOMPARE(ok.exitCode, 0);
     QJsonParseError error;
-    const QJsonObject row = QJsonDocument::fromJson(ok.out, &error).object();
+    const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
     QCOMPARE(error.error, QJsonParseError::NoError);
-    QCOMPARE(row.value(u"red"_s).toInt(), 635);
-    QCOMPARE(row.value(u"blue"_s).toInt(), 457);
-    QVERIFY(row.value(u"white"_s).toObject().value(u"name"_s).isNull());
-    QCOMPARE(row.value(u"white"_s).toObject().value(u"x"_s).toDouble(), 0.31);
-    const QJsonObject grid = row.value(u"chromaticity"_s).toObject();
-    QCOMPARE(grid.value(u"x"_s).toArray().at(0).toDouble(), 0.714032);
-    QCOMPARE(grid.value(u"z"_s).toArray().at(0).toDouble(), 0.000039);
-    QCOMPARE(grid.value(u"y"_s).toArray().at(2).toDouble(), 0.025247);
-    const QHash<QString, QString> csv =
-        CsvOf({u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0.31,0.33"_s});
-    const QJsonArray ratios = row.value(u"ratios"_s).toArray();
-    QCOMPARE(ratios.size(), 3);
-    for (qsizetype i = 0; i < 3; ++i)
-        QCOMPARE(ratios.at(i).toDouble(), csv.value(kRatioColumns[i]).toDouble());
-    QCOMPARE(row.value(u"status"_s).toString(), u"ok"_s);
-    const QJsonArray references =
-        row.value(u"coverage"_s).toObject().value(u"references"_s).toArray();
-    QCOMPARE(references.size(), 3);
-    QCOMPARE(references.at(2).toObject().value(u"name"_s).toString(), u"BT.2020"_s);
-    QCOMPARE(references.at(2).toObject().value(u"xy_share_pct"_s).toDouble(),
-             csv.value(u"bt2020_xy_share_pct"_s).toDouble());
+    const bool sweep = arguments.contains(u"--sweep"_s);
+    QCOMPARE(document.isArray(), sweep);
+    const QJsonArray objects = sweep ? document.array() : QJsonArray{document.object()};
+    QCOMPARE(objects.size(), rows.size());
+    static const QRegularExpression number(u"^-?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"_s);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const QJsonObject object = objects.at(k).toObject();
+        QStringList keys = object.keys();
+        QStringList names = header;
+        keys.sort();
+        names.sort();
+        QCOMPARE(keys, names);
+        for (const QString &column : header) {
+            const QString cell = rows[k].value(column);
+            const QJsonValue value = object.value(column);
+            const QByteArray where = (column + u" of row "_s + QString::number(k)).toUtf8();
+            if (cell.isEmpty()) {
+                QVERIFY2(value.isNull(), where.constData());
+            } else if (number.match(cell).hasMatch()) {
+                QVERIFY2(value.isDouble(), where.constData());
+                QCOMPARE(value.toDouble(), cell.toDouble());
+            } else {
+                QVERIFY2(value.isString(), where.constData());
+                QCOMPARE(value.toString(), cell);
+            }
+        }
+        QVERIFY(
+            QStringList({u"ok"_s, u"outside"_s, u"error"_s}).contains(rows[k].value(u"status"_s)));
+        QCOMPARE(rows[k].value(u"error"_s).isEmpty(), rows[k].value(u"status"_s) != u"error"_s);
+    }
+    // The JSON's own text gives each number with the CSV's digits.
+    const QString jsonText = QString::fromUtf8(json.out);
+    QVERIFY2(jsonText.contains(u"\"x_r\":"_s + rows[0].value(u"x_r"_s) + u','),
+             json.out.left(200).constData());
+
+    if (sweep)
+        return;
+    // The single row is the sweep's row, to the byte.
+    QStringList swept = arguments;
+    swept.prepend(u"--sweep"_s);
+    for (const QString &format : {u"csv"_s, u"json"_s}) {
+        const CalcRun single = format == u"csv"_s ? csv : json;
+        const CalcRun row = RunCalc(swept + QStringList{u"--format"_s, format});
+        QByteArray expected = row.out;
+        if (format == u"json"_s)
+            expected = expected.mid(2, expected.size() - 5) + '\n';
+        QCOMPARE(single.out, expected);
+    }
 }
 
 void CalcProgramTest::gamutCoverage()
@@ -575,25 +827,31 @@ void CalcProgramTest::sweepRows()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
     const QStringList lines = run.OutLines();
+    const QList<QHash<QString, QString>> records = CsvRecords(run.out);
     // All: the window's five presets, then the command line's own.
     const QStringList whites = {u"D65"_s, u"D93"_s, u"D55"_s, u"D73"_s,
                                 u"D85"_s, u"D50"_s, u"DCI"_s, u"E"_s};
     QCOMPARE(lines.size(), 1 + 2 * 2 * 2 * whites.size());
-    int row = 1;
+    QCOMPARE(records.size(), 2 * 2 * 2 * whites.size());
+    int row = 0;
     for (int red = 828; red <= 829; ++red) {
         for (int green = 531; green <= 532; ++green) {
             for (int blue = 456; blue <= 457; ++blue) {
                 for (const QString &white : whites) {
-                    const QHash<QString, QString> record = CsvRecord(lines[0], lines[row++]);
+                    const QHash<QString, QString> record = records[row++];
                     QVERIFY(!record.contains(u"#cells"_s));
                     QCOMPARE(Cells(record, {u"red"_s, u"green"_s, u"blue"_s, u"white"_s}),
                              QStringList({QString::number(red), QString::number(green),
                                           QString::number(blue), white}));
                     if (red == 829) {
-                        QCOMPARE(record.value(u"status"_s), u"Floating point division by zero."_s);
+                        QCOMPARE(record.value(u"status"_s), u"error"_s);
+                        QCOMPARE(record.value(u"error"_s),
+                                 u"Floating point division by zero: the red primary at 829 nm, "
+                                 u"whose luminous efficiency is 0."_s);
                         QCOMPARE(Cells(record, kRatioColumns), QStringList(3, QString()));
                     } else {
                         QCOMPARE(record.value(u"status"_s), u"ok"_s);
+                        QCOMPARE(record.value(u"error"_s), QString());
                     }
                 }
             }
@@ -601,14 +859,12 @@ void CalcProgramTest::sweepRows()
     }
     // A row of the sweep is the row of the same single calculation.
     for (const int k : {1, 7, 40}) {
-        const QHash<QString, QString> swept = CsvRecord(lines[0], lines[k]);
+        const QHash<QString, QString> swept = records[k - 1];
         const QStringList arguments = {swept[u"red"_s], swept[u"green"_s], swept[u"blue"_s],
                                        u"--white"_s, swept[u"white"_s]};
-        if (swept[u"red"_s] == u"829"_s) {
-            QCOMPARE(RunCalc(arguments).exitCode, 1);
-            continue;
-        }
+        // A failed one as well: its row, and exit status 1.
         const CalcRun single = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+        QCOMPARE(single.exitCode, swept[u"red"_s] == u"829"_s ? 1 : 0);
         QCOMPARE(single.OutLines(), QStringList({lines[0], lines[k]}));
     }
 
@@ -616,8 +872,7 @@ void CalcProgramTest::sweepRows()
     const CalcRun outside =
         RunCalc({u"--sweep"_s, u"581"_s, u"579"_s, u"499"_s, u"--format"_s, u"csv"_s});
     QCOMPARE(outside.exitCode, 0);
-    const QHash<QString, QString> record =
-        CsvRecord(outside.OutLines().value(0), outside.OutLines().value(1));
+    const QHash<QString, QString> record = CsvRecords(outside.out).value(0);
     QCOMPARE(Cells(record, kRatioColumns),
              QStringList({u"1.014248"_s, u"-1.000000"_s, u"0.167176"_s}));
     QCOMPARE(record.value(u"status"_s), u"outside"_s);
@@ -655,39 +910,149 @@ void CalcProgramTest::sweepFormats()
         const QJsonArray rows = QJsonDocument::fromJson(run.out, &error).array();
         QCOMPARE(error.error, QJsonParseError::NoError);
         QCOMPARE(rows.size(), 24);
+        const QList<QHash<QString, QString>> records = CsvRecords(csv.out);
+        QCOMPARE(records.size(), 24);
         for (qsizetype k = 0; k < rows.size(); ++k) {
-            const QHash<QString, QString> record = CsvRecord(csvLines[0], csvLines[k + 1]);
+            const QHash<QString, QString> &record = records[k];
             const QJsonObject row = rows.at(k).toObject();
             QCOMPARE(row.value(u"blue"_s).toInt(), record.value(u"blue"_s).toInt());
-            QCOMPARE(row.value(u"ratios"_s).toArray().at(0).toDouble(),
-                     record.value(u"ratio_r"_s).toDouble());
+            QCOMPARE(row.value(u"ratio_r"_s).toDouble(), record.value(u"ratio_r"_s).toDouble());
             QCOMPARE(row.value(u"status"_s).toString(), record.value(u"status"_s));
+            QVERIFY(row.value(u"white"_s).isNull());
+            QCOMPARE(row.value(u"white_x"_s).toDouble(), 0.3);
         }
         return;
     }
     if (format == u"csv"_s) {
-        for (qsizetype k = 1; k < csvLines.size(); ++k) {
-            const QHash<QString, QString> record = CsvRecord(csvLines[0], csvLines[k]);
-            QVERIFY2(!record.contains(u"#cells"_s), qPrintable(csvLines[k]));
-            QCOMPARE(record.value(u"white"_s), u"0.300000,0.320000"_s);
+        const QList<QHash<QString, QString>> records = CsvRecords(csv.out);
+        QCOMPARE(records.size(), 24);
+        for (const QHash<QString, QString> &record : records) {
+            QCOMPARE(Cells(record, {u"white"_s, u"white_x"_s, u"white_y"_s}),
+                     QStringList({QString(), u"0.300000"_s, u"0.320000"_s}));
             QCOMPARE(record.value(u"status"_s), u"ok"_s);
         }
+        QVERIFY(!csv.out.contains('"'));
         return;
     }
     const QStringList lines = run.OutLines();
-    QCOMPARE(lines.size(), 25);
-    for (qsizetype k = 0; k < lines.size(); ++k) {
-        // Text: the CSV's cells, aligned with blanks, the header's names included.
-        QString cells = csvLines[k];
-        cells.remove(u'"');
-        QStringList expected = cells.split(u',');
-        if (k > 0)
-            expected[3] += u',' + expected.takeAt(4);
-        QCOMPARE(lines[k].split(u' ', Qt::SkipEmptyParts), expected);
-        // Right-aligned: every cell but the last (the status) ends where its name does.
-        QCOMPARE(CellEnds(lines[k]).sliced(0, expected.size() - 1),
-                 CellEnds(lines[0]).sliced(0, expected.size() - 1));
+    // The names, their units, then the rows.
+    QCOMPARE(lines.size(), 26);
+    QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts), csvLines[0].split(u','));
+    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts),
+             QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) + QStringList(14, u"%"_s));
+    const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
+    QVERIFY(cells);
+    for (qsizetype k = 1; k < cells->size(); ++k) {
+        // Text: the CSV's cells, right-aligned where their names end, two blanks apart.
+        const QString misplaced = MisplacedCell(lines[0], lines[k + 1], cells->at(k));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
     }
+}
+
+// A text sweep streams its rows, so its widths are fixed in advance from the widest cell
+// each column can hold: huge ratios near 828 nm, watts of any size and error texts never
+// run into the next cell.
+void CalcProgramTest::textSweepColumnsFixed_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("red 826-829, 1e12 lm") << args("--sweep 826-829 501 381-382 --lumens 1e12");
+    QTest::newRow("red 826-829, 1e-9 lm, all whites")
+        << args("--sweep 826-829 579 499 --white all --lumens 1e-9");
+    QTest::newRow("an x,y white near red") << args("--sweep 826-828 501-502 499 --white 0.7,0.29");
+}
+
+void CalcProgramTest::textSweepColumnsFixed()
+{
+    QFETCH(QStringList, arguments);
+    const CalcRun text = RunCalc(arguments);
+    const CalcRun csv = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    QCOMPARE(text.exitCode, 0);
+    const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
+    QVERIFY(cells && cells->size() > 1);
+    const QStringList lines = text.OutLines();
+    QCOMPARE(lines.size(), cells->size() + 1);
+    for (qsizetype k = 1; k < cells->size(); ++k) {
+        const QString misplaced = MisplacedCell(lines[0], lines[k + 1], cells->at(k));
+        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
+    }
+}
+
+// --lumens in a sweep: the watts and each primary's lumens in every row; a row whose white
+// is outside, or whose watts overflow, has its status and empty watts, and the sweep goes
+// on.
+void CalcProgramTest::lumensInSweep()
+{
+    const QStringList powers = {u"power_r_w"_s, u"lumens_r"_s,  u"power_g_w"_s,
+                                u"lumens_g"_s,  u"power_b_w"_s, u"lumens_b"_s};
+    const CalcRun run = RunCalc({u"--sweep"_s, u"600-602"_s, u"532"_s, u"457"_s, u"--lumens"_s,
+                                 u"1000"_s, u"--format"_s, u"csv"_s});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(CsvHeader(run.out).join(u',').contains(u",lumens,"_s + powers.join(u',') +
+                                                   u",status,error"_s));
+    const QList<QHash<QString, QString>> rows = CsvRecords(run.out);
+    QCOMPARE(rows.size(), 3);
+    for (const QHash<QString, QString> &row : rows) {
+        QCOMPARE(row.value(u"status"_s), u"ok"_s);
+        QCOMPARE(row.value(u"lumens"_s), u"1000"_s);
+        // The same as one calculation's.
+        const QHash<QString, QString> single =
+            CsvOf({row.value(u"red"_s), u"532"_s, u"457"_s, u"--lumens"_s, u"1000"_s});
+        QCOMPARE(Cells(row, powers), Cells(single, powers));
+        QVERIFY(!row.value(u"power_r_w"_s).isEmpty());
+    }
+
+    const CalcRun mixed = RunCalc({u"--sweep"_s, u"581"_s, u"578-579"_s, u"499"_s, u"--lumens"_s,
+                                   u"5"_s, u"--format"_s, u"csv"_s});
+    QCOMPARE(mixed.exitCode, 0);
+    const QList<QHash<QString, QString>> outside = CsvRecords(mixed.out);
+    QCOMPARE(outside.size(), 2);
+    QCOMPARE(outside[1].value(u"status"_s), u"outside"_s);
+    QCOMPARE(Cells(outside[1], powers), QStringList(6, QString()));
+    QCOMPARE(outside[1].value(u"error"_s), QString());
+
+    const CalcRun overflow = RunCalc({u"--sweep"_s, u"635-636"_s, u"532"_s, u"457"_s, u"--lumens"_s,
+                                      u"1e308"_s, u"--format"_s, u"csv"_s});
+    QCOMPARE(overflow.exitCode, 0);
+    const QList<QHash<QString, QString>> huge = CsvRecords(overflow.out);
+    QCOMPARE(huge.size(), 2);
+    for (const QHash<QString, QString> &row : huge) {
+        QCOMPARE(row.value(u"status"_s), u"error"_s);
+        QCOMPARE(row.value(u"error"_s),
+                 u"Floating point overflow: the optical powers for 1e+308 lm."_s);
+        QCOMPARE(Cells(row, powers), QStringList(6, QString()));
+        QCOMPARE(Cells(row, kRatioColumns).size(), 3);
+        QVERIFY(!row.value(u"ratio_r"_s).isEmpty());
+    }
+}
+
+// The manual lists every column with its unit, as the text header gives it.
+void CalcProgramTest::manualListsEveryColumn()
+{
+    QFile manual(QStringLiteral(PELMORA_SOURCE_DIR "/cli/pelmora-calc.1"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+    const CalcRun text =
+        RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1"_s});
+    const QStringList lines = text.OutLines();
+    QVERIFY(lines.size() >= 2);
+    const QList<qsizetype> ends = CellEnds(lines[0]);
+    const QStringList names = lines[0].split(u' ', Qt::SkipEmptyParts);
+    QCOMPARE(names, CsvHeader(RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1"_s,
+                                       u"--format"_s, u"csv"_s})
+                                  .out));
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        const qsizetype start = i == 0 ? 0 : ends[i - 1];
+        const QString unit = lines[1].mid(start, ends[i] - start).trimmed();
+        // ".TP", ".B name", then a line that begins with the unit, or "no unit".
+        const QString entry =
+            u".TP\n.B "_s + names[i] + u'\n' + (unit.isEmpty() ? u"no unit"_s : unit) + u';';
+        QVERIFY2(page.contains(entry), qPrintable(entry));
+    }
+    for (const char *section : {".SH EXIT STATUS", ".SH ENVIRONMENT", ".SH SEE ALSO", "LC_NUMERIC",
+                                "LC_MESSAGES", "360 to 830 nm", "pelmora (1)"})
+        QVERIFY2(page.contains(QString::fromLatin1(section)), section);
 }
 
 namespace {
@@ -970,14 +1335,24 @@ void CalcProgramTest::chineseLocale()
     // Calculation errors in the text for people; the machine formats keep the English.
     const CalcRun failed = RunCalc({u"829"_s, u"532"_s, u"457"_s}, chinese);
     QCOMPARE(failed.exitCode, 1);
-    QVERIFY2(QString::fromUtf8(failed.err).contains(u"浮点除以零。"_s), failed.err.constData());
+    const QString chineseError = u"浮点除以零：829 nm 的红基色，其光视效率为 0。"_s;
+    QCOMPARE(QString::fromUtf8(failed.err), u"pelmora-calc: "_s + chineseError + u'\n');
     const QStringList failingSweep = {u"--sweep"_s, u"829"_s, u"532"_s, u"457"_s};
     const CalcRun textSweep = RunCalc(failingSweep, chinese);
-    QVERIFY2(QString::fromUtf8(textSweep.out).contains(u"浮点除以零。"_s),
+    QVERIFY2(QString::fromUtf8(textSweep.out).endsWith(u"  error  "_s + chineseError + u'\n'),
              textSweep.out.constData());
     const CalcRun csvSweep = RunCalc(failingSweep + QStringList{u"--format"_s, u"csv"_s}, chinese);
-    QVERIFY(csvSweep.out.endsWith(",Floating point division by zero.\n"));
+    QVERIFY(csvSweep.out.endsWith(",error,\"Floating point division by zero: the red primary at "
+                                  "829 nm, whose luminous efficiency is 0.\"\n"));
     QVERIFY(!QString::fromUtf8(csvSweep.out).contains(u"浮点"_s));
+    // A failed one calculation in a machine format: the English row, the Chinese message.
+    const CalcRun failedCsv =
+        RunCalc({u"829"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s}, chinese);
+    QCOMPARE(failedCsv.exitCode, 1);
+    QCOMPARE(CsvRecords(failedCsv.out).value(0).value(u"error"_s),
+             u"Floating point division by zero: the red primary at 829 nm, whose luminous "
+             u"efficiency is 0."_s);
+    QCOMPARE(QString::fromUtf8(failedCsv.err), u"pelmora-calc: "_s + chineseError + u'\n');
 
     const CalcRun help = RunCalc({u"--help"_s}, chinese);
     const QString helpText = QString::fromUtf8(help.out);
@@ -994,7 +1369,7 @@ void CalcProgramTest::chineseLocale()
     // Machine formats stay as they are.
     const CalcRun csv = RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s}, chinese);
     QVERIFY(csv.out.startsWith("red,green,blue,white,"));
-    QVERIFY(csv.out.endsWith(",ok\n"));
+    QVERIFY(csv.out.endsWith(",ok,\n"));
 }
 
 void CalcProgramTest::decimalCommaInTextOnly()
@@ -1011,8 +1386,27 @@ void CalcProgramTest::decimalCommaInTextOnly()
 
     const CalcRun sweep =
         RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0.3,0.32"_s}, german);
-    QVERIFY(sweep.out.contains(" 0,300000;0,320000 "));
+    QVERIFY(sweep.out.contains("  0,300000  "));
+    QVERIFY(sweep.out.contains("  0,320000  "));
     QVERIFY(sweep.out.contains(" 0,714032 "));
+
+    // Never a comma after a number that is not its decimal one, in any text output.
+    static const QRegularExpression listComma(u"[0-9],(?![0-9])"_s);
+    for (const QStringList &arguments :
+         {QStringList{u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0,31;0,33"_s, u"--lumens"_s,
+                      u"1,5"_s},
+          QStringList{u"581"_s, u"579"_s, u"499"_s},
+          QStringList{u"--sweep"_s, u"828-829"_s, u"532"_s, u"457"_s, u"--white"_s, u"0,31;0,33"_s,
+                      u"--lumens"_s, u"1e12"_s}}) {
+        const CalcRun shown = RunCalc(arguments, german);
+        QCOMPARE(shown.exitCode, 0);
+        const QRegularExpressionMatch match = listComma.match(QString::fromUtf8(shown.out));
+        QVERIFY2(!match.hasMatch(), qPrintable(arguments.join(u' ') + u": "_s + match.captured()));
+    }
+    const CalcRun pairGiven =
+        RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0,31;0,33"_s}, german);
+    QVERIFY2(pairGiven.out.contains("\nWhite point x;y: x 0,310000; y 0,330000\n"),
+             pairGiven.out.constData());
 
     // Input: the full stop always; the decimal comma where x and y are parted by ';'.
     const QStringList primaries = {u"650"_s, u"520"_s, u"470"_s, u"--format"_s, u"csv"_s};
@@ -1029,7 +1423,7 @@ void CalcProgramTest::decimalCommaInTextOnly()
     QCOMPARE(QString::fromUtf8(ambiguous.err),
              u"pelmora-calc: --white '0,3127,0,3290': more than one comma: with decimal commas x "
              u"and y are parted by ';'; accepted: D65, D93, D55, D73, D85, D50, DCI, E, or x;y "
-             u"with x > 0, y > 0 and x + y < 1\n"_s);
+             u"inside the spectral locus (x > 0, y > 0, x + y < 1)\n"_s);
     const QStringList flux = {u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s, u"--lumens"_s};
     const CalcRun commaFlux = RunCalc(flux + QStringList{u"1000,5"_s}, german);
     QCOMPARE(commaFlux.exitCode, 0);

@@ -105,9 +105,9 @@ void WindowAgreementTest::sameDigits()
         RunCalc({QString::number(red), QString::number(green), QString::number(blue), u"--white"_s,
                  list->currentText(), u"--format"_s, u"csv"_s});
     QCOMPARE(run.exitCode, 0);
-    const QStringList lines = run.OutLines();
-    QCOMPARE(lines.size(), 2);
-    const QHash<QString, QString> record = CsvRecord(lines[0], lines[1]);
+    const QList<QHash<QString, QString>> records = CsvRecords(run.out);
+    QCOMPARE(records.size(), 1);
+    const QHash<QString, QString> &record = records.front();
     QStringList program;
     for (const QString &column : kCsvColumns)
         program << record.value(column);
