@@ -119,10 +119,6 @@
         <translation>--plot &apos;%1&apos;：%2</translation>
     </message>
     <message>
-        <source>%1, %2 % covered in xy</source>
-        <translation>%1，xy 覆盖 %2 %</translation>
-    </message>
-    <message>
         <source>--lumens: the white point lies outside the primaries&apos; triangle: %1 would need negative power, so no positive powers mix it</source>
         <translation>--lumens：白场位于三基色三角形之外：%1需要负功率，任何正功率都无法混合出该白场</translation>
     </message>
