@@ -50,6 +50,10 @@ measure() {
 }
 
 echo "== the whole accepted space as CSV, beside the core sweep"
+# The core sweep solves the window's five white points; --white all holds every named preset
+# of the command line, so the two are compared per row.
+whites=$("$calc" --sweep 635 532 457 --white all --format csv | tail -n +2 | wc -l)
+echo "  --white all: $whites white points a triple; the core sweep: 5"
 for round in $(seq "${ROUNDS:-3}"); do
   "$core_bench" --benchmark_filter=BM_SweepAcceptedInputs --benchmark_repetitions=1 \
     --benchmark_format=json >"$work/core.json" 2>/dev/null
@@ -59,7 +63,8 @@ print(b['real_time'] / 1000.0)" "$work/core.json")
   measure "pelmora-calc full sweep, CSV to /dev/null" \
     "$calc" --sweep 581-829 501-579 381-499 --white all --format csv
   full=$(cat "$work/last")
-  printf '  ratio to the core sweep: %.2f\n' "$(python3 -c "print($full / $core)")"
+  printf '  ratio to the core sweep: %.2f as a whole, %.2f a row\n' \
+    "$(python3 -c "print($full / $core)")" "$(python3 -c "print($full / $core * 5 / $whites)")"
 done
 measure "pelmora-calc small sweep (600-601 ...)" \
   "$calc" --sweep 600-601 501-579 381-499 --white all --format csv

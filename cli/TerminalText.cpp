@@ -47,9 +47,21 @@ QString TrimmedRight(QString text)
 
 int DisplayWidth(const QString &text)
 {
+    // Without a list of code points: this runs on every cell of a report.
     int width = 0;
-    for (const char32_t c : text.toUcs4())
-        width += IsWide(c) ? 2 : 1;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x1100) {
+            ++width;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < size &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            width += IsWide(QChar::surrogateToUcs4(c, text[i + 1].unicode())) ? 2 : 1;
+            ++i;
+        } else {
+            width += IsWide(c) ? 2 : 1;
+        }
+    }
     return width;
 }
 
@@ -57,17 +69,31 @@ QStringList Wrap(const QString &text, int width)
 {
     QStringList lines;
     QString line;
+    // The line's columns, and those it takes without its trailing blanks.
+    int lineWidth = 0;
+    int lineTrimmedWidth = 0;
     qsizetype start = 0;
     for (const qsizetype end : BreakPositions(text)) {
-        const QString piece = text.mid(start, end - start);
+        QString piece = text.mid(start, end - start);
         start = end;
-        if (!line.isEmpty() && DisplayWidth(TrimmedRight(line + piece)) > width) {
+        const int pieceWidth = DisplayWidth(piece);
+        const int pieceTrimmedWidth = DisplayWidth(TrimmedRight(piece));
+        // The columns of line + piece without its trailing blanks.
+        const int joinedWidth =
+            pieceTrimmedWidth > 0 ? lineWidth + pieceTrimmedWidth : lineTrimmedWidth;
+        if (!line.isEmpty() && joinedWidth > width) {
             lines << TrimmedRight(line);
+            qsizetype blanks = 0;
+            while (blanks < piece.size() && piece[blanks] == u' ')
+                ++blanks;
+            piece.remove(0, blanks);
             line = piece;
-            while (line.startsWith(u' '))
-                line.remove(0, 1);
+            lineWidth = pieceWidth - static_cast<int>(blanks);
+            lineTrimmedWidth = line.isEmpty() ? 0 : pieceTrimmedWidth - static_cast<int>(blanks);
         } else {
             line += piece;
+            lineTrimmedWidth = joinedWidth;
+            lineWidth += pieceWidth;
         }
     }
     if (!line.isEmpty())
