@@ -79,6 +79,17 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
     // The luminance row and the three efficiency lookups only make sense for three primaries.
     if (n != 3 || matrix.size() < 9 || ratios.size() < 3)
         throw std::invalid_argument("ComputePowerRatios: needs a 3 x 3 matrix and 3 ratios");
+    SolvePowerRatios(matrix, whitePoint,
+                     {SpectralTables.YBar(RedWavelength), SpectralTables.YBar(GreenWavelength),
+                      SpectralTables.YBar(BlueWavelength)},
+                     ratios);
+}
+
+void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
+                      const std::array<double, 3> &yPerWatt, std::span<double> ratios)
+{
+    if (matrix.size() < 9 || ratios.size() < 3)
+        throw std::invalid_argument("SolvePowerRatios: needs a 3 x 3 matrix and 3 ratios");
 
     // Scratch lives on the stack, so every path, an error included, releases it.
     const Matrix3 untouched = [&matrix] {
@@ -103,9 +114,9 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
         result[i] = checked::Mul(untouched[kRowY * 3 + i], r[i]);
 
     // Luminance over luminous efficiency is proportional to radiant power.
-    result[0] = checked::Div(result[0], SpectralTables.YBar(RedWavelength));
-    result[1] = checked::Div(result[1], SpectralTables.YBar(GreenWavelength));
-    result[2] = checked::Div(result[2], SpectralTables.YBar(BlueWavelength));
+    result[0] = checked::Div(result[0], yPerWatt[0]);
+    result[1] = checked::Div(result[1], yPerWatt[1]);
+    result[2] = checked::Div(result[2], yPerWatt[2]);
 
     double m = result[0] < result[1] ? result[0] : result[1];
     if (!(m < result[2]))
