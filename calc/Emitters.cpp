@@ -179,13 +179,19 @@ Tristimulus EmitterTristimulus(const Observer &seenBy, const Observer &powerRang
     double ua = nodes.Standard(first);
     double ta = nodes.Tail(ua);
     double ma = nodes.Moment(ua);
+    bool stale = false;
     for (std::int32_t a = first; a < last; ++a) {
         const double ub = nodes.Standard(a + 1);
         if (nodes.Negligible(ua, ub)) {
+            // Nothing of the line here: the node's tail and moment only when next needed.
             ua = ub;
-            ta = nodes.Tail(ub);
-            ma = nodes.Moment(ub);
+            stale = true;
             continue;
+        }
+        if (stale) {
+            ta = nodes.Tail(ua);
+            ma = nodes.Moment(ua);
+            stale = false;
         }
         const double tb = nodes.Tail(ub);
         const double mb = nodes.Moment(ub);
