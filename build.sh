@@ -21,13 +21,15 @@ run_packages=(
   xvfb xauth x11-utils imagemagick
 )
 # What only the test command needs besides: fuzzing, coverage, the packaging checks, the
-# format check and the window manager some window tests run under.
+# format check, the window manager some window tests run under and the outside
+# implementation the spectral integrals are checked against.
 test_packages=(
   openbox
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream dpkg-dev file lintian
   clang-format git
   groff-base hyperfine time valgrind python3
+  argyll
 )
 
 say() { printf '%s\n' "$*" >&2; }

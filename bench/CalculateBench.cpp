@@ -4,6 +4,7 @@
 #include "calc/FloatErrors.h"
 #include "calc/Gamut.h"
 #include "calc/LocusPolygon.h"
+#include "calc/SourceCalculation.h"
 
 #include <benchmark/benchmark.h>
 
@@ -60,6 +61,83 @@ void BM_SweepAcceptedInputs(benchmark::State &bench)
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SweepAcceptedInputs)->Unit(benchmark::kMillisecond);
+
+// The whole accepted space (red 581-829, green 501-579, blue 381-499, the five white
+// points) with every wavelength a Gaussian of 2 nm FWHM under the 1931 2° observer (the one
+// observer that holds the whole blue range): each primary's 249, 79 and 119 emitters
+// integrated once for the run (SweptPrimary), then every case solved from their columns.
+// The yardstick is BM_SweepAcceptedInputs, the window's table sweep.
+void BM_SweepAcceptedInputsSpectral(benchmark::State &bench)
+{
+    for (auto _ : bench) {
+        EmitterCache cache(ObserverId::Cie1931TwoDegree, LineShape::Gaussian);
+        const SweptPrimary red(cache, 0, 581, 829, 1, 2.0);
+        const SweptPrimary green(cache, 1, 501, 579, 1, 2.0);
+        const SweptPrimary blue(cache, 2, 381, 499, 1, 2.0);
+        double sum = 0.0;
+        for (const WhitePointPreset &preset : WhitePointPresets) {
+            const Chromaticity white = WhitePointOf(preset);
+            for (std::size_t r = 0; r < red.Size(); ++r) {
+                for (std::size_t g = 0; g < green.Size(); ++g) {
+                    for (std::size_t b = 0; b < blue.Size(); ++b) {
+                        const PowerRatios ratios = SolveColumns(red[r], green[g], blue[b], white);
+                        sum += ratios[0];
+                    }
+                }
+            }
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    bench.counters["ns_per_case"] = benchmark::Counter(
+        static_cast<double>(kSweepCases) * static_cast<double>(bench.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SweepAcceptedInputsSpectral)->Unit(benchmark::kMillisecond);
+
+// What the sweep above pays once: the 447 integrals of its emitters, each under the chosen
+// observer and the photometric one (the same here).
+void BM_SweptPrimariesSpectral(benchmark::State &bench)
+{
+    for (auto _ : bench) {
+        EmitterCache cache(ObserverId::Cie1931TwoDegree, LineShape::Gaussian);
+        const SweptPrimary red(cache, 0, 581, 829, 1, 2.0);
+        const SweptPrimary green(cache, 1, 501, 579, 1, 2.0);
+        const SweptPrimary blue(cache, 2, 381, 499, 1, 2.0);
+        benchmark::DoNotOptimize(blue[0].YPerWatt);
+    }
+}
+BENCHMARK(BM_SweptPrimariesSpectral)->Unit(benchmark::kMillisecond);
+
+// One emitter's integral over the whole range: a 2 nm Gaussian (its segments beyond 30
+// sigma skipped) and a 2 nm Lorentzian (every segment).
+void BM_EmitterIntegral(benchmark::State &bench)
+{
+    const LineShape shape = bench.range(0) ? LineShape::Lorentzian : LineShape::Gaussian;
+    const Observer &observer = ObserverOf(ObserverId::Cie1931TwoDegree);
+    double wavelength = 520.0;
+    for (auto _ : bench) {
+        const Tristimulus t = EmitterTristimulus(observer, observer, shape, wavelength, 2.0);
+        benchmark::DoNotOptimize(t);
+        wavelength = wavelength == 520.0 ? 520.5 : 520.0;
+    }
+}
+BENCHMARK(BM_EmitterIntegral)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One spectral calculation's core work: two-diode red, prepared from an empty cache and
+// solved (the table path's counterpart is BM_Calculate).
+void BM_CalculateSpectral(benchmark::State &bench)
+{
+    const std::array<Primary, 3> primaries = {Primary{{638, 1.5, 2.0}, {655, 1.0, 1.0}},
+                                              Primary{{520, 2.0, 1.0}}, Primary{{450, 0.0, 1.0}}};
+    const Chromaticity white = WhitePointOf(WhitePointPresets[0]);
+    for (auto _ : bench) {
+        SourceCalculator calculator;
+        const PreparedSources sources = calculator.Prepare(primaries);
+        const PowerRatios ratios = calculator.Solve(sources, white);
+        benchmark::DoNotOptimize(ratios);
+    }
+}
+BENCHMARK(BM_CalculateSpectral)->Unit(benchmark::kMicrosecond);
 
 // The reference: the same operations in the same order on plain doubles, red 829 skipped.
 void BM_SweepPlainScalarLoop(benchmark::State &bench)

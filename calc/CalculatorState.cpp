@@ -83,13 +83,25 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
                                          std::span<double> ratios, int n,
                                          PowerRatioStep *step) const
 {
+    // The luminance row and the three efficiency lookups only make sense for three primaries.
+    if (n != 3 || matrix.size() < 9 || ratios.size() < 3)
+        throw std::invalid_argument("ComputePowerRatios: needs a 3 x 3 matrix and 3 ratios");
+    SolvePowerRatios(matrix, whitePoint,
+                     {SpectralTables.YBar(RedWavelength), SpectralTables.YBar(GreenWavelength),
+                      SpectralTables.YBar(BlueWavelength)},
+                     ratios, step);
+}
+
+void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
+                      const std::array<double, 3> &yPerWatt, std::span<double> ratios,
+                      PowerRatioStep *step)
+{
     const auto reach = [step](PowerRatioStep::Stage stage, int primary = -1) {
         if (step)
             *step = {stage, primary};
     };
-    // The luminance row and the three efficiency lookups only make sense for three primaries.
-    if (n != 3 || matrix.size() < 9 || ratios.size() < 3)
-        throw std::invalid_argument("ComputePowerRatios: needs a 3 x 3 matrix and 3 ratios");
+    if (matrix.size() < 9 || ratios.size() < 3)
+        throw std::invalid_argument("SolvePowerRatios: needs a 3 x 3 matrix and 3 ratios");
 
     // Scratch lives on the stack, so every path, an error included, releases it.
     const Matrix3 untouched = [&matrix] {
@@ -117,11 +129,11 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
 
     // Luminance over luminous efficiency is proportional to radiant power.
     reach(PowerRatioStep::Stage::Efficiency, 0);
-    result[0] = checked::Div(result[0], SpectralTables.YBar(RedWavelength));
+    result[0] = checked::Div(result[0], yPerWatt[0]);
     reach(PowerRatioStep::Stage::Efficiency, 1);
-    result[1] = checked::Div(result[1], SpectralTables.YBar(GreenWavelength));
+    result[1] = checked::Div(result[1], yPerWatt[1]);
     reach(PowerRatioStep::Stage::Efficiency, 2);
-    result[2] = checked::Div(result[2], SpectralTables.YBar(BlueWavelength));
+    result[2] = checked::Div(result[2], yPerWatt[2]);
 
     int smallest = result[0] < result[1] ? 0 : 1;
     double m = result[static_cast<std::size_t>(smallest)];

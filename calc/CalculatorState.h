@@ -94,6 +94,16 @@ public:
                             std::span<double> ratios, int n, PowerRatioStep *step = nullptr) const;
 };
 
+// The solve of ComputePowerRatios on any three primaries: matrix (rows x, y, z of the
+// primaries' chromaticities, columns red, green, blue) . r = white point, each primary's
+// luminance y r turned into radiant power through its luminance per watt yPerWatt, and all
+// divided by the magnitude of the smallest. The matrix is left holding its inverse; raises
+// like ComputePowerRatios and then leaves ratios as they were; step, where given, holds the
+// step reached last.
+void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
+                      const std::array<double, 3> &yPerWatt, std::span<double> ratios,
+                      PowerRatioStep *step = nullptr);
+
 // Gauss-Jordan elimination in place on the n x n row-major matrix a, with the diagonal
 // element as pivot: no pivot search and no singularity test, so a zero pivot raises
 // EZeroDivide. Afterwards a holds the inverse, and so does out.
