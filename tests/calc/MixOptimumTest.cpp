@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -272,6 +274,11 @@ struct ThreeLaserCase
     int FirstAtLimit;        // which the mix reaches first
 };
 
+void PrintTo(const ThreeLaserCase &c, std::ostream *out)
+{
+    *out << c.Red << ", " << c.Green << ", " << c.Blue << " W";
+}
+
 class ThreeLasers : public testing::TestWithParam<ThreeLaserCase>
 {
 };
@@ -326,7 +333,10 @@ TEST_P(ThreeLasers, MostLumensIsTheUniqueMixScaledToTheFirstLimit)
 INSTANTIATE_TEST_SUITE_P(EachFirstLimit, ThreeLasers,
                          testing::Values(ThreeLaserCase{1.0, 10.0, 10.0, 0},
                                          ThreeLaserCase{10.0, 0.5, 10.0, 1},
-                                         ThreeLaserCase{10.0, 10.0, 0.2, 2}));
+                                         ThreeLaserCase{10.0, 10.0, 0.2, 2}),
+                         [](const testing::TestParamInfo<ThreeLaserCase> &param) {
+                             return std::string(PrimaryName(param.param.FirstAtLimit)) + "First";
+                         });
 
 // The white on the line of the green and the blue: no red can be in its mix, whatever the
 // objective, and a second red beside the first changes nothing.
@@ -497,6 +507,11 @@ struct BadInput
     const char *Message; // a part of the message
 };
 
+void PrintTo(const BadInput &bad, std::ostream *out)
+{
+    *out << bad.What;
+}
+
 class RefusedInput : public testing::TestWithParam<BadInput>
 {
 };
@@ -560,6 +575,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"white off the diagram", -1, "white x 0.7, y 0.4"},
                     BadInput{"white NaN", -1, "white x nan"},
                     BadInput{"no lumens", -1, "target 0 lm"},
-                    BadInput{"lumens NaN", -1, "target nan lm"}));
+                    BadInput{"lumens NaN", -1, "target nan lm"}),
+    [](const testing::TestParamInfo<BadInput> &param) {
+        std::string name;
+        for (const char c : std::string(param.param.What)) {
+            name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        return name;
+    });
 
 } // namespace
