@@ -11,6 +11,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace pelmora;
@@ -498,6 +499,59 @@ TEST(MixOptimum, MatchesBruteForceOverTheVertices)
     // Both outcomes were drawn.
     EXPECT_GT(feasible, 100);
     EXPECT_GT(infeasible, 20);
+}
+
+// Degenerate sets against the vertices: a laser repeated (parallel columns), the white at one
+// laser's own chromaticity (a column of zeros), lasers whose chromaticities lie on one line
+// through the white (the two equations of the white dependent), every objective.
+TEST(MixOptimum, MatchesBruteForceOnDegenerateSets)
+{
+    const std::vector<MixLaser> rgb = Rgb(1.5, 0.6, 2.0);
+    std::vector<MixLaser> repeated = rgb;
+    repeated.push_back(rgb[1]);
+    repeated.push_back(rgb[1]);
+    repeated.back().MaxPower = 0.2;
+    repeated.back().WallPlugEfficiency = 0.5;
+    repeated.push_back(rgb[0]);
+
+    std::vector<MixLaser> atLaser = rgb;
+    const MixLaser yellow = Laser(575.0, 1.0, 0.8, 0.25);
+    atLaser.push_back(yellow);
+    const double ySum = yellow.PerWatt.X + yellow.PerWatt.Y + yellow.PerWatt.Z;
+    const ChromaticityXY atYellow{yellow.PerWatt.X / ySum, yellow.PerWatt.Y / ySum};
+
+    // Tristimulus values on the line through a white of (1/3, 1/3): X - Y = 0 for each.
+    std::vector<MixLaser> collinear;
+    for (const auto &[x, z, power] : {std::tuple{0.2, 0.9, 1.0}, std::tuple{0.5, 0.1, 2.0},
+                                      std::tuple{0.3, 0.5, 0.7}, std::tuple{0.6, 0.2, 0.4}}) {
+        collinear.push_back({{x, x, z}, x / 2.0, power, 0.1 + x / 2.0});
+    }
+    const ChromaticityXY third{1.0 / 3.0, 1.0 / 3.0};
+
+    const std::vector<std::pair<std::vector<MixLaser>, ChromaticityXY>> sets = {
+        {repeated, kD65}, {atLaser, atYellow}, {collinear, third}};
+    for (std::size_t s = 0; s < sets.size(); ++s) {
+        const auto &[lasers, white] = sets[s];
+        const MixTarget most{white, MixObjective::MostLumens, 0.0};
+        const MixOptimum mostMix = OptimumMix(lasers, most);
+        const std::optional<double> reach = BruteForce(lasers, most);
+        ASSERT_TRUE(reach);
+        ASSERT_GT(*reach, 0.0) << "set " << s;
+        EXPECT_TRUE(mostMix.Feasible) << "set " << s;
+        ExpectConsistent(lasers, most, mostMix);
+        EXPECT_NEAR(mostMix.MostLumens, *reach, 1e-9 * *reach) << "set " << s;
+        for (const auto objective :
+             {MixObjective::FewestElectricalWatts, MixObjective::FewestOpticalWatts}) {
+            const MixTarget target{white, objective, *reach * 0.6};
+            const std::optional<double> best = BruteForce(lasers, target);
+            ASSERT_TRUE(best) << "set " << s;
+            const MixOptimum mix = OptimumMix(lasers, target);
+            EXPECT_TRUE(mix.Feasible) << "set " << s;
+            ExpectConsistent(lasers, target, mix);
+            EXPECT_NEAR(ObjectiveOf(lasers, mix.Powers, objective), *best, 1e-9 * *best)
+                << "set " << s;
+        }
+    }
 }
 
 struct BadInput
