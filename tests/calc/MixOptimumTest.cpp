@@ -108,7 +108,9 @@ bool Satisfies(const Equations &e, const std::vector<MixLaser> &lasers,
 
 // Every vertex of the powers' polytope: for each set F of at most as many lasers as there are
 // equations, every choice of 0 or max for the others, and F's powers from the equations (least
-// squares, kept when the residual vanishes); the best feasible value of the objective.
+// squares, kept when the residual vanishes); the best feasible value of the objective. A
+// vertex is kept within 1e-12 of its bounds and equations, relative: with 1e-10, a target of
+// exactly the reach let in vertices just outside that cost up to 5e-7 less than the optimum.
 std::optional<double> BruteForce(const std::vector<MixLaser> &lasers, const MixTarget &target)
 {
     const bool withLumens = target.Objective != MixObjective::MostLumens;
@@ -185,7 +187,7 @@ std::optional<double> BruteForce(const std::vector<MixLaser> &lasers, const MixT
             for (int p = 0; p < k; ++p) {
                 powers[freeSet[p]] = a[p][k] / a[p][p];
             }
-            if (!Satisfies(e, lasers, powers, 1e-10L)) {
+            if (!Satisfies(e, lasers, powers, 1e-12L)) {
                 continue;
             }
             std::vector<double> plain(powers.begin(), powers.end());
@@ -479,7 +481,20 @@ TEST(MixOptimum, MatchesBruteForceOverTheVertices)
         EXPECT_NEAR(mostMix.MostLumens, *reach, 1e-7 * brightest) << "trial " << trial;
         EXPECT_EQ(mostMix.Feasible, *reach > 1e-7 * brightest) << "trial " << trial;
         (mostMix.Feasible ? feasible : infeasible) += 1;
-        for (const double share : {0.25, 0.8, 1.3}) {
+        // A target of exactly the reach is reached, for no more watts than the most-lumens mix.
+        if (mostMix.Feasible) {
+            for (const auto objective :
+                 {MixObjective::FewestElectricalWatts, MixObjective::FewestOpticalWatts}) {
+                const MixTarget target{white, objective, mostMix.MostLumens};
+                const MixOptimum mix = OptimumMix(lasers, target);
+                EXPECT_TRUE(mix.Feasible) << "trial " << trial;
+                ExpectConsistent(lasers, target, mix);
+                EXPECT_LE(ObjectiveOf(lasers, mix.Powers, objective),
+                          ObjectiveOf(lasers, mostMix.Powers, objective) + 1e-9 * dearest)
+                    << "trial " << trial;
+            }
+        }
+        for (const double share : {0.25, 0.8, 1.0, 1.3}) {
             for (const auto objective :
                  {MixObjective::FewestElectricalWatts, MixObjective::FewestOpticalWatts}) {
                 const MixTarget target{white, objective, std::max(*reach, 1.0) * share};
