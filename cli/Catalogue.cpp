@@ -309,11 +309,12 @@ double Number(const QString &text, const char *column, int line)
     QString bare = text.toLower();
     if (bare.startsWith(u'+') || bare.startsWith(u'-'))
         bare.remove(0, 1);
-    // A number too large for a double is as infinite as "inf".
-    static const QRegularExpression decimal(u"^([0-9]+\\.?[0-9]*|\\.[0-9]+)(e[+-]?[0-9]+)?$"_s);
-    if (bare == u"nan"_s || bare == u"inf"_s || bare == u"infinity"_s ||
-        (!ok && decimal.match(bare).hasMatch()) || (ok && !std::isfinite(value)))
+    if (bare == u"nan"_s || bare == u"inf"_s || bare == u"infinity"_s || std::isinf(value))
         throw Failure(line, Catalogue::tr("%1 '%2': not a finite number").arg(name, Shown(text)));
+    // A number too close to 0 for a double is read as 0, its nearest, for the range to judge.
+    static const QRegularExpression decimal(u"^([0-9]+\\.?[0-9]*|\\.[0-9]+)(e[+-]?[0-9]+)?$"_s);
+    if (!ok && value == 0.0 && decimal.match(bare).hasMatch())
+        return 0.0;
     if (!ok)
         throw Failure(line, Catalogue::tr("%1 '%2': not a number (C-locale: a full stop as "
                                           "decimal point, no group separators)")

@@ -112,6 +112,13 @@ void CatalogueTest::refusesBadContents_data()
                               << 2 << u"wavelength_nm '-inf': not a finite number"_s;
     QTest::newRow("overflow") << header + "A,1e999\n"
                               << 2 << u"wavelength_nm '1e999': not a finite number"_s;
+    QTest::newRow("power too small for a double")
+        << QByteArray("name,wavelength_nm,max_power_w\nA,638,1e-999\n") << 2
+        << u"max_power_w '1e-999': not above 0 W"_s;
+    QTest::newRow("hexadecimal") << header + "A,0x27E\n"
+                                 << 2
+                                 << u"wavelength_nm '0x27E': not a number (C-locale: a full stop "
+                                    u"as decimal point, no group separators)"_s;
     QTest::newRow("empty wavelength") << header + "A, \n"
                                       << 2 << u"wavelength_nm is empty; every laser needs one"_s;
     QTest::newRow("empty name") << header + "\"  \",638\n"
