@@ -139,6 +139,117 @@
     </message>
 </context>
 <context>
+    <name>Catalogue</name>
+    <message>
+        <source>%1 %2 to %3 nm</source>
+        <translation>%1 %2 到 %3 nm</translation>
+    </message>
+    <message>
+        <source>a NUL byte: binary data, not text</source>
+        <translation>含 NUL 字节：是二进制数据，不是文本</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>不是 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>a control character (U+%1): binary data, not text</source>
+        <translation>含控制字符（U+%1）：是二进制数据，不是文本</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that does not begin with one (quote the field, and double the quote)</source>
+        <translation>不以引号开头的字段中含有引号（请给该字段加引号，并把其中的引号写两遍）</translation>
+    </message>
+    <message>
+        <source>a quote that is not closed</source>
+        <translation>引号未闭合</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>闭合引号之后还有文字</translation>
+    </message>
+    <message>
+        <source>unknown column &apos;%1&apos;; the columns: %2</source>
+        <translation>未知的列“%1”；可用的列：%2</translation>
+    </message>
+    <message>
+        <source>column &apos;%1&apos; named twice</source>
+        <translation>列“%1”出现了两次</translation>
+    </message>
+    <message>
+        <source>the header lacks the column &apos;%1&apos;; it needs name and wavelength_nm</source>
+        <translation>表头缺少列“%1”；必须有 name 和 wavelength_nm</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: not a finite number</source>
+        <translation>%1“%2”：不是有限的数</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: not a number (C-locale: a full stop as decimal point, no group separators)</source>
+        <translation>%1“%2”：不是数字（C 区域格式：小数点用句点，不用千位分隔符）</translation>
+    </message>
+    <message>
+        <source>%1 fields where the header names %2 columns</source>
+        <translation>有 %1 个字段，而表头有 %2 列</translation>
+    </message>
+    <message>
+        <source>%1 is empty; every laser needs one</source>
+        <translation>%1 为空；每个激光器都必须有</translation>
+    </message>
+    <message>
+        <source>fwhm_nm &apos;%1&apos;: outside 0 to %2 nm</source>
+        <translation>fwhm_nm“%1”：不在 0 到 %2 nm 之间</translation>
+    </message>
+    <message>
+        <source>max_power_w &apos;%1&apos;: not above 0 W</source>
+        <translation>max_power_w“%1”：不大于 0 W</translation>
+    </message>
+    <message>
+        <source>wall_plug_efficiency &apos;%1&apos;: not a fraction above 0 and at most 1</source>
+        <translation>wall_plug_efficiency“%1”：不是大于 0 且不大于 1 的分数</translation>
+    </message>
+    <message>
+        <source>colour &apos;%1&apos;: not red, green or blue</source>
+        <translation>colour“%1”：不是 red、green 或 blue</translation>
+    </message>
+    <message>
+        <source>wavelength_nm &apos;%1&apos;: outside %2&apos;s range, %3</source>
+        <translation>wavelength_nm“%1”：超出 %2 的范围，%3</translation>
+    </message>
+    <message>
+        <source>wavelength_nm &apos;%1&apos;: in no primary&apos;s range (%2, %3, %4)</source>
+        <translation>wavelength_nm“%1”：不在任何基色的范围内（%2，%3，%4）</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB, the most a catalogue may have</source>
+        <translation>大于 %1 MiB，即激光器目录的上限</translation>
+    </message>
+    <message>
+        <source>an empty file</source>
+        <translation>空文件</translation>
+    </message>
+    <message>
+        <source>no header: only comments and blank lines</source>
+        <translation>没有表头：只有注释和空行</translation>
+    </message>
+    <message>
+        <source>name &apos;%1&apos; already on line %2</source>
+        <translation>名称“%1”已在第 %2 行出现</translation>
+    </message>
+    <message>
+        <source>no laser: nothing after the header</source>
+        <translation>没有激光器：表头之后没有内容</translation>
+    </message>
+    <message>
+        <source>cannot read the file: %1</source>
+        <translation>无法读取文件：%1</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Also the optical power in watts of each primary for L lumens of the white.</source>
