@@ -2,6 +2,7 @@
 
 #include "calc/CommandLineWhitePoints.h"
 #include "calc/Gamut.h"
+#include "cli/CellLayout.h"
 #include "cli/UsageError.h"
 #include "text/RegionalSettings.h"
 
@@ -35,9 +36,7 @@ QString ArgumentRules::CoordinatePair()
 
 QString ArgumentRules::Coordinate(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    text.replace(u'.', DecimalSeparator());
-    return text;
+    return FormatNumber(value, NumberStyle::Shortest, DecimalSeparator());
 }
 
 QList<White> ArgumentRules::Presets()

@@ -11,21 +11,6 @@ namespace {
 constexpr std::string_view kTextGap = "  ";
 constexpr std::string_view kZero = "0.000000";
 
-std::size_t WithSeparator(std::span<char, kFormatResultCapacity> buffer, std::size_t length,
-                          std::string_view separator)
-{
-    if (separator == ".")
-        return length;
-    char *const begin = buffer.data();
-    char *const point = static_cast<char *>(std::memchr(begin, '.', length));
-    if (!point || length - 1 + separator.size() > buffer.size())
-        return length;
-    char *const after = point + 1;
-    std::memmove(point + separator.size(), after, static_cast<std::size_t>(begin + length - after));
-    std::memcpy(point, separator.data(), separator.size());
-    return length - 1 + separator.size();
-}
-
 std::size_t SixSignificant(double value, std::span<char, kFormatResultCapacity> buffer)
 {
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
@@ -75,13 +60,16 @@ std::size_t FormatNumber(double value, NumberStyle style,
     std::size_t length = 0;
     if (style == NumberStyle::Significant) {
         length = SixSignificant(value, buffer);
+    } else if (style == NumberStyle::Shortest) {
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        length = static_cast<std::size_t>(result.ptr - buffer.data());
     } else {
         length = pelmora::FormatResult(value, buffer);
         if (style == NumberStyle::NeverZero && value != 0.0 &&
             std::string_view(buffer.data(), length) == kZero)
             length = SixSignificant(value, buffer);
     }
-    return WithSeparator(buffer, length, decimalSeparator);
+    return pelmora::PutDecimalSeparator(buffer, length, decimalSeparator);
 }
 
 QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator)
