@@ -13,7 +13,7 @@ using namespace pelmora;
 
 namespace {
 
-// The same lasers at every run: a fixed seed.
+// The same lasers at every run: the generator always starts from the same number.
 std::vector<MixLaser> Catalogue(int count)
 {
     EmitterCache cache(ObserverId::Cie1931TwoDegree, LineShape::Gaussian);
