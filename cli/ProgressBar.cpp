@@ -1,6 +1,7 @@
 #include "cli/ProgressBar.h"
 
 #include "cli/OutputStream.h"
+#include "cli/TerminalText.h"
 
 #include <QByteArray>
 
@@ -35,53 +36,6 @@ extern "C" void WipeAndDie(int signal)
     // SA_RESETHAND has put back the default action: the signal, raised again, ends the
     // program as soon as this handler returns.
     ::raise(signal);
-}
-
-// The display columns of a character, whatever the C library's locale: two for the wide
-// and full-width forms (Chinese among them), none for a combining mark, else one.
-int CharacterColumns(char32_t c)
-{
-    struct Range
-    {
-        char32_t First, Last;
-    };
-    static constexpr Range kWide[] = {
-        {0x1100, 0x115f},   {0x2e80, 0x303e},   {0x3041, 0x33ff}, {0x3400, 0x4dbf},
-        {0x4e00, 0x9fff},   {0xa000, 0xa4cf},   {0xac00, 0xd7a3}, {0xf900, 0xfaff},
-        {0xfe30, 0xfe4f},   {0xff00, 0xff60},   {0xffe0, 0xffe6}, {0x1f300, 0x1f64f},
-        {0x1f900, 0x1f9ff}, {0x20000, 0x3fffd},
-    };
-    for (const Range &range : kWide) {
-        if (c >= range.First && c <= range.Last)
-            return 2;
-    }
-    const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
-                   category == QChar::Other_Format
-               ? 0
-               : 1;
-}
-
-int Columns(const QString &text)
-{
-    int columns = 0;
-    for (const char32_t c : text.toUcs4())
-        columns += CharacterColumns(c);
-    return columns;
-}
-
-// The longest start of text that takes at most columns display columns.
-QString CutToColumns(const QString &text, int columns)
-{
-    QString cut;
-    int used = 0;
-    for (const char32_t c : text.toUcs4()) {
-        used += CharacterColumns(c);
-        if (used > columns)
-            break;
-        cut += QString::fromUcs4(&c, 1);
-    }
-    return cut;
 }
 
 int TerminalColumns(int descriptor)
@@ -129,13 +83,14 @@ QString ProgressBar::Line(std::int64_t done, std::int64_t total, int columns)
     // it would be too short to read; the words cut at the end where even they do not fit.
     const QString withBar =
         tr("[%1] %2% %3 of %4 rows").arg(QString()).arg(percent).arg(done).arg(total);
-    const int barColumns = std::min(kLongestBar, columns - Columns(withBar));
+    const int barColumns = std::min(kLongestBar, columns - TerminalText::DisplayWidth(withBar));
     if (barColumns >= kShortestBar) {
         const int filled = std::clamp(static_cast<int>(share * barColumns), 0, barColumns);
         const QString bar = QString(filled, u'#') + QString(barColumns - filled, u'.');
         return tr("[%1] %2% %3 of %4 rows").arg(bar).arg(percent).arg(done).arg(total);
     }
-    return CutToColumns(tr("%1% %2 of %3 rows").arg(percent).arg(done).arg(total), columns);
+    return TerminalText::CutToColumns(tr("%1% %2 of %3 rows").arg(percent).arg(done).arg(total),
+                                      columns);
 }
 
 ProgressBar::ProgressBar(std::int64_t total)
@@ -190,7 +145,7 @@ void ProgressBar::Draw(std::int64_t done)
     if (columns < 1)
         return;
     const QString line = Line(done, m_Total, columns);
-    const int width = Columns(line);
+    const int width = TerminalText::DisplayWidth(line);
     // Blanks over what is left of a longer line before, as far as this width reaches.
     const int cover = std::max(width, std::min(m_Shown, columns));
     m_Shown = cover;

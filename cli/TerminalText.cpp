@@ -8,12 +8,24 @@ namespace pelmora::TerminalText {
 
 namespace {
 
+// The wide and full-width forms (Chinese among them), whatever the C library's locale.
 bool IsWide(char32_t c)
 {
-    return (c >= 0x1100 && c <= 0x115F) || (c >= 0x2E80 && c <= 0xA4CF) ||
-           (c >= 0xAC00 && c <= 0xD7A3) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFF60) ||
-           (c >= 0xFFE0 && c <= 0xFFE6) || (c >= 0x20000 && c <= 0x3FFFD);
+    struct Range
+    {
+        char32_t First, Last;
+    };
+    static constexpr Range kWide[] = {
+        {0x1100, 0x115f},   {0x2e80, 0x303e},   {0x3041, 0x33ff}, {0x3400, 0x4dbf},
+        {0x4e00, 0x9fff},   {0xa000, 0xa4cf},   {0xac00, 0xd7a3}, {0xf900, 0xfaff},
+        {0xfe30, 0xfe4f},   {0xff00, 0xff60},   {0xffe0, 0xffe6}, {0x1f300, 0x1f64f},
+        {0x1f900, 0x1f9ff}, {0x20000, 0x3fffd},
+    };
+    for (const Range &range : kWide) {
+        if (c >= range.First && c <= range.Last)
+            return true;
+    }
+    return false;
 }
 
 bool IsWideAt(const QString &text, qsizetype index)
@@ -45,6 +57,20 @@ QString TrimmedRight(QString text)
 
 } // namespace
 
+int CharacterColumns(char32_t c)
+{
+    // Below U+00A0 there is neither a wide character nor a mark.
+    if (c < 0xa0)
+        return 1;
+    if (IsWide(c))
+        return 2;
+    const QChar::Category category = QChar::category(c);
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_Enclosing ||
+                   category == QChar::Other_Format
+               ? 0
+               : 1;
+}
+
 int DisplayWidth(const QString &text)
 {
     // Without a list of code points: this runs on every cell of a report.
@@ -52,17 +78,28 @@ int DisplayWidth(const QString &text)
     const qsizetype size = text.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i].unicode();
-        if (c < 0x1100) {
-            ++width;
-        } else if (QChar::isHighSurrogate(c) && i + 1 < size &&
-                   QChar::isLowSurrogate(text[i + 1].unicode())) {
-            width += IsWide(QChar::surrogateToUcs4(c, text[i + 1].unicode())) ? 2 : 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < size &&
+            QChar::isLowSurrogate(text[i + 1].unicode())) {
+            width += CharacterColumns(QChar::surrogateToUcs4(c, text[i + 1].unicode()));
             ++i;
         } else {
-            width += IsWide(c) ? 2 : 1;
+            width += CharacterColumns(QChar::isSurrogate(c) ? char32_t{0xfffd} : c);
         }
     }
     return width;
+}
+
+QString CutToColumns(const QString &text, int columns)
+{
+    QString cut;
+    int used = 0;
+    for (const char32_t c : text.toUcs4()) {
+        used += CharacterColumns(c);
+        if (used > columns)
+            break;
+        cut += QString::fromUcs4(&c, 1);
+    }
+    return cut;
 }
 
 QStringList Wrap(const QString &text, int width)

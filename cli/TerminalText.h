@@ -6,10 +6,16 @@
 namespace pelmora {
 
 // Text laid out for a terminal, where East Asian wide characters (CJK ideographs, kana,
-// hangul, full-width forms and punctuation) take two columns and every other character one.
+// hangul, full-width forms and punctuation) take two columns, combining marks none and every
+// other character one.
 namespace TerminalText {
 
+// The columns of one character: two for a wide one, none for a combining mark or a format
+// character, else one.
+int CharacterColumns(char32_t c);
 int DisplayWidth(const QString &text);
+// The longest start of text that takes at most columns columns.
+QString CutToColumns(const QString &text, int columns);
 
 // The text broken into lines of at most width columns. Lines break at blanks, and between
 // two characters where one is wide, where Unicode's line breaking allows it (never before
