@@ -84,9 +84,22 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         options.Ranges[0].First, options.Ranges[1].First, options.Ranges[2].First};
     const White &white = options.Whites.front();
     Calculation calculation;
-    calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
+    calculation.SetSources(options.Sources, options.Settings);
+    const bool machine = options.Format != OutputFormat::Text;
+    // The emitters as the wavelength columns show them; a whole line as its number.
+    std::array<std::string, 3> sources;
+    const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const pelmora::Primary &primary = options.Sources[i];
+        const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
+                           primary[0].Wavelength == wavelengths[i];
+        if (!whole)
+            sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
+    }
     // Every number of the output, once.
-    const pelmora::GamutCoverage coverage = calculation.Coverage();
+    const bool triangle = !calculation.SourceFailure();
+    const pelmora::GamutCoverage coverage =
+        triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
     const Solution solution = calculation.Solve(white.Point);
     std::optional<PowerBudget> budget;
     if (options.Lumens) {
@@ -101,8 +114,14 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     const std::string whiteName = white.Name.toStdString();
     RowValues values;
     values.Wavelengths = wavelengths;
-    values.Chromaticity = &calculation.Chromaticity();
-    values.Coverage = &coverage;
+    for (std::size_t i = 0; i < 3; ++i)
+        values.Sources[i] = sources[i];
+    values.Path =
+        calculation.Path() == pelmora::CalculationPath::WindowTable ? "table" : "functions";
+    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
+    values.Coverage = triangle ? &coverage : nullptr;
+    values.Prepared = calculation.Prepared();
+    values.Settings = &options.Settings;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;
     values.Result = &solution;
@@ -112,13 +131,12 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation);
+                               calculation, sources);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
         out.Write(writer.Single(row));
     };
-    const bool machine = options.Format != OutputFormat::Text;
     QString failure;
     if (status.Failed)
         failure = status.Failed->Text(true);

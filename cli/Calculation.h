@@ -2,6 +2,7 @@
 
 #include "calc/CalculatorState.h"
 #include "calc/Gamut.h"
+#include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ public:
         Efficiency, // Primary's luminance over its luminous efficiency
         Scale,      // the powers over the smallest one's magnitude, Primary's
         Powers,     // the watts for Lumens
+        Sources,    // the emitters under the observer (the core names the primary)
     };
 
     // The core's message without a full stop, as "Floating point division by zero".
@@ -79,7 +81,14 @@ RowStatus StatusOf(const Solution &solution, const PowerBudget *budget);
 struct RowValues
 {
     std::array<std::int32_t, 3> Wavelengths{};
-    // Rows x, y, z; columns red, green, blue.
+    // Each primary's emitters as text; empty where the wavelength names it (a sweep).
+    std::array<std::string_view, 3> Sources{};
+    // "table" or "functions": where the numbers come from.
+    std::string_view Path;
+    // The sources and the settings of one calculation; null in a sweep.
+    const pelmora::PreparedSources *Prepared = nullptr;
+    const pelmora::SourceSettings *Settings = nullptr;
+    // Rows x, y, z; columns red, green, blue; null without chromaticities (an error).
     const pelmora::Matrix3 *Chromaticity = nullptr;
     const pelmora::GamutCoverage *Coverage = nullptr;
     const White *WhitePoint = nullptr;
@@ -105,10 +114,23 @@ public:
     explicit Calculation(std::shared_ptr<const pelmora::LocusAccelerator> accelerator = nullptr);
 
     void SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue);
+    // Emitters of any kind under an observer: the window's table for whole-nanometre lines
+    // under the CIE 1931 2° observer (as SetPrimaries), the colour-matching functions
+    // otherwise. A primary without chromaticity is a failure that every Solve reports.
+    void SetSources(const std::array<pelmora::Primary, 3> &primaries,
+                    const pelmora::SourceSettings &settings);
+    // The sources that SetSources prepared; null before it, or where it failed.
+    const pelmora::PreparedSources *Prepared() const { return m_Prepared ? &*m_Prepared : nullptr; }
+    pelmora::CalculationPath Path() const { return m_Path; }
+    // What SetSources failed on, if anything.
+    const std::optional<Failure> &SourceFailure() const { return m_SourceFailure; }
     std::array<std::int32_t, 3> Wavelengths() const;
 
     // Rows x, y, z; columns red, green, blue.
-    const pelmora::Matrix3 &Chromaticity() const { return m_State.PrimaryMatrix; }
+    const pelmora::Matrix3 &Chromaticity() const
+    {
+        return FromFunctions() && m_Prepared ? m_Prepared->PrimaryMatrix : m_State.PrimaryMatrix;
+    }
     // One wavelength's x, y, z, whatever the primaries.
     pelmora::Chromaticity ChromaticityOf(std::int32_t wavelength) const;
     pelmora::Triangle Primaries() const;
@@ -121,8 +143,17 @@ public:
     const pelmora::GamutCalculator &Gamut() const { return m_Gamut; }
 
 private:
+    bool FromFunctions() const
+    {
+        return m_Path == pelmora::CalculationPath::ColourMatchingFunctions;
+    }
+
     pelmora::CalculatorState m_State;
     pelmora::GamutCalculator m_Gamut;
+    pelmora::CalculationPath m_Path = pelmora::CalculationPath::WindowTable;
+    std::optional<pelmora::SourceCalculator> m_Sources;
+    std::optional<pelmora::PreparedSources> m_Prepared;
+    std::optional<Failure> m_SourceFailure;
 };
 
 } // namespace pelmora

@@ -75,6 +75,9 @@ std::size_t FormatNumber(double value, NumberStyle style,
     std::size_t length = 0;
     if (style == NumberStyle::Significant) {
         length = SixSignificant(value, buffer);
+    } else if (style == NumberStyle::Shortest) {
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+        length = static_cast<std::size_t>(result.ptr - buffer.data());
     } else {
         length = pelmora::FormatResult(value, buffer);
         if (style == NumberStyle::NeverZero && value != 0.0 &&

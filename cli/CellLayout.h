@@ -24,6 +24,8 @@ enum class NumberStyle {
     NeverZero,
     // Six significant digits (1.63889, 1000, 1e+12): watts and lumens.
     Significant,
+    // The shortest digits that read back as the same double: a wavelength as given.
+    Shortest,
 };
 
 // The text of a number with decimalSeparator; returns its length in bytes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
 #include "cli/OutputFormat.h"
 
@@ -22,6 +23,9 @@ struct CalcOptions
     Mode Action = Mode::Calculate;
     // For one calculation each range is one wavelength.
     std::array<WavelengthRange, 3> Ranges{};
+    // For one calculation: each primary's emitters, and the arguments that named them.
+    std::array<pelmora::Primary, 3> Sources{};
+    pelmora::SourceSettings Settings;
     QList<White> Whites;
     std::optional<double> Lumens;
     // --lumens as given, for a message about it.
@@ -65,6 +69,9 @@ private:
     QCommandLineOption m_Lumens;
     QCommandLineOption m_Format;
     QCommandLineOption m_Sweep;
+    QCommandLineOption m_Shape;
+    QCommandLineOption m_Observer;
+    QCommandLineOption m_Spectral;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
     QList<const QCommandLineOption *> m_Options;

@@ -1,6 +1,7 @@
 #include "cli/RowWriter.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace pelmora {
 
@@ -22,6 +23,8 @@ constexpr std::size_t kNeverZeroWidest = 11;
 // Six significant digits of any double: "-1.23457e-308".
 constexpr std::size_t kSignificantWidest = 13;
 constexpr std::size_t kStatusWidest = 7;
+// "table" or "functions".
+constexpr std::size_t kPathWidest = 9;
 
 // "BT.709" as a column name: "bt709".
 std::string ColumnKey(std::string_view referenceName)
@@ -37,6 +40,17 @@ std::string ColumnKey(std::string_view referenceName)
 Cell Percent(double fraction)
 {
     return Cell::Of(100.0 * fraction, NumberStyle::NeverZero);
+}
+
+// A coverage's percentage, or nothing without a triangle.
+Cell CoveragePercent(const RowValues &v, double GamutCoverage::*part)
+{
+    return v.Coverage ? Percent(v.Coverage->*part) : Cell();
+}
+Cell ReferencePercent(const RowValues &v, bool uv, std::size_t k, double CoverageOf::*part)
+{
+    return v.Coverage ? Percent((uv ? v.Coverage->ReferenceUV : v.Coverage->ReferenceXY)[k].*part)
+                      : Cell();
 }
 
 // A power budget's number, or nothing where there are no powers.
@@ -59,9 +73,19 @@ std::vector<Column> RowColumns(bool withPowers)
     using Scope = Column::Scope;
     std::vector<Column> columns;
     for (std::size_t i = 0; i < 3; ++i) {
-        columns.push_back(
-            {std::array{"red", "green", "blue"}[i], "nm", Scope::Triple, i, kWavelengthWidest,
-             [](const RowValues &v, std::size_t k) { return Cell::Whole(v.Wavelengths[k]); }});
+        columns.push_back({std::array{"red", "green", "blue"}[i], "nm", Scope::Triple, i,
+                           kWavelengthWidest, [](const RowValues &v, std::size_t k) {
+                               if (v.Sources[k].empty())
+                                   return Cell::Whole(v.Wavelengths[k]);
+                               // One line at a decimal wavelength is a number; emitters are a text.
+                               const std::string_view text = v.Sources[k];
+                               double line = 0.0;
+                               const auto [end, error] =
+                                   std::from_chars(text.data(), text.data() + text.size(), line);
+                               return error == std::errc() && end == text.data() + text.size()
+                                          ? Cell::Of(line, NumberStyle::Shortest)
+                                          : Cell::Words(text);
+                           }});
     }
     // The widest name is the writer's to know.
     columns.push_back({"white", "", Scope::White, 0, 0, [](const RowValues &v, std::size_t) {
@@ -75,12 +99,16 @@ std::vector<Column> RowColumns(bool withPowers)
         {"white_y", "", Scope::White, 1, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
              return Cell::Of(v.WhitePoint->Point.Y, NumberStyle::NeverZero);
          }});
+    columns.push_back({"path", "", Scope::Triple, 0, kPathWidest,
+                       [](const RowValues &v, std::size_t) { return Cell::Words(v.Path); }});
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t primary = 0; primary < 3; ++primary) {
             columns.push_back({std::string(kCoordinateKeys[row]) + '_' + kPrimaryKeys[primary], "",
                                Scope::Wavelength, row * 3 + primary, kChromaticityWidest,
                                [](const RowValues &v, std::size_t k) {
-                                   return Cell::Of((*v.Chromaticity)[k], NumberStyle::Window);
+                                   return v.Chromaticity
+                                              ? Cell::Of((*v.Chromaticity)[k], NumberStyle::Window)
+                                              : Cell();
                                }});
         }
     }
@@ -94,37 +122,39 @@ std::vector<Column> RowColumns(bool withPowers)
     }
     columns.push_back(
         {"area_xy", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
-             return Cell::Of(v.Coverage->AreaXY, NumberStyle::NeverZero);
+             return v.Coverage ? Cell::Of(v.Coverage->AreaXY, NumberStyle::NeverZero) : Cell();
          }});
     columns.push_back(
         {"area_uv", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
-             return Cell::Of(v.Coverage->AreaUV, NumberStyle::NeverZero);
+             return v.Coverage ? Cell::Of(v.Coverage->AreaUV, NumberStyle::NeverZero) : Cell();
          }});
     for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
         const std::string key = ColumnKey(pelmora::ReferenceGamuts[k].Name);
         columns.push_back({key + "_xy_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceXY[i].Share);
+                               return ReferencePercent(v, false, i, &CoverageOf::Share);
                            }});
         columns.push_back({key + "_xy_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceXY[i].AreaRatio);
+                               return ReferencePercent(v, false, i, &CoverageOf::AreaRatio);
                            }});
         columns.push_back({key + "_uv_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceUV[i].Share);
+                               return ReferencePercent(v, true, i, &CoverageOf::Share);
                            }});
         columns.push_back({key + "_uv_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceUV[i].AreaRatio);
+                               return ReferencePercent(v, true, i, &CoverageOf::AreaRatio);
                            }});
     }
-    columns.push_back(
-        {"locus_xy_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
-         [](const RowValues &v, std::size_t) { return Percent(v.Coverage->LocusShareXY); }});
-    columns.push_back(
-        {"locus_uv_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
-         [](const RowValues &v, std::size_t) { return Percent(v.Coverage->LocusShareUV); }});
+    columns.push_back({"locus_xy_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return CoveragePercent(v, &GamutCoverage::LocusShareXY);
+                       }});
+    columns.push_back({"locus_uv_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return CoveragePercent(v, &GamutCoverage::LocusShareUV);
+                       }});
     if (withPowers) {
         columns.push_back({"lumens", "lm", Scope::Row, 0, kSignificantWidest,
                            [](const RowValues &v, std::size_t) {
@@ -153,10 +183,12 @@ std::vector<Column> RowColumns(bool withPowers)
 
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-                     const Calculation &calculation)
+                     const Calculation &calculation, const std::array<std::string, 3> &sources)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
       m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value()))
 {
+    for (std::size_t i = 0; i < 3; ++i)
+        m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::Characters(sources[i]));
     std::size_t widestName = 0;
     for (const White &white : m_Whites) {
         m_WhiteNames.push_back(white.Name.toStdString());
@@ -274,6 +306,7 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
     const pelmora::GamutCoverage coverage = calculation.Coverage();
     RowValues values;
     values.Wavelengths = {red, green, blue};
+    values.Path = "table";
     values.Chromaticity = &calculation.Chromaticity();
     values.Coverage = &coverage;
 

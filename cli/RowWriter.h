@@ -37,7 +37,8 @@ struct Column
 
 // The columns of every row: wavelengths, the white (name, x, y), the nine chromaticities,
 // the ratios, the coverage, with a flux the lumens and each primary's watts and lumens,
-// then the status (ok, outside, error) and the error's text.
+// then the status (ok, outside, error) and the error's text; after the white, where the
+// numbers come from (table or functions).
 std::vector<Column> RowColumns(bool withPowers);
 
 // The rows of results, one per combination of primaries and white point, in a format.
@@ -57,10 +58,11 @@ public:
     };
 
     // calculation is used here only to read each wavelength's chromaticity. lumens: the
-    // flux of --lumens, for the watts columns.
+    // flux of --lumens, for the watts columns. sources: one calculation's emitters as its
+    // wavelength columns show them, for their width.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-              const Calculation &calculation);
+              const Calculation &calculation, const std::array<std::string, 3> &sources = {});
 
     // The CSV header line, the text's names and units, or the opening of a sweep's JSON
     // array.

@@ -64,22 +64,60 @@ QString PrimaryWord(std::size_t primary)
 
 QString TextReport::NegativePrimaries(const RowValues &values)
 {
+    const auto name = [&values](std::size_t i) {
+        return values.Sources[i].empty()
+                   ? QString::number(values.Wavelengths[i])
+                   : QString::fromUtf8(values.Sources[i].data(),
+                                       static_cast<qsizetype>(values.Sources[i].size()));
+    };
     QList<std::size_t> negative;
     for (std::size_t i = 0; i < 3; ++i) {
         if (values.Result->Ratios[i] < 0)
             negative << i;
     }
     if (negative.size() == 1) {
-        return tr("the %1 primary (%2 nm)")
-            .arg(PrimaryWord(negative[0]))
-            .arg(values.Wavelengths[negative[0]]);
+        return tr("the %1 primary (%2 nm)").arg(PrimaryWord(negative[0])).arg(name(negative[0]));
     }
     // A white has luminance: at most two of the three can be negative.
     return tr("the %1 (%2 nm) and %3 (%4 nm) primaries")
         .arg(PrimaryWord(negative.value(0)))
-        .arg(values.Wavelengths[negative.value(0)])
+        .arg(name(negative.value(0)))
         .arg(PrimaryWord(negative.value(1)))
-        .arg(values.Wavelengths[negative.value(1)]);
+        .arg(name(negative.value(1)));
+}
+
+QString TextReport::PathLines(const pelmora::PreparedSources &sources,
+                              const pelmora::SourceSettings &settings)
+{
+    QString text;
+    if (sources.Path == pelmora::CalculationPath::WindowTable) {
+        text +=
+            tr("Numbers from the window's table (CIE 1931 2°, lines at whole nanometres).") + u'\n';
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!sources.FewSignificantDigits[i])
+                continue;
+            text += TerminalText::Wrap(
+                        tr("Warning: at %1 nm the table's ybar has fewer than three significant "
+                           "digits, so the %2 primary's numbers are far from the "
+                           "colour-matching functions'; --spectral computes them from those.")
+                            .arg(sources.TableWavelengths[i])
+                            .arg(PrimaryWord(i)),
+                        kLineWidth)
+                        .join(u'\n') +
+                    u'\n';
+        }
+        return text;
+    }
+    const pelmora::Observer &observer = pelmora::ObserverOf(settings.Observer);
+    const QString shape =
+        settings.Shape == pelmora::LineShape::Gaussian ? tr("Gaussian") : tr("Lorentzian");
+    text += TerminalText::Wrap(tr("Numbers from the %1 colour-matching functions, %2 line "
+                                  "shapes.")
+                                   .arg(QString::fromUtf8(observer.Title), shape),
+                               kLineWidth)
+                .join(u'\n') +
+            u'\n';
+    return text;
 }
 
 QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
@@ -97,13 +135,18 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
             cells << window(matrix[static_cast<std::size_t>(row * 3 + column)]);
         return cells;
     };
+    const auto wavelength = [&values](std::size_t i) {
+        return values.Sources[i].empty()
+                   ? QString::number(values.Wavelengths[i])
+                   : QString::fromUtf8(values.Sources[i].data(),
+                                       static_cast<qsizetype>(values.Sources[i].size()));
+    };
     const PowerBudget *budget = values.Budget;
     const pelmora::PowerRatios &ratios = values.Result->Ratios;
 
     QList<QStringList> primaries = {
         {QString(), tr("R"), tr("G"), tr("B")},
-        {tr("Wavelength (nm)"), QString::number(values.Wavelengths[0]),
-         QString::number(values.Wavelengths[1]), QString::number(values.Wavelengths[2])},
+        {tr("Wavelength (nm)"), wavelength(0), wavelength(1), wavelength(2)},
         matrixRow(tr("x"), pelmora::kRowX),
         matrixRow(tr("y"), pelmora::kRowY),
         matrixRow(tr("z"), pelmora::kRowZ),
@@ -138,6 +181,9 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
                          QString::number(pelmora::kLuminousEfficacy)) +
                 u'\n';
     }
+
+    if (values.Prepared && values.Settings)
+        text += PathLines(*values.Prepared, *values.Settings);
 
     const pelmora::GamutCoverage &coverage = *values.Coverage;
     text += u'\n' + Table({{tr("Triangle area, xy"), fine(coverage.AreaXY)},

@@ -1,5 +1,6 @@
 #include "tests/cli/CalcProgram.h"
 
+#include "calc/Observers.h"
 #include "calc/SpectralTables.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sys/types.h>
 
@@ -26,6 +29,17 @@ const QStringList kDefaultGrid = {u"0.714032"_s, u"0.170237"_s, u"0.148337"_s,
 const QStringList kGridColumns = {u"x_r"_s, u"x_g"_s, u"x_b"_s, u"y_r"_s, u"y_g"_s,
                                   u"y_b"_s, u"z_r"_s, u"z_g"_s, u"z_b"_s};
 const QStringList kRatioColumns = {u"ratio_r"_s, u"ratio_g"_s, u"ratio_b"_s};
+
+// What a primary's argument accepts, as its messages say it.
+QString SourcesAccepted(int first, int last)
+{
+    return u"accepted: WAVELENGTH[/FWHM][:SHARE], or several joined by +: each wavelength a "
+           u"number from %1 to %2 nm, FWHM from 0 to 100 nm, SHARE above 0"_s.arg(first)
+               .arg(last);
+}
+const QString kRedSources = SourcesAccepted(581, 829);
+const QString kGreenSources = SourcesAccepted(501, 579);
+const QString kBlueSources = SourcesAccepted(381, 499);
 
 QStringList Cells(const QHash<QString, QString> &record, const QStringList &columns)
 {
@@ -142,6 +156,13 @@ private slots:
     void json_data();
     void json();
     void gamutCoverage();
+    void calculationPath_data();
+    void calculationPath();
+    void sourceRelations_data();
+    void sourceRelations();
+    void lineChromaticityOfTheFunctions_data();
+    void lineChromaticityOfTheFunctions();
+    void lorentzianTails();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
@@ -171,38 +192,37 @@ void CalcProgramTest::usageErrors_data()
     const auto row = [](const char *tag, const QString &line, const QString &message) {
         QTest::newRow(tag) << line.split(u' ', Qt::SkipEmptyParts) << message;
     };
-    row("red above its range", u"900 532 457"_s,
-        u"RED '900': out of range; accepted: a whole number from 581 to 829"_s);
+    row("red above its range", u"900 532 457"_s, u"RED '900': out of range; "_s + kRedSources);
     row("red at the window's refused bound", u"580 532 457"_s,
-        u"RED '580': out of range; accepted: a whole number from 581 to 829"_s);
+        u"RED '580': out of range; "_s + kRedSources);
     row("green not a whole number", u"635 53x 457"_s,
-        u"GREEN '53x': not a whole number; accepted: a whole number from 501 to 579"_s);
-    row("blue with decimals", u"635 532 457.5"_s,
-        u"BLUE '457.5': not a whole number; accepted: a whole number from 381 to 499"_s);
+        u"GREEN '53x': not a number; "_s + kGreenSources);
+    row("blue with two decimal points", u"635 532 457.5.5"_s,
+        u"BLUE '457.5.5': not a number; "_s + kBlueSources);
     row("red 2^32 + 635, not 635", u"4294967931 532 457"_s,
-        u"RED '4294967931': out of range; accepted: a whole number from 581 to 829"_s);
+        u"RED '4294967931': out of range; "_s + kRedSources);
     row("blue far out", u"635 532 99999999999999"_s,
-        u"BLUE '99999999999999': out of range; accepted: a whole number from 381 to 499"_s);
+        u"BLUE '99999999999999': out of range; "_s + kBlueSources);
     // A whole number is ASCII digits after an optional sign: no blanks inside, no other
     // digits (blanks around it are left out).
-    const QString accepted581 = u"; accepted: a whole number from 581 to 829"_s;
+    const QString accepted581 = u"; "_s + kRedSources;
     for (const QString &red : {u"63 5"_s, u"\uff16\uff13\uff15"_s, u"+"_s, u"0x27b"_s}) {
         QTest::addRow("red '%s'", qPrintable(red))
             << QStringList{red, u"532"_s, u"457"_s}
-            << u"RED '"_s + red + u"': not a whole number"_s + accepted581;
+            << u"RED '"_s + red + u"': not a number"_s + accepted581;
     }
     row("no arguments", QString(), u"RED missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("blue missing", u"635 532"_s, u"BLUE missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("extra argument", u"635 532 457 12"_s,
         u"extra argument '12'; accepted: RED GREEN BLUE (see --help)"_s);
-    row("negative red", u"-600 532 457"_s,
-        u"RED '-600': out of range; accepted: a whole number from 581 to 829"_s);
+    row("negative red", u"-600 532 457"_s, u"RED '-600': out of range; "_s + kRedSources);
     row("negative blue after the options", u"--format csv 635 532 -457"_s,
-        u"BLUE '-457': out of range; accepted: a whole number from 381 to 499"_s);
+        u"BLUE '-457': out of range; "_s + kBlueSources);
     row("range without --sweep", u"600-610 532 457"_s,
-        u"RED '600-610': a range, only with --sweep; accepted: a whole number from 581 to 829"_s);
-    const QString options = u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
-                            u"--sweep, --plot, --size (see --help)"_s;
+        u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
+    const QString options =
+        u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
+        u"--sweep, --shape, --observer, --spectral, --plot, --size (see --help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
         u"--frobnicate: unknown option; "_s + options);
     row("Qt's help of its own options", u"--help-all"_s,
@@ -275,6 +295,43 @@ void CalcProgramTest::usageErrors_data()
         u".png"_s);
     row("plot with a sweep", u"--sweep 635 532 457 --plot out.png"_s,
         u"--plot: not with --sweep; accepted: one calculation"_s);
+    row("emitter with two widths", u"638/1/2 520 450"_s,
+        u"RED '638/1/2': not WAVELENGTH[/FWHM][:SHARE]; "_s + kRedSources);
+    row("share before the width", u"638:2/1 520 450"_s,
+        u"RED '638:2/1': not WAVELENGTH[/FWHM][:SHARE]; "_s + kRedSources);
+    row("emitter missing after +", u"638+ 520 450"_s,
+        u"RED '638+': emitter 2 '': the wavelength is not a number; "_s + kRedSources);
+    row("width not a number", u"638/wide 520 450"_s,
+        u"RED '638/wide': the width is not a number; "_s + kRedSources);
+    row("negative width", u"638 520/-1 450"_s,
+        u"GREEN '520/-1': width out of range; "_s + kGreenSources);
+    row("width above 100 nm", u"638 520 450/100.5"_s,
+        u"BLUE '450/100.5': width out of range; "_s + kBlueSources);
+    row("share 0", u"638:0+655 520 450"_s,
+        u"RED '638:0+655': emitter 1 '638:0': the share is not above 0; "_s + kRedSources);
+    row("negative share", u"638 520:-2 450"_s,
+        u"GREEN '520:-2': the share is not above 0; "_s + kGreenSources);
+    row("share not a number", u"638 520:x 450"_s,
+        u"GREEN '520:x': the share is not a number; "_s + kGreenSources);
+    row("second emitter outside its primary", u"638/1+580.5/1 520 450"_s,
+        u"RED '638/1+580.5/1': emitter 2 '580.5/1': out of range; "_s + kRedSources);
+    row("decimal red below its range", u"580.9 520 450"_s,
+        u"RED '580.9': out of range; "_s + kRedSources);
+    row("blue 381 under a 2015 observer", u"638 520 381 --observer 2015-2"_s,
+        u"BLUE '381': outside the CIE 2015 2° observer's functions; accepted: with --observer "
+        u"2015-2, each wavelength from 390 to 499 nm"_s);
+    row("second emitter outside the 2015 10° observer", u"638 520 450+389.5 --observer 2015-10"_s,
+        u"BLUE '450+389.5': emitter 2: outside the CIE 2015 10° observer's functions; accepted: "
+        u"with --observer 2015-10, each wavelength from 390 to 499 nm"_s);
+    row("unknown observer", u"638 520 450 --observer 1931-10"_s,
+        u"--observer '1931-10': unknown observer; accepted: 1931-2, 1964-10, 2015-2 or 2015-10"_s);
+    row("unknown shape", u"638 520 450 --shape voigt"_s,
+        u"--shape 'voigt': unknown line shape; accepted: gaussian or lorentzian"_s);
+    row("observer with a sweep", u"--sweep 638 520 450 --observer 1964-10"_s,
+        u"--observer: not with --sweep; accepted: one calculation"_s);
+    row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
+        u"--plot: only for the window's numbers; accepted: one whole-nanometre line a primary, "
+        u"--observer 1931-2, no --spectral"_s);
     row("size without a plot", u"635 532 457 --size 800x600"_s,
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
     row("size too small", u"635 532 457 --plot out.png --size 10x10"_s,
@@ -719,6 +776,11 @@ void CalcProgramTest::json_data()
     QTest::newRow("one, lumens") << args("635 532 457 --lumens 1000 --white D93");
     QTest::newRow("one, red 829") << args("829 532 457");
     QTest::newRow("one, outside with lumens") << args("581 579 499 --lumens 5");
+    QTest::newRow("one, emitters with widths")
+        << args("638/1.5:2+655/1 520/2 450 --lumens 1000 --white D93");
+    QTest::newRow("one, 2015 10° observer, Lorentzian")
+        << args("630/3 532.5 467 --observer 2015-10 --shape lorentzian");
+    QTest::newRow("one, lines under --spectral") << args("635 532 457 --spectral");
     QTest::newRow("sweep, all whites") << args("--sweep 828-829 531-532 456-457 --white all");
     QTest::newRow("sweep, lumens") << args("--sweep 581-582 578-579 499 --lumens 1e308");
     QTest::newRow("sweep, x,y white, lumens")
@@ -776,7 +838,8 @@ void CalcProgramTest::json()
     QVERIFY2(jsonText.contains(u"\"x_r\":"_s + rows[0].value(u"x_r"_s) + u','),
              json.out.left(200).constData());
 
-    if (sweep)
+    // A sweep has the window's numbers only: a row of the functions has no sweep to match.
+    if (sweep || rows[0].value(u"path"_s) != u"table"_s)
         return;
     // The single row is the sweep's row, to the byte.
     QStringList swept = arguments;
@@ -1025,6 +1088,157 @@ void CalcProgramTest::lumensInSweep()
         QCOMPARE(Cells(row, kRatioColumns).size(), 3);
         QVERIFY(!row.value(u"ratio_r"_s).isEmpty());
     }
+}
+
+// Which numbers: the window's table for whole-nanometre lines under the 1931 2° observer
+// without --spectral, the functions otherwise; the text says which, and warns where the
+// table's ybar has few digits.
+void CalcProgramTest::calculationPath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("warning");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    const QString table =
+        u"Numbers from the window's table (CIE 1931 2°, lines at whole nanometres)."_s;
+    QTest::newRow("lines") << args("635 532 457") << u"table"_s << table << false;
+    QTest::newRow("a sign and leading zeros")
+        << args("+635 0532 457") << u"table"_s << table << false;
+    QTest::newRow("red at 828 nm") << args("828 544 493") << u"table"_s << table << true;
+    QTest::newRow("blue at 388 nm") << args("635 532 388") << u"table"_s << table << true;
+    QTest::newRow("blue at 389 nm") << args("635 532 389") << u"table"_s << table << false;
+    QTest::newRow("red at 752 nm") << args("752 532 457") << u"table"_s << table << false;
+    QTest::newRow("red at 753 nm") << args("753 532 457") << u"table"_s << table << true;
+    QTest::newRow("--spectral")
+        << args("828 544 493 --spectral") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
+        << false;
+    QTest::newRow("a decimal wavelength")
+        << args("635.5 532 457") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
+        << false;
+    QTest::newRow("a width, Lorentzian")
+        << args("635 532/2 457 --shape lorentzian") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Lorentzian line shapes."_s
+        << false;
+    QTest::newRow("two emitters") << args("638+655 532 457") << u"functions"_s
+                                  << u"Numbers from the CIE 1931 2° colour-matching functions, "
+                                     u"Gaussian line shapes."_s
+                                  << false;
+    QTest::newRow("1964 10°") << args("635 532 457 --observer 1964-10") << u"functions"_s
+                              << u"Numbers from the CIE 1964 10° colour-matching functions, "
+                                 u"Gaussian line shapes."_s
+                              << false;
+}
+
+void CalcProgramTest::calculationPath()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, path);
+    QFETCH(QString, line);
+    QFETCH(bool, warning);
+    const CalcRun text = RunCalc(arguments);
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.err, QByteArray());
+    QVERIFY2(text.OutLines().contains(line), text.out.constData());
+    const QString joined = QString::fromUtf8(text.out).simplified();
+    QCOMPARE(joined.contains(u"Warning: at "_s), warning);
+    if (warning) {
+        QVERIFY(joined.contains(u"table's ybar has fewer than three significant digits"_s));
+        QVERIFY(joined.contains(u"--spectral computes them from those."_s));
+    }
+    QCOMPARE(CsvOf(arguments).value(u"path"_s), path);
+}
+
+// Sources known by construction to give the same numbers: within tolerance on every
+// chromaticity, ratio and coverage cell.
+void CalcProgramTest::sourceRelations_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("same");
+    QTest::addColumn<double>("tolerance");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("two identical emitters equal one")
+        << args("635+635 532 457 --spectral") << args("635 532 457 --spectral") << 0.0;
+    QTest::newRow("two identical emitters with widths equal one")
+        << args("638/2:1+638/2:3 520 450") << args("638/2 520 450") << 0.0;
+    QTest::newRow("shares are relative")
+        << args("638/1.5:2+655/1 520/2 450") << args("638/1.5:4+655/1:2 520/2 450") << 0.0;
+    QTest::newRow("a width tending to 0 gives the line")
+        << args("635/0.0001 532 457") << args("635 532 457 --spectral") << 2e-6;
+    QTest::newRow("a Lorentzian width tending to 0 gives the line")
+        << args("635 532/0.0001 457 --shape lorentzian") << args("635 532 457 --spectral") << 2e-6;
+    QTest::newRow("a width of 0 is a line")
+        << args("635/0 532 457 --observer 2015-2") << args("635 532 457 --observer 2015-2") << 0.0;
+}
+
+void CalcProgramTest::sourceRelations()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, same);
+    QFETCH(double, tolerance);
+    const QHash<QString, QString> a = CsvOf(arguments);
+    const QHash<QString, QString> b = CsvOf(same);
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    QCOMPARE(a.value(u"path"_s), u"functions"_s);
+    QStringList columns = kGridColumns + kRatioColumns;
+    columns << u"area_xy"_s << u"area_uv"_s << u"bt2020_xy_share_pct"_s << u"locus_uv_share_pct"_s;
+    for (const QString &column : columns) {
+        const double x = a.value(column).toDouble();
+        const double y = b.value(column).toDouble();
+        QVERIFY2(std::abs(x - y) <= tolerance * std::max(1.0, std::abs(y)),
+                 qPrintable(column + u": "_s + a.value(column) + u" and "_s + b.value(column)));
+    }
+}
+
+// A whole-nanometre line seen through the functions has the functions' own chromaticity
+// at that row.
+void CalcProgramTest::lineChromaticityOfTheFunctions_data()
+{
+    QTest::addColumn<QString>("observer");
+    QTest::addColumn<int>("observerIndex");
+    for (int i = 0; i < 4; ++i) {
+        const Observer &observer = ObserverOf(kObservers[static_cast<std::size_t>(i)]);
+        QTest::addRow("%s", observer.Name) << QString::fromLatin1(observer.Name) << i;
+    }
+}
+
+void CalcProgramTest::lineChromaticityOfTheFunctions()
+{
+    QFETCH(QString, observer);
+    QFETCH(int, observerIndex);
+    const Observer &functions = ObserverOf(kObservers[static_cast<std::size_t>(observerIndex)]);
+    const QHash<QString, QString> record =
+        CsvOf({u"700"_s, u"546"_s, u"435"_s, u"--spectral"_s, u"--observer"_s, observer});
+    QCOMPARE(record.value(u"path"_s), u"functions"_s);
+    const std::array<int, 3> wavelengths = {700, 546, 435};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ColourMatchingRow &row =
+            functions.Rows[static_cast<std::size_t>(wavelengths[i] - functions.First)];
+        const double sum = row.XBar + row.YBar + row.ZBar;
+        QCOMPARE(record.value(kGridColumns[static_cast<qsizetype>(i)]),
+                 QString::number(row.XBar / sum, 'f', 6));
+        QCOMPARE(record.value(kGridColumns[static_cast<qsizetype>(3 + i)]),
+                 QString::number(row.YBar / sum, 'f', 6));
+    }
+}
+
+// The Lorentzian's slow tails reach where the functions are large: a 2 nm line at 520 nm
+// moves far more than under the Gaussian.
+void CalcProgramTest::lorentzianTails()
+{
+    const QHash<QString, QString> line = CsvOf({u"635"_s, u"520"_s, u"457"_s, u"--spectral"_s});
+    const QHash<QString, QString> gaussian = CsvOf({u"635"_s, u"520/2"_s, u"457"_s});
+    const QHash<QString, QString> lorentzian =
+        CsvOf({u"635"_s, u"520/2"_s, u"457"_s, u"--shape"_s, u"lorentzian"_s});
+    const auto moved = [&line](const QHash<QString, QString> &record) {
+        return std::hypot(record.value(u"x_g"_s).toDouble() - line.value(u"x_g"_s).toDouble(),
+                          record.value(u"y_g"_s).toDouble() - line.value(u"y_g"_s).toDouble());
+    };
+    QCOMPARE(gaussian.value(u"green"_s), u"520/2"_s);
+    QVERIFY2(moved(lorentzian) > 10.0 * moved(gaussian),
+             qPrintable(u"%1 against %2"_s.arg(moved(lorentzian)).arg(moved(gaussian))));
 }
 
 // The manual lists every column with its unit, as the text header gives it.
@@ -1311,8 +1525,10 @@ void CalcProgramTest::chineseLocale()
     const QStringList chinese = {u"LC_ALL=zh_CN.UTF-8"_s, u"LANG=zh_CN.UTF-8"_s};
     const CalcRun refused = RunCalc({u"900"_s, u"532"_s, u"457"_s}, chinese);
     QCOMPARE(refused.exitCode, 2);
-    QCOMPARE(QString::fromUtf8(refused.err),
-             u"pelmora-calc: RED '900'：超出范围；可接受：581 到 829 之间的整数\n"_s);
+    QCOMPARE(
+        QString::fromUtf8(refused.err),
+        u"pelmora-calc: RED '900'：超出范围；可接受：WAVELENGTH[/FWHM][:SHARE]，或用 + 连接的多个："_s
+        u"每个波长为 581 到 829 nm 之间的数，FWHM 为 0 到 100 nm，SHARE 大于 0\n"_s);
 
     const CalcRun unknown =
         RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"xml"_s}, chinese);
@@ -1325,8 +1541,10 @@ void CalcProgramTest::chineseLocale()
     QVERIFY(text.out.contains("1.820930"));
 
     const CalcRun negative = RunCalc({u"-600"_s, u"532"_s, u"457"_s}, chinese);
-    QCOMPARE(QString::fromUtf8(negative.err),
-             u"pelmora-calc: RED '-600'：超出范围；可接受：581 到 829 之间的整数\n"_s);
+    QCOMPARE(
+        QString::fromUtf8(negative.err),
+        u"pelmora-calc: RED '-600'：超出范围；可接受：WAVELENGTH[/FWHM][:SHARE]，或用 + 连接的多个："_s
+        u"每个波长为 581 到 829 nm 之间的数，FWHM 为 0 到 100 nm，SHARE 大于 0\n"_s);
     const CalcRun unknownOption = RunCalc({u"--help-all"_s}, chinese);
     QVERIFY2(QString::fromUtf8(unknownOption.err)
                  .startsWith(u"pelmora-calc: --help-all：未知的选项；可接受：-h/--help"_s),
