@@ -35,6 +35,9 @@ struct White
 {
     QString Name;
     pelmora::Chromaticity Point;
+    // A CIE daylight preset (D50 to D93), whose spectrum the daylight formula gives; not
+    // DCI, E or a white given as x,y.
+    bool Daylight = false;
 };
 
 // The rules for each argument of the command line. Each returns the accepted value or

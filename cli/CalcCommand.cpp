@@ -111,6 +111,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         }
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+    const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
     const std::string whiteName = white.Name.toStdString();
     RowValues values;
     values.Wavelengths = wavelengths;
@@ -122,6 +123,9 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     values.Coverage = triangle ? &coverage : nullptr;
     values.Prepared = calculation.Prepared();
     values.Settings = &options.Settings;
+    values.Efficacy = figures.Efficacy;
+    values.Seen = figures.Seen ? &*figures.Seen : nullptr;
+    values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;
     values.Result = &solution;

@@ -116,6 +116,48 @@ void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_
 {
     m_State.SetWavelengths(red, green, blue);
     m_State.BuildPrimaryMatrix();
+    m_Prepared.reset();
+    m_Path = pelmora::CalculationPath::WindowTable;
+    m_TableSources.Path = m_Path;
+    m_TableSources.PrimaryMatrix = m_State.PrimaryMatrix;
+    const std::array<std::int32_t, 3> wavelengths = {red, green, blue};
+    for (std::size_t i = 0; i < 3; ++i) {
+        pelmora::Primary &primary = m_TableSources.Primaries[i];
+        primary.resize(1);
+        primary[0] = {static_cast<double>(wavelengths[i]), 0.0, 1.0};
+        m_TableSources.TableWavelengths[i] = wavelengths[i];
+        m_TableSources.YPerWatt[i] = m_State.SpectralTables.YBar(wavelengths[i]);
+        m_TableSources.LuminousEfficiency[i] = m_TableSources.YPerWatt[i];
+    }
+}
+
+Calculation::WhiteFigures Calculation::FiguresOf(const Solution &solution, const White &white)
+{
+    WhiteFigures figures;
+    if (!solution.Solved())
+        return figures;
+    if (!m_Sources)
+        m_Sources.emplace();
+    const pelmora::PreparedSources &sources = Sources();
+    const pelmora::ChromaticityXY point = {white.Point.X, white.Point.Y};
+    try {
+        figures.Efficacy = m_Sources->LuminousEfficacy(sources, solution.Ratios);
+    } catch (const pelmora::Exception &) {
+        // A sum of ratios of zero: no efficacy to show.
+    }
+    // Balanced powers are positive: a white outside has none to be seen by.
+    try {
+        if (!solution.Outside())
+            figures.Seen = m_Sources->SeenByObservers(sources, solution.Ratios, point);
+    } catch (const pelmora::Exception &) {
+        // A white of no light for some observer: nothing it sees.
+    }
+    try {
+        figures.Nearest = m_Sources->NearestReachableWhite(sources, point);
+    } catch (const pelmora::Exception &) {
+        // Two primaries of one chromaticity: no shares that mix the point.
+    }
+    return figures;
 }
 
 void Calculation::SetSources(const std::array<pelmora::Primary, 3> &primaries,
@@ -137,9 +179,11 @@ void Calculation::SetSources(const std::array<pelmora::Primary, 3> &primaries,
         m_SourceFailure = std::move(failure);
     }
     if (m_Path == pelmora::CalculationPath::WindowTable) {
+        std::optional<pelmora::PreparedSources> prepared = std::move(m_Prepared);
         SetPrimaries(static_cast<std::int32_t>(primaries[0][0].Wavelength),
                      static_cast<std::int32_t>(primaries[1][0].Wavelength),
                      static_cast<std::int32_t>(primaries[2][0].Wavelength));
+        m_Prepared = std::move(prepared);
     }
 }
 

@@ -88,6 +88,13 @@ struct RowValues
     // The sources and the settings of one calculation; null in a sweep.
     const pelmora::PreparedSources *Prepared = nullptr;
     const pelmora::SourceSettings *Settings = nullptr;
+    // The white's luminous efficacy of radiation, lm/W; none where not solved or outside.
+    std::optional<double> Efficacy;
+    // The white each observer sees (kObservers order); null where not solved. Its
+    // distances from daylight are shown for a daylight preset only.
+    const std::array<pelmora::ObserverWhite, 4> *Seen = nullptr;
+    // The nearest reachable white of a white outside; null for one inside.
+    const pelmora::NearestWhite *Nearest = nullptr;
     // Rows x, y, z; columns red, green, blue; null without chromaticities (an error).
     const pelmora::Matrix3 *Chromaticity = nullptr;
     const pelmora::GamutCoverage *Coverage = nullptr;
@@ -121,6 +128,11 @@ public:
                     const pelmora::SourceSettings &settings);
     // The sources that SetSources prepared; null before it, or where it failed.
     const pelmora::PreparedSources *Prepared() const { return m_Prepared ? &*m_Prepared : nullptr; }
+    // What the core's figures work on: the prepared sources, else the table's lines.
+    const pelmora::PreparedSources &Sources() const
+    {
+        return m_Prepared ? *m_Prepared : m_TableSources;
+    }
     pelmora::CalculationPath Path() const { return m_Path; }
     // What SetSources failed on, if anything.
     const std::optional<Failure> &SourceFailure() const { return m_SourceFailure; }
@@ -142,6 +154,17 @@ public:
 
     const pelmora::GamutCalculator &Gamut() const { return m_Gamut; }
 
+    // The core's figures of a solved white (SourceCalculator), of the prepared sources or of
+    // the window's table: the luminous efficacy of radiation (none outside), the white each
+    // observer sees, and the nearest reachable white of one outside.
+    struct WhiteFigures
+    {
+        std::optional<double> Efficacy;
+        std::optional<std::array<pelmora::ObserverWhite, 4>> Seen;
+        std::optional<pelmora::NearestWhite> Nearest;
+    };
+    WhiteFigures FiguresOf(const Solution &solution, const White &white);
+
 private:
     bool FromFunctions() const
     {
@@ -154,6 +177,8 @@ private:
     std::optional<pelmora::SourceCalculator> m_Sources;
     std::optional<pelmora::PreparedSources> m_Prepared;
     std::optional<Failure> m_SourceFailure;
+    // The window's table's primaries as the core's figures take them, for SetPrimaries.
+    pelmora::PreparedSources m_TableSources;
 };
 
 } // namespace pelmora

@@ -155,6 +155,54 @@ std::vector<Column> RowColumns(bool withPowers)
                        [](const RowValues &v, std::size_t) {
                            return CoveragePercent(v, &GamutCoverage::LocusShareUV);
                        }});
+    // The core's figures of the white, six significant digits.
+    columns.push_back({"efficacy_lm_w", "lm/W", Scope::Row, 0, kSignificantWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return v.Efficacy ? Cell::Of(*v.Efficacy, NumberStyle::SixDigits)
+                                             : Cell();
+                       }});
+    for (std::size_t o = 0; o < pelmora::kObservers.size(); ++o) {
+        std::string key = pelmora::ObserverOf(pelmora::kObservers[o]).Name;
+        std::replace(key.begin(), key.end(), '-', '_');
+        columns.push_back({"seen_" + key + "_x", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen
+                                          ? Cell::Of((*v.Seen)[k].White.X, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+        columns.push_back({"seen_" + key + "_y", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen
+                                          ? Cell::Of((*v.Seen)[k].White.Y, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+        columns.push_back({"seen_" + key + "_duv", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen && v.WhitePoint->Daylight
+                                          ? Cell::Of((*v.Seen)[k].DeltaUV, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+    }
+    columns.push_back(
+        {"nearest_x", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->XY.X, NumberStyle::SixDigits) : Cell();
+         }});
+    columns.push_back(
+        {"nearest_y", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->XY.Y, NumberStyle::SixDigits) : Cell();
+         }});
+    columns.push_back(
+        {"nearest_duv", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->DeltaUV, NumberStyle::SixDigits) : Cell();
+         }});
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("nearest_share_") + kPrimaryKeys[i], "", Scope::Row, i,
+                           kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Nearest ? Cell::Of(v.Nearest->PowerShares[k],
+                                                           NumberStyle::SixDigits)
+                                                : Cell();
+                           }});
+    }
     if (withPowers) {
         columns.push_back({"lumens", "lm", Scope::Row, 0, kSignificantWidest,
                            [](const RowValues &v, std::size_t) {
@@ -339,6 +387,10 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
         values.Budget = budget ? &*budget : nullptr;
         values.Status = status.Word;
         values.Error = {};
+        const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, m_Whites[w]);
+        values.Efficacy = figures.Efficacy;
+        values.Seen = figures.Seen ? &*figures.Seen : nullptr;
+        values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
         if (status.Failed) {
             if (!cells.LastFailure || !SameFailure(*cells.LastFailure, *status.Failed)) {
                 cells.LastFailure = *status.Failed;

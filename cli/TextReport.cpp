@@ -182,8 +182,54 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
                 u'\n';
     }
 
+    if (values.Efficacy) {
+        text += tr("Luminous efficacy of radiation of the white: %1 lm/W.")
+                    .arg(number(*values.Efficacy, NumberStyle::SixDigits)) +
+                u'\n';
+    }
+    if (values.Nearest) {
+        const pelmora::NearestWhite &nearest = *values.Nearest;
+        const QString coordinates = decimalSeparator == u',' ? tr("x %1; y %2") : tr("x %1, y %2");
+        text += TerminalText::Wrap(
+                    tr("Nearest reachable white (%2 from the white in u'v'): %1. Power shares "
+                       "of the total that mix it: R %3; G %4; B %5.")
+                        .arg(coordinates.arg(number(nearest.XY.X, NumberStyle::SixDigits),
+                                             number(nearest.XY.Y, NumberStyle::SixDigits)),
+                             number(nearest.DeltaUV, NumberStyle::SixDigits),
+                             number(nearest.PowerShares[0], NumberStyle::SixDigits),
+                             number(nearest.PowerShares[1], NumberStyle::SixDigits),
+                             number(nearest.PowerShares[2], NumberStyle::SixDigits)),
+                    kLineWidth)
+                    .join(u'\n') +
+                u'\n';
+    }
     if (values.Prepared && values.Settings)
         text += PathLines(*values.Prepared, *values.Settings);
+    if (values.Seen) {
+        const bool daylight = white.Daylight;
+        QList<QStringList> seen = {
+            {tr("Seen by"), tr("x"), tr("y"), daylight ? tr("Δu'v' from daylight") : QString()}};
+        for (const pelmora::ObserverWhite &view : *values.Seen) {
+            seen << QStringList{QString::fromUtf8(pelmora::ObserverOf(view.Observer).Title),
+                                number(view.White.X, NumberStyle::SixDigits),
+                                number(view.White.Y, NumberStyle::SixDigits),
+                                daylight ? number(view.DeltaUV, NumberStyle::SixDigits)
+                                         : QString()};
+        }
+        text += u'\n' + Table(seen);
+        text += TerminalText::Wrap(
+                    daylight ? tr("The white each observer sees with the powers balanced "
+                                  "under the chosen one, and its distance from %1's daylight "
+                                  "as that observer sees it.")
+                                   .arg(whiteName)
+                             : tr("The white each observer sees with the powers balanced "
+                                  "under the chosen one; %1 is no daylight, so there is no "
+                                  "distance from daylight.")
+                                   .arg(whiteName),
+                    kLineWidth)
+                    .join(u'\n') +
+                u'\n';
+    }
 
     const pelmora::GamutCoverage &coverage = *values.Coverage;
     text += u'\n' + Table({{tr("Triangle area, xy"), fine(coverage.AreaXY)},

@@ -580,5 +580,37 @@
         <source>Numbers from the %1 colour-matching functions, %2 line shapes.</source>
         <translation>数值来自 %1 配色函数，%2线型。</translation>
     </message>
+    <message>
+        <source>Luminous efficacy of radiation of the white: %1 lm/W.</source>
+        <translation>白场的辐射光视效能：%1 lm/W。</translation>
+    </message>
+    <message>
+        <source>x %1; y %2</source>
+        <translation>x %1；y %2</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1，y %2</translation>
+    </message>
+    <message>
+        <source>Nearest reachable white (%2 from the white in u&apos;v&apos;): %1. Power shares of the total that mix it: R %3; G %4; B %5.</source>
+        <translation>最近的可达白场（在 u&apos;v&apos; 中距白场 %2）：%1。混合出它的功率占总功率的份额：R %3；G %4；B %5。</translation>
+    </message>
+    <message>
+        <source>Seen by</source>
+        <translation>观察者</translation>
+    </message>
+    <message>
+        <source>Δu&apos;v&apos; from daylight</source>
+        <translation>与日光的 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>The white each observer sees with the powers balanced under the chosen one, and its distance from %1&apos;s daylight as that observer sees it.</source>
+        <translation>按所选观察者配平功率后每个观察者看到的白场，以及它与该观察者看到的 %1 日光之间的距离。</translation>
+    </message>
+    <message>
+        <source>The white each observer sees with the powers balanced under the chosen one; %1 is no daylight, so there is no distance from daylight.</source>
+        <translation>按所选观察者配平功率后每个观察者看到的白场；%1 不是日光，因此没有与日光的距离。</translation>
+    </message>
 </context>
 </TS>

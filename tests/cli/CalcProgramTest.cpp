@@ -163,6 +163,12 @@ private slots:
     void lineChromaticityOfTheFunctions_data();
     void lineChromaticityOfTheFunctions();
     void lorentzianTails();
+    void seenByObservers_data();
+    void seenByObservers();
+    void efficacyIsLumensPerWatt_data();
+    void efficacyIsLumensPerWatt();
+    void nearestReachableWhite_data();
+    void nearestReachableWhite();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
@@ -1001,8 +1007,9 @@ void CalcProgramTest::sweepFormats()
     // The names, their units, then the rows.
     QCOMPARE(lines.size(), 26);
     QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts), csvLines[0].split(u','));
-    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts),
-             QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) + QStringList(14, u"%"_s));
+    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts), QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) +
+                                                           QStringList(14, u"%"_s) +
+                                                           QStringList{u"lm/W"_s});
     const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
     QVERIFY(cells);
     for (qsizetype k = 1; k < cells->size(); ++k) {
@@ -1239,6 +1246,176 @@ void CalcProgramTest::lorentzianTails()
     QCOMPARE(gaussian.value(u"green"_s), u"520/2"_s);
     QVERIFY2(moved(lorentzian) > 10.0 * moved(gaussian),
              qPrintable(u"%1 against %2"_s.arg(moved(lorentzian)).arg(moved(gaussian))));
+}
+
+namespace {
+
+const QStringList kObserverKeys = {u"1931_2"_s, u"1964_10"_s, u"2015_2"_s, u"2015_10"_s};
+
+} // namespace
+
+// The white each observer sees, and its distance from the preset's daylight: the figures of
+// 630/532/467 nm lines balanced to D65 under the 1931 2° observer, to six decimals. Under
+// the chosen observer the white is the preset's.
+void CalcProgramTest::seenByObservers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Per observer the distance to six decimals; empty: no distance shown.
+    QTest::addColumn<QStringList>("distances");
+    // The chosen observer, whose white is the preset's.
+    QTest::addColumn<int>("chosen");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("630 532 467, D65")
+        << args("630 532 467")
+        << QStringList{u"0.000057"_s, u"0.005203"_s, u"0.008228"_s, u"0.006772"_s} << 0;
+    QTest::newRow("630 532 467, D65, --spectral")
+        << args("630 532 467 --spectral")
+        << QStringList{u"0.000057"_s, u"0.005203"_s, u"0.008228"_s, u"0.006772"_s} << 0;
+    QTest::newRow("balanced under 1964 10°")
+        << args("630 532 467 --observer 1964-10") << QStringList() << 1;
+    QTest::newRow("balanced under 2015 2°, widths")
+        << args("638/2+645/1 520/3 450/1 --observer 2015-2") << QStringList() << 2;
+    QTest::newRow("DCI, no daylight")
+        << args("630 532 467 --white DCI") << QStringList(4, QString()) << 0;
+    QTest::newRow("E, no daylight")
+        << args("630 532 467 --white E") << QStringList(4, QString()) << 0;
+    QTest::newRow("an x,y white") << args("630 532 467 --white 0.3,0.32")
+                                  << QStringList(4, QString()) << 0;
+}
+
+void CalcProgramTest::seenByObservers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, distances);
+    QFETCH(int, chosen);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    const QString chosenKey = u"seen_"_s + kObserverKeys[chosen];
+    const double whiteX = record.value(u"white_x"_s).toDouble();
+    const double whiteY = record.value(u"white_y"_s).toDouble();
+    QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) < 2e-6);
+    QVERIFY(std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) < 2e-6);
+    for (qsizetype o = 0; o < 4; ++o) {
+        const QString key = u"seen_"_s + kObserverKeys[o];
+        // Six significant digits at least.
+        QVERIFY2(record.value(key + u"_x"_s).remove(u"0."_s).size() >= 6,
+                 qPrintable(record.value(key + u"_x"_s)));
+        const QString distance = record.value(key + u"_duv"_s);
+        if (distances.isEmpty())
+            continue;
+        if (distances[o].isEmpty()) {
+            QCOMPARE(distance, QString());
+            continue;
+        }
+        // To the last of the six decimals: the functions' path differs from the table's in
+        // the seventh.
+        QVERIFY2(std::abs(distance.toDouble() - distances[o].toDouble()) <= 1.5e-6,
+                 qPrintable(key + u": "_s + distance));
+    }
+    // The text shows the same figures.
+    const CalcRun text = RunCalc(arguments);
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.OutLines().contains(
+        u"CIE 2015 10°  "_s + record.value(u"seen_2015_10_x"_s) + u"  "_s +
+        record.value(u"seen_2015_10_y"_s) +
+        (record.value(u"seen_2015_10_duv"_s).isEmpty()
+             ? QString()
+             : u"  "_s.repeated(1) +
+                   QString(19 - record.value(u"seen_2015_10_duv"_s).size(), u' ') +
+                   record.value(u"seen_2015_10_duv"_s))));
+}
+
+// The luminous efficacy of radiation is the white's lumens per watt of its primaries.
+void CalcProgramTest::efficacyIsLumensPerWatt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("table lines") << args("635 532 457 --lumens 1000");
+    QTest::newRow("red at 828 nm") << args("828 544 493 --lumens 1000");
+    QTest::newRow("emitters, 2015 10°")
+        << args("638/1.5:2+655/1 520/2 450 --lumens 500 --observer 2015-10 --white D50");
+}
+
+void CalcProgramTest::efficacyIsLumensPerWatt()
+{
+    QFETCH(QStringList, arguments);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    double watts = 0.0;
+    for (const QString &column : {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s})
+        watts += record.value(column).toDouble();
+    const double efficacy = record.value(u"efficacy_lm_w"_s).toDouble();
+    const double lumens = record.value(u"lumens"_s).toDouble();
+    QVERIFY2(std::abs(efficacy - lumens / watts) <= 2e-5 * efficacy,
+             qPrintable(u"%1 against %2"_s.arg(efficacy).arg(lumens / watts)));
+    QVERIFY(efficacy > 0.0 && efficacy < 683.0);
+    const CalcRun text = RunCalc(arguments);
+    QVERIFY(text.OutLines().contains(u"Luminous efficacy of radiation of the white: "_s +
+                                     record.value(u"efficacy_lm_w"_s) + u" lm/W."_s));
+}
+
+// A white outside the triangle has a nearest reachable white on it, mixed by two primaries'
+// shares of the total; one inside has none, nor has an outside white an efficacy or a white
+// that other observers see.
+void CalcProgramTest::nearestReachableWhite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("outside");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("inside") << args("635 532 457") << false;
+    QTest::newRow("outside, table") << args("581 579 499") << true;
+    QTest::newRow("outside, DCI") << args("581 579 499 --white DCI") << true;
+    QTest::newRow("outside, functions") << args("600/5 560 480 --white 0.7,0.29") << true;
+    QTest::newRow("inside, functions") << args("640/2 520/2 450/2 --observer 1964-10") << false;
+}
+
+void CalcProgramTest::nearestReachableWhite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, outside);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    QCOMPARE(record.value(u"status"_s), outside ? u"outside"_s : u"ok"_s);
+    const QStringList shares = {u"nearest_share_r"_s, u"nearest_share_g"_s, u"nearest_share_b"_s};
+    if (!outside) {
+        QCOMPARE(Cells(record, shares + QStringList{u"nearest_x"_s, u"nearest_duv"_s}),
+                 QStringList(5, QString()));
+        QVERIFY(!record.value(u"efficacy_lm_w"_s).isEmpty());
+        return;
+    }
+    QCOMPARE(Cells(record, {u"efficacy_lm_w"_s, u"seen_1931_2_x"_s, u"seen_2015_10_duv"_s}),
+             QStringList(3, QString()));
+    double sum = 0.0;
+    int zeros = 0;
+    for (const QString &share : shares) {
+        const double value = record.value(share).toDouble();
+        QVERIFY(value >= 0.0 && value <= 1.0);
+        sum += value;
+        zeros += value == 0.0 ? 1 : 0;
+    }
+    QVERIFY(std::abs(sum - 1.0) < 1e-5);
+    QVERIFY(zeros >= 1);
+    // On the triangle: not nearer the white than any of its corners.
+    const auto uv = [](double x, double y) {
+        const double d = -2.0 * x + 12.0 * y + 3.0;
+        return std::pair{4.0 * x / d, 9.0 * y / d};
+    };
+    const auto [wu, wv] =
+        uv(record.value(u"white_x"_s).toDouble(), record.value(u"white_y"_s).toDouble());
+    const auto [nu, nv] =
+        uv(record.value(u"nearest_x"_s).toDouble(), record.value(u"nearest_y"_s).toDouble());
+    const double distance = record.value(u"nearest_duv"_s).toDouble();
+    QVERIFY(std::abs(std::hypot(wu - nu, wv - nv) - distance) < 1e-5);
+    for (const QString &key : {u"r"_s, u"g"_s, u"b"_s}) {
+        const auto [cu, cv] =
+            uv(record.value(u"x_"_s + key).toDouble(), record.value(u"y_"_s + key).toDouble());
+        QVERIFY(std::hypot(wu - cu, wv - cv) >= distance - 1e-6);
+    }
+    const QString shown = QString::fromUtf8(RunCalc(arguments).out).simplified();
+    QVERIFY2(shown.contains(u"Nearest reachable white ("_s + record.value(u"nearest_duv"_s) +
+                            u" from the white in u'v'): x "_s + record.value(u"nearest_x"_s) +
+                            u", y "_s + record.value(u"nearest_y"_s) + u'.'),
+             qPrintable(shown));
 }
 
 // The manual lists every column with its unit, as the text header gives it.
