@@ -220,6 +220,48 @@ void ArgumentRules::CheckObserverHolds(const QString &text, const PrimaryArgumen
     }
 }
 
+std::array<double, 3> ArgumentRules::Drift(const QString &text)
+{
+    const QString accepted = tr("DR,DG,DB: each primary's drift in nm, 0 or more");
+    const QString trimmed = text.trimmed();
+    const QStringList parts = trimmed.split(trimmed.contains(u';') ? u';' : u',');
+    if (parts.size() != 3)
+        Refuse(u"--drift"_s, text, tr("not three drifts"), accepted);
+    std::array<double, 3> drift{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<double> value = ReadNumber(parts[static_cast<qsizetype>(i)]);
+        if (!value)
+            Refuse(u"--drift"_s, text, tr("not a number"), accepted);
+        if (!(*value >= 0.0))
+            Refuse(u"--drift"_s, text, tr("negative"), accepted);
+        drift[i] = *value;
+    }
+    return drift;
+}
+
+void ArgumentRules::CheckDriftHolds(const QString &text, const std::array<double, 3> &drift,
+                                    const std::array<pelmora::Primary, 3> &sources,
+                                    const pelmora::Observer &observer)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (const pelmora::Emitter &emitter : sources[i]) {
+            for (const double moved :
+                 {emitter.Wavelength - drift[i], emitter.Wavelength + drift[i]}) {
+                if (observer.Holds(moved))
+                    continue;
+                Refuse(u"--drift"_s, text,
+                       tr("moves a %1 emitter to %2 nm, outside the %3 observer's functions")
+                           .arg(QString::fromLatin1(pelmora::PrimaryName(static_cast<int>(i))))
+                           .arg(moved)
+                           .arg(QString::fromUtf8(observer.Title)),
+                       tr("drifts that keep every emitter from %1 to %2 nm")
+                           .arg(observer.First)
+                           .arg(observer.Last));
+            }
+        }
+    }
+}
+
 pelmora::LineShape ArgumentRules::Shape(const QString &text)
 {
     if (const auto shape = pelmora::LineShapeNamed(text.trimmed().toLower().toStdString()))

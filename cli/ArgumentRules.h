@@ -60,6 +60,12 @@ public:
                                    const pelmora::Primary &sources,
                                    const pelmora::Observer &observer);
     static pelmora::LineShape Shape(const QString &text);
+    // DR,DG,DB (or DR;DG;DB) in nm, each >= 0, decimals allowed.
+    static std::array<double, 3> Drift(const QString &text);
+    // Refuses a drift that moves an emitter outside the observer's functions.
+    static void CheckDriftHolds(const QString &text, const std::array<double, 3> &drift,
+                                const std::array<pelmora::Primary, 3> &sources,
+                                const pelmora::Observer &observer);
     static const pelmora::Observer &ObserverOption(const QString &text);
     // The emitters as the output names them: 638/1.5:2+655/1; a whole line as 635.
     static QString SourceText(const pelmora::Primary &sources, QChar decimalSeparator);

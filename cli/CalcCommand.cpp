@@ -112,6 +112,15 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
     const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
+    std::optional<pelmora::DriftReport> drift;
+    if (options.Drift) {
+        try {
+            drift = calculation.DriftOf(solution, *options.Drift);
+        } catch (const pelmora::SourceError &error) {
+            ReportError(u"--drift: "_s + QString::fromStdString(error.what()));
+            return UsageFailed;
+        }
+    }
     const std::string whiteName = white.Name.toStdString();
     RowValues values;
     values.Wavelengths = wavelengths;
@@ -126,6 +135,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     values.Efficacy = figures.Efficacy;
     values.Seen = figures.Seen ? &*figures.Seen : nullptr;
     values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+    values.Drift = drift ? &*drift : nullptr;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;
     values.Result = &solution;
@@ -135,7 +145,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation, sources);
+                               calculation, sources, options.Drift.has_value());
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;

@@ -131,6 +131,23 @@ void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_
     }
 }
 
+std::optional<pelmora::DriftReport> Calculation::DriftOf(const Solution &solution,
+                                                         const std::array<double, 3> &drift)
+{
+    if (!solution.Solved() || solution.Outside())
+        return std::nullopt;
+    if (!m_Sources)
+        m_Sources.emplace();
+    try {
+        return m_Sources->Drift(Sources(), solution.Ratios, drift);
+    } catch (const pelmora::SourceError &) {
+        throw;
+    } catch (const pelmora::Exception &) {
+        // A white of no luminance at some corner: no report.
+        return std::nullopt;
+    }
+}
+
 Calculation::WhiteFigures Calculation::FiguresOf(const Solution &solution, const White &white)
 {
     WhiteFigures figures;

@@ -95,6 +95,8 @@ struct RowValues
     const std::array<pelmora::ObserverWhite, 4> *Seen = nullptr;
     // The nearest reachable white of a white outside; null for one inside.
     const pelmora::NearestWhite *Nearest = nullptr;
+    // With --drift, how the white moves; null where not solved or outside.
+    const pelmora::DriftReport *Drift = nullptr;
     // Rows x, y, z; columns red, green, blue; null without chromaticities (an error).
     const pelmora::Matrix3 *Chromaticity = nullptr;
     const pelmora::GamutCoverage *Coverage = nullptr;
@@ -164,6 +166,10 @@ public:
         std::optional<pelmora::NearestWhite> Nearest;
     };
     WhiteFigures FiguresOf(const Solution &solution, const White &white);
+    // The core's drift report (SourceCalculator::Drift) of a white solved inside the
+    // triangle; none otherwise. Raises SourceError for a drift it refuses.
+    std::optional<pelmora::DriftReport> DriftOf(const Solution &solution,
+                                                const std::array<double, 3> &drift);
 
 private:
     bool FromFunctions() const

@@ -56,6 +56,10 @@ CommandLine::CommandLine()
                  tr("OBSERVER"), u"1931-2"_s),
       m_Spectral(u"spectral"_s, tr("The colour-matching functions for whole-nanometre lines "
                                    "too, instead of the window's table.")),
+      m_Drift(u"drift"_s,
+              tr("Also how the white moves when each primary drifts by +D and -D nm, alone "
+                 "and at the eight corners of the box."),
+              tr("DR,DG,DB")),
       m_Plot(u"plot"_s,
              tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
                 "into FILE, SVG or PNG by its suffix."),
@@ -66,7 +70,7 @@ CommandLine::CommandLine()
                  .arg(ArgumentRules::kLargestPlot),
              tr("WxH"), u"1200x1000"_s),
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
-                 &m_Observer, &m_Spectral, &m_Plot, &m_Size}),
+                 &m_Observer, &m_Spectral, &m_Drift, &m_Plot, &m_Size}),
       m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
                                 "wavelength from %1 to %2 nm; whole nm with --sweep."),
                              tr("Green emitters, each wavelength from %1 to %2 nm."),
@@ -200,7 +204,7 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     }
 
     if (sweep) {
-        for (const QCommandLineOption *option : {&m_Shape, &m_Observer, &m_Spectral}) {
+        for (const QCommandLineOption *option : {&m_Shape, &m_Observer, &m_Spectral, &m_Drift}) {
             if (m_Parser.isSet(*option)) {
                 throw UsageError(tr("--%1: not with --sweep; accepted: one calculation")
                                      .arg(option->names().front()));
@@ -215,6 +219,11 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         for (std::size_t i = 0; i < 3; ++i) {
             ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)], kPrimaries[i],
                                               options.Sources[i], observer);
+        }
+        if (m_Parser.isSet(m_Drift)) {
+            const QString text = m_Parser.value(m_Drift);
+            options.Drift = ArgumentRules::Drift(text);
+            ArgumentRules::CheckDriftHolds(text, *options.Drift, options.Sources, observer);
         }
     }
 

@@ -26,6 +26,8 @@ struct CalcOptions
     // For one calculation: each primary's emitters, and the arguments that named them.
     std::array<pelmora::Primary, 3> Sources{};
     pelmora::SourceSettings Settings;
+    // --drift: each primary moved by +D and -D, nm.
+    std::optional<std::array<double, 3>> Drift;
     QList<White> Whites;
     std::optional<double> Lumens;
     // --lumens as given, for a message about it.
@@ -72,6 +74,7 @@ private:
     QCommandLineOption m_Shape;
     QCommandLineOption m_Observer;
     QCommandLineOption m_Spectral;
+    QCommandLineOption m_Drift;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
     QList<const QCommandLineOption *> m_Options;

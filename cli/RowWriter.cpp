@@ -66,9 +66,93 @@ bool SameFailure(const Failure &a, const Failure &b)
            a.Wavelength == b.Wavelength && a.Lumens == b.Lumens;
 }
 
+// The figures of a drift report, six significant digits; nothing without a report.
+Cell DriftFigure(const RowValues &v, double value)
+{
+    return v.Drift ? Cell::Of(value, NumberStyle::SixDigits) : Cell();
+}
+
+// "mmp": the corner's move of red, green and blue, m for -D and p for +D.
+std::string CornerKey(std::size_t corner)
+{
+    return {corner & 4 ? 'p' : 'm', corner & 2 ? 'p' : 'm', corner & 1 ? 'p' : 'm'};
+}
+
+void AppendDriftColumns(std::vector<Column> &columns)
+{
+    using Scope = Column::Scope;
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("drift_") + kPrimaryKeys[i] + "_nm", "nm", Scope::Row, i,
+                           kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Drift ? Cell::Of(v.Drift->Drift[k], NumberStyle::Shortest)
+                                              : Cell();
+                           }});
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t s = 0; s < 2; ++s) {
+            const std::string key =
+                std::string("drift_") + kPrimaryKeys[i] + (s == 0 ? "_plus" : "_minus");
+            columns.push_back({key + "_duv", "", Scope::Row, i * 2 + s, kSignificantWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return DriftFigure(
+                                       v, v.Drift ? v.Drift->Single[k / 2][k % 2].DeltaUV : 0.0);
+                               }});
+            columns.push_back({key + "_lum_pct", "%", Scope::Row, i * 2 + s, kSignificantWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return DriftFigure(
+                                       v, v.Drift ? v.Drift->Single[k / 2][k % 2].LuminanceChange
+                                                  : 0.0);
+                               }});
+        }
+    }
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        const std::string key = "corner_" + CornerKey(corner);
+        columns.push_back({key + "_duv", "", Scope::Row, corner, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return DriftFigure(v, v.Drift ? v.Drift->Corners[k].DeltaUV : 0.0);
+                           }});
+        columns.push_back({key + "_lum_pct", "%", Scope::Row, corner, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return DriftFigure(v, v.Drift ? v.Drift->Corners[k].LuminanceChange
+                                                             : 0.0);
+                           }});
+    }
+    columns.push_back(
+        {"drift_worst_corner", "", Scope::Row, 0, 3, [](const RowValues &v, std::size_t) {
+             static const std::array<std::string, 8> keys = {
+                 CornerKey(0), CornerKey(1), CornerKey(2), CornerKey(3),
+                 CornerKey(4), CornerKey(5), CornerKey(6), CornerKey(7)};
+             return v.Drift ? Cell::Words(keys[static_cast<std::size_t>(v.Drift->WorstCorner)])
+                            : Cell();
+         }});
+    columns.push_back(
+        {"drift_worst_duv", "", Scope::Row, 0, kSignificantWidest,
+         [](const RowValues &v, std::size_t) {
+             return DriftFigure(
+                 v, v.Drift
+                        ? v.Drift->Corners[static_cast<std::size_t>(v.Drift->WorstCorner)].DeltaUV
+                        : 0.0);
+         }});
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back(
+            {std::string("drift_") + kPrimaryKeys[i] + "_duv_per_nm", "1/nm", Scope::Row, i,
+             kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                 return v.Drift && v.Drift->DeltaUVPerNm[k]
+                            ? Cell::Of(*v.Drift->DeltaUVPerNm[k], NumberStyle::SixDigits)
+                            : Cell();
+             }});
+    }
+    columns.push_back(
+        {"drift_most_sensitive", "", Scope::Row, 0, 5, [](const RowValues &v, std::size_t) {
+             return v.Drift && v.Drift->MostSensitive
+                        ? Cell::Words(pelmora::PrimaryName(*v.Drift->MostSensitive))
+                        : Cell();
+         }});
+}
+
 } // namespace
 
-std::vector<Column> RowColumns(bool withPowers)
+std::vector<Column> RowColumns(bool withPowers, bool withDrift)
 {
     using Scope = Column::Scope;
     std::vector<Column> columns;
@@ -203,6 +287,8 @@ std::vector<Column> RowColumns(bool withPowers)
                                                 : Cell();
                            }});
     }
+    if (withDrift)
+        AppendDriftColumns(columns);
     if (withPowers) {
         columns.push_back({"lumens", "lm", Scope::Row, 0, kSignificantWidest,
                            [](const RowValues &v, std::size_t) {
@@ -231,9 +317,10 @@ std::vector<Column> RowColumns(bool withPowers)
 
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-                     const Calculation &calculation, const std::array<std::string, 3> &sources)
+                     const Calculation &calculation, const std::array<std::string, 3> &sources,
+                     bool withDrift)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
-      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value()))
+      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value(), withDrift))
 {
     for (std::size_t i = 0; i < 3; ++i)
         m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::Characters(sources[i]));

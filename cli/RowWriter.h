@@ -39,7 +39,8 @@ struct Column
 // the ratios, the coverage, with a flux the lumens and each primary's watts and lumens,
 // then the status (ok, outside, error) and the error's text; after the white, where the
 // numbers come from (table or functions).
-std::vector<Column> RowColumns(bool withPowers);
+// With a drift, its report's columns after the nearest reachable white's.
+std::vector<Column> RowColumns(bool withPowers, bool withDrift = false);
 
 // The rows of results, one per combination of primaries and white point, in a format.
 // Cells are formatted once for what they depend on: each wavelength's chromaticity once
@@ -62,7 +63,8 @@ public:
     // wavelength columns show them, for their width.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-              const Calculation &calculation, const std::array<std::string, 3> &sources = {});
+              const Calculation &calculation, const std::array<std::string, 3> &sources = {},
+              bool withDrift = false);
 
     // The CSV header line, the text's names and units, or the opening of a sweep's JSON
     // array.

@@ -231,6 +231,45 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
                 u'\n';
     }
 
+    if (values.Drift) {
+        const pelmora::DriftReport &drift = *values.Drift;
+        const auto six = [&number](double value) { return number(value, NumberStyle::SixDigits); };
+        const auto nm = [&number](double value) { return number(value, NumberStyle::Shortest); };
+        const auto move = [&](std::size_t primary, double shift) {
+            return tr("%1 %2%3 nm")
+                .arg(PrimaryWord(primary), shift < 0.0 ? u"-"_s : u"+"_s, nm(std::abs(shift)));
+        };
+        QList<QStringList> moves = {{tr("Drift"), tr("Δu'v'"), tr("Luminance change (%)")}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const pelmora::DriftPoint &point = drift.Single[i][k];
+                moves << QStringList{move(i, point.Shift[i]), six(point.DeltaUV),
+                                     six(point.LuminanceChange)};
+            }
+        }
+        const auto corner = [&](std::size_t c) {
+            QStringList parts;
+            for (std::size_t i = 0; i < 3; ++i)
+                parts << ((c & (4u >> i)) != 0 ? u"+"_s : u"-"_s);
+            return tr("Corner R%1 G%2 B%3").arg(parts[0], parts[1], parts[2]);
+        };
+        for (std::size_t c = 0; c < 8; ++c) {
+            moves << QStringList{corner(c), six(drift.Corners[c].DeltaUV),
+                                 six(drift.Corners[c].LuminanceChange)};
+        }
+        text += u'\n' + Table(moves);
+        const auto worst = static_cast<std::size_t>(drift.WorstCorner);
+        QString summary = tr("Each primary moved alone by its drift and all three at the eight "
+                             "corners of the box, from the nominal white. Worst: %1, Δu'v' %2.")
+                              .arg(corner(worst), six(drift.Corners[worst].DeltaUV));
+        if (drift.MostSensitive) {
+            const auto most = static_cast<std::size_t>(*drift.MostSensitive);
+            summary += u' ' + tr("The %1 primary moves the white most: Δu'v' %2 per nm.")
+                                  .arg(PrimaryWord(most), six(*drift.DeltaUVPerNm[most]));
+        }
+        text += TerminalText::Wrap(summary, kLineWidth).join(u'\n') + u'\n';
+    }
+
     const pelmora::GamutCoverage &coverage = *values.Coverage;
     text += u'\n' + Table({{tr("Triangle area, xy"), fine(coverage.AreaXY)},
                            {tr("Triangle area, u'v'"), fine(coverage.AreaUV)}});

@@ -167,6 +167,26 @@
         <source>1931-2, 1964-10, 2015-2 or 2015-10</source>
         <translation>1931-2、1964-10、2015-2 或 2015-10</translation>
     </message>
+    <message>
+        <source>DR,DG,DB: each primary&apos;s drift in nm, 0 or more</source>
+        <translation>DR,DG,DB：每个基色的漂移量（nm），不小于 0</translation>
+    </message>
+    <message>
+        <source>not three drifts</source>
+        <translation>不是三个漂移量</translation>
+    </message>
+    <message>
+        <source>negative</source>
+        <translation>为负数</translation>
+    </message>
+    <message>
+        <source>moves a %1 emitter to %2 nm, outside the %3 observer&apos;s functions</source>
+        <translation>使一个 %1 发光器移到 %2 nm，超出 %3 观察者的配色函数范围</translation>
+    </message>
+    <message>
+        <source>drifts that keep every emitter from %1 to %2 nm</source>
+        <translation>使每个发光器保持在 %1 到 %2 nm 之间的漂移量</translation>
+    </message>
 </context>
 <context>
     <name>CalcCommand</name>
@@ -375,6 +395,14 @@
     <message>
         <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>
         <translation>--plot：只适用于窗口的数值；可接受：每个基色一条整纳米谱线、--observer 1931-2、不带 --spectral</translation>
+    </message>
+    <message>
+        <source>Also how the white moves when each primary drifts by +D and -D nm, alone and at the eight corners of the box.</source>
+        <translation>同时给出每个基色单独漂移 +D 和 -D nm 以及在八个角点同时漂移时白场的移动。</translation>
+    </message>
+    <message>
+        <source>DR,DG,DB</source>
+        <translation>DR,DG,DB</translation>
     </message>
 </context>
 <context>
@@ -611,6 +639,34 @@
     <message>
         <source>The white each observer sees with the powers balanced under the chosen one; %1 is no daylight, so there is no distance from daylight.</source>
         <translation>按所选观察者配平功率后每个观察者看到的白场；%1 不是日光，因此没有与日光的距离。</translation>
+    </message>
+    <message>
+        <source>%1 %2%3 nm</source>
+        <translation>%1 %2%3 nm</translation>
+    </message>
+    <message>
+        <source>Drift</source>
+        <translation>漂移</translation>
+    </message>
+    <message>
+        <source>Δu&apos;v&apos;</source>
+        <translation>Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Luminance change (%)</source>
+        <translation>亮度变化（%）</translation>
+    </message>
+    <message>
+        <source>Corner R%1 G%2 B%3</source>
+        <translation>角点 R%1 G%2 B%3</translation>
+    </message>
+    <message>
+        <source>Each primary moved alone by its drift and all three at the eight corners of the box, from the nominal white. Worst: %1, Δu&apos;v&apos; %2.</source>
+        <translation>每个基色单独按其漂移量移动，以及三者同时移到八个角点，相对于标称白场。最差：%1，Δu&apos;v&apos; %2。</translation>
+    </message>
+    <message>
+        <source>The %1 primary moves the white most: Δu&apos;v&apos; %2 per nm.</source>
+        <translation>%1基色使白场移动最多：每 nm Δu&apos;v&apos; %2。</translation>
     </message>
 </context>
 </TS>

@@ -169,6 +169,8 @@ private slots:
     void efficacyIsLumensPerWatt();
     void nearestReachableWhite_data();
     void nearestReachableWhite();
+    void drift_data();
+    void drift();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
@@ -228,7 +230,7 @@ void CalcProgramTest::usageErrors_data()
         u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
-        u"--sweep, --shape, --observer, --spectral, --plot, --size (see --help)"_s;
+        u"--sweep, --shape, --observer, --spectral, --drift, --plot, --size (see --help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
         u"--frobnicate: unknown option; "_s + options);
     row("Qt's help of its own options", u"--help-all"_s,
@@ -338,6 +340,23 @@ void CalcProgramTest::usageErrors_data()
     row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
         u"--plot: only for the window's numbers; accepted: one whole-nanometre line a primary, "
         u"--observer 1931-2, no --spectral"_s);
+    const QString drifts = u"accepted: DR,DG,DB: each primary's drift in nm, 0 or more"_s;
+    row("negative drift", u"638 520 450 --drift 1,-0.5,1"_s,
+        u"--drift '1,-0.5,1': negative; "_s + drifts);
+    row("two drifts", u"638 520 450 --drift 1,1"_s,
+        u"--drift '1,1': not three drifts; "_s + drifts);
+    row("drift not a number", u"638 520 450 --drift 1,x,1"_s,
+        u"--drift '1,x,1': not a number; "_s + drifts);
+    row("drift beyond the observer's functions", u"829 520 450 --drift 1.5,0,0"_s,
+        u"--drift '1.5,0,0': moves a red emitter to 830.5 nm, outside the CIE 1931 2° "
+        u"observer's functions; accepted: drifts that keep every emitter from 360 to 830 nm"_s);
+    row("drift of an emitter beyond the 2015 observer",
+        u"638 520 392+450 --drift 0,0,2.5 "
+        u"--observer 2015-2"_s,
+        u"--drift '0,0,2.5': moves a blue emitter to 389.5 nm, outside the CIE 2015 2° "
+        u"observer's functions; accepted: drifts that keep every emitter from 390 to 830 nm"_s);
+    row("drift with a sweep", u"--sweep 638 520 450 --drift 1,1,1"_s,
+        u"--drift: not with --sweep; accepted: one calculation"_s);
     row("size without a plot", u"635 532 457 --size 800x600"_s,
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
     row("size too small", u"635 532 457 --plot out.png --size 10x10"_s,
@@ -787,6 +806,8 @@ void CalcProgramTest::json_data()
     QTest::newRow("one, 2015 10° observer, Lorentzian")
         << args("630/3 532.5 467 --observer 2015-10 --shape lorentzian");
     QTest::newRow("one, lines under --spectral") << args("635 532 457 --spectral");
+    QTest::newRow("one, drift") << args("638 520 450 --drift 1,0,2.5 --lumens 10");
+    QTest::newRow("one, drift of a white outside") << args("581 579 499 --drift 1,1,1");
     QTest::newRow("sweep, all whites") << args("--sweep 828-829 531-532 456-457 --white all");
     QTest::newRow("sweep, lumens") << args("--sweep 581-582 578-579 499 --lumens 1e308");
     QTest::newRow("sweep, x,y white, lumens")
@@ -844,8 +865,9 @@ void CalcProgramTest::json()
     QVERIFY2(jsonText.contains(u"\"x_r\":"_s + rows[0].value(u"x_r"_s) + u','),
              json.out.left(200).constData());
 
-    // A sweep has the window's numbers only: a row of the functions has no sweep to match.
-    if (sweep || rows[0].value(u"path"_s) != u"table"_s)
+    // A sweep has the window's numbers only and no drift: a row of the functions or with a
+    // drift has no sweep to match.
+    if (sweep || rows[0].value(u"path"_s) != u"table"_s || arguments.contains(u"--drift"_s))
         return;
     // The single row is the sweep's row, to the byte.
     QStringList swept = arguments;
@@ -1418,6 +1440,99 @@ void CalcProgramTest::nearestReachableWhite()
              qPrintable(shown));
 }
 
+// --drift: each primary moved by +D and -D alone and at the box's eight corners. The worst
+// corner is the farthest, the most sensitive primary the largest per nanometre.
+void CalcProgramTest::drift_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The worst corner and its distance to six decimals, the most sensitive primary and its
+    // distance per nm; empty where a check does not apply.
+    QTest::addColumn<QString>("worst");
+    QTest::addColumn<QString>("worstDistance");
+    QTest::addColumn<QString>("sensitive");
+    QTest::addColumn<QString>("perNm");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("638 520 450 by 1 nm") << args("638 520 450 --drift 1,1,1") << u"mmm"_s
+                                         << u"0.005474"_s << u"red"_s << u"0.003541"_s;
+    QTest::newRow("a drift of 0 moves nothing")
+        << args("638/2 520 450 --drift 0,0,0 --observer 1964-10") << u"mmm"_s << u"0.000000"_s
+        << QString() << QString();
+    QTest::newRow("decimal drifts, one of them 0")
+        << args("638/1.5:2+655/1 520/2 450 --drift 0.5,0,2.5") << QString() << QString()
+        << QString() << QString();
+    QTest::newRow("Lorentzian emitters under 2015 10°")
+        << args("640/3 530/3 455/3 --drift 1,2,1 --shape lorentzian --observer 2015-10")
+        << QString() << QString() << QString() << QString();
+}
+
+void CalcProgramTest::drift()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, worst);
+    QFETCH(QString, worstDistance);
+    QFETCH(QString, sensitive);
+    QFETCH(QString, perNm);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    const QString drifts = arguments[arguments.indexOf(u"--drift"_s) + 1];
+    const QStringList keys = {u"r"_s, u"g"_s, u"b"_s};
+    // The worst corner is the farthest of the eight.
+    double farthest = -1.0;
+    QString farthestCorner;
+    for (int c = 0; c < 8; ++c) {
+        const QString corner =
+            QString(c & 4 ? u'p' : u'm') + QChar(c & 2 ? u'p' : u'm') + QChar(c & 1 ? u'p' : u'm');
+        const double distance = record.value(u"corner_"_s + corner + u"_duv"_s).toDouble();
+        QVERIFY(!record.value(u"corner_"_s + corner + u"_lum_pct"_s).isEmpty());
+        if (distance > farthest) {
+            farthest = distance;
+            farthestCorner = corner;
+        }
+    }
+    QCOMPARE(record.value(u"drift_worst_corner"_s), farthestCorner);
+    QCOMPARE(record.value(u"drift_worst_duv"_s).toDouble(), farthest);
+    // Per nm: the larger single move over the drift; none for a drift of 0; the most
+    // sensitive has the largest.
+    double most = -1.0;
+    QString mostSensitive;
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QString prefix = u"drift_"_s + keys[i];
+        const double d = record.value(prefix + u"_nm"_s).toDouble();
+        QCOMPARE(d, drifts.split(u',')[i].toDouble());
+        const double plus = record.value(prefix + u"_plus_duv"_s).toDouble();
+        const double minus = record.value(prefix + u"_minus_duv"_s).toDouble();
+        const QString cell = record.value(prefix + u"_duv_per_nm"_s);
+        if (d == 0.0) {
+            QCOMPARE(plus, 0.0);
+            QCOMPARE(minus, 0.0);
+            QCOMPARE(record.value(prefix + u"_plus_lum_pct"_s).toDouble(), 0.0);
+            QCOMPARE(cell, QString());
+            continue;
+        }
+        QVERIFY(plus > 0.0 && minus > 0.0);
+        QVERIFY2(std::abs(cell.toDouble() - std::max(plus, minus) / d) <= 1e-5 * cell.toDouble(),
+                 qPrintable(prefix + u": "_s + cell));
+        if (cell.toDouble() > most) {
+            most = cell.toDouble();
+            mostSensitive = QStringList{u"red"_s, u"green"_s, u"blue"_s}[i];
+        }
+    }
+    QCOMPARE(record.value(u"drift_most_sensitive"_s), mostSensitive);
+    if (!worst.isEmpty()) {
+        QCOMPARE(record.value(u"drift_worst_corner"_s), worst);
+        QVERIFY(std::abs(farthest - worstDistance.toDouble()) <= 5e-7);
+    }
+    if (!sensitive.isEmpty()) {
+        QCOMPARE(mostSensitive, sensitive);
+        QVERIFY(std::abs(most - perNm.toDouble()) <= 5e-7);
+    }
+    // The text names the worst corner with the CSV's figure.
+    const QString shown = QString::fromUtf8(RunCalc(arguments).out).simplified();
+    QVERIFY2(shown.contains(u"Δu'v' "_s + record.value(u"drift_worst_duv"_s) + u'.'),
+             qPrintable(shown));
+    QCOMPARE(shown.contains(u"moves the white most: Δu'v' "_s), !mostSensitive.isEmpty());
+}
+
 // The manual lists every column with its unit, as the text header gives it.
 void CalcProgramTest::manualListsEveryColumn()
 {
@@ -1441,6 +1556,13 @@ void CalcProgramTest::manualListsEveryColumn()
             u".TP\n.B "_s + names[i] + u'\n' + (unit.isEmpty() ? u"no unit"_s : unit) + u';';
         QVERIFY2(page.contains(entry), qPrintable(entry));
     }
+    // The columns of a drift, which a sweep does not have.
+    const QStringList drift = CsvHeader(
+        RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--drift"_s, u"1,1,1"_s, u"--format"_s, u"csv"_s})
+            .out);
+    QVERIFY(drift.contains(u"corner_pmp_duv"_s));
+    for (const QString &name : drift)
+        QVERIFY2(page.contains(u".TP\n.B "_s + name + u'\n'), qPrintable(name));
     for (const char *section : {".SH EXIT STATUS", ".SH ENVIRONMENT", ".SH SEE ALSO", "LC_NUMERIC",
                                 "LC_MESSAGES", "360 to 830 nm", "pelmora (1)"})
         QVERIFY2(page.contains(QString::fromLatin1(section)), section);
