@@ -2,7 +2,8 @@
 # pelmora-calc as a whole process, beside its yardsticks in the same run:
 #   1. one calculation against a minimal QCoreApplication printing one line: the wall time
 #      of alternating runs (alternate_runs.py) and the instructions (callgrind), each with
-#      its ratio;
+#      its ratio; and one calculation from the colour-matching functions (--spectral, and
+#      emitters with widths) against the table path's (target: within 1.2 times);
 #   2. the whole accepted space as CSV to /dev/null against the core sweep benchmark,
 #      with elapsed time and peak memory, and a small sweep's peak memory beside it;
 #   3. a 1200 x 1000 PNG diagram.
@@ -22,7 +23,8 @@ trap 'rm -rf "$work"' EXIT
 
 echo "== one calculation, whole process, against the minimal QCoreApplication"
 python3 "$here/bench/alternate_runs.py" "${RUNS:-300}" \
-  "$minimal" "$calc 635 532 457" "$calc 635 532 457 --format csv"
+  "$minimal" "$calc 635 532 457" "$calc 635 532 457 --format csv" \
+  "$calc 635 532 457 --spectral" "$calc 638/1.5:2+655/1 520/2 450"
 # Instructions from start to exit, which the load of the machine does not move.
 instructions() {
   valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
@@ -31,11 +33,20 @@ instructions() {
 if command -v valgrind >/dev/null; then
   yardstick=$(instructions "$minimal")
   printf '  instructions %-40s %10d\n' "minimal_core_app" "$yardstick"
-  for arguments in "635 532 457" "635 532 457 --format csv"; do
+  for arguments in "635 532 457" "635 532 457 --format csv" "635 532 457 --spectral" \
+    "638/1.5:2+655/1 520/2 450"; do
     # shellcheck disable=SC2086 # the arguments are words
     count=$(instructions "$calc" $arguments)
     printf '  instructions %-40s %10d  ratio %.3f\n' "pelmora-calc $arguments" "$count" \
       "$(python3 -c "print($count / $yardstick)")"
+    [ "$arguments" = "635 532 457" ] && table=$count
+  done
+  # The functions' path against the table path's, the same process otherwise.
+  for arguments in "635 532 457 --spectral" "638/1.5:2+655/1 520/2 450"; do
+    # shellcheck disable=SC2086 # the arguments are words
+    count=$(instructions "$calc" $arguments)
+    printf '  %-53s ratio %.3f to the table path\n' "pelmora-calc $arguments" \
+      "$(python3 -c "print($count / $table)")"
   done
 fi
 
