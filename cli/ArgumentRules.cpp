@@ -251,7 +251,7 @@ void ArgumentRules::CheckDriftHolds(const QString &text, const std::array<double
                     continue;
                 Refuse(u"--drift"_s, text,
                        tr("moves a %1 emitter to %2 nm, outside the %3 observer's functions")
-                           .arg(QString::fromLatin1(pelmora::PrimaryName(static_cast<int>(i))))
+                           .arg(std::array{tr("red"), tr("green"), tr("blue")}[i])
                            .arg(moved)
                            .arg(QString::fromUtf8(observer.Title)),
                        tr("drifts that keep every emitter from %1 to %2 nm")

@@ -181,11 +181,23 @@
     </message>
     <message>
         <source>moves a %1 emitter to %2 nm, outside the %3 observer&apos;s functions</source>
-        <translation>使一个 %1 发光器移到 %2 nm，超出 %3 观察者的配色函数范围</translation>
+        <translation>使一个%1色发光器移到 %2 nm，超出 %3 观察者的配色函数范围</translation>
     </message>
     <message>
         <source>drifts that keep every emitter from %1 to %2 nm</source>
         <translation>使每个发光器保持在 %1 到 %2 nm 之间的漂移量</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
     </message>
 </context>
 <context>
