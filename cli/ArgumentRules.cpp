@@ -295,6 +295,36 @@ QString ArgumentRules::SourceText(const pelmora::Primary &sources, QChar decimal
     return parts.join(u'+');
 }
 
+std::pair<WavelengthRange, double> ArgumentRules::SweptRange(const QString &text,
+                                                             const PrimaryArgument &primary)
+{
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0)
+        return {Range(text, primary), 0.0};
+    const std::optional<double> fwhm = ReadNumber(text.mid(slash + 1));
+    const QString accepted =
+        tr("FIRST-LAST[/FWHM] or one wavelength, each %1, FIRST not above LAST, FWHM from 0 "
+           "to %2 nm")
+            .arg(AcceptedWavelengths(primary))
+            .arg(pelmora::kMaxFwhm);
+    if (!fwhm)
+        Refuse(QString::fromLatin1(primary.Name), text, tr("the width is not a number"), accepted);
+    if (*fwhm < 0.0 || *fwhm > pelmora::kMaxFwhm)
+        Refuse(QString::fromLatin1(primary.Name), text, tr("width out of range"), accepted);
+    return {Range(text.left(slash), primary), *fwhm};
+}
+
+double ArgumentRules::Step(const QString &text)
+{
+    const std::optional<double> step = ReadNumber(text);
+    const QString accepted = tr("a step in nm, above 0");
+    if (!step)
+        Refuse(u"--step"_s, text, tr("not a number"), accepted);
+    if (!(*step > 0.0))
+        Refuse(u"--step"_s, text, tr("not above 0"), accepted);
+    return *step;
+}
+
 WavelengthRange ArgumentRules::Range(const QString &text, const PrimaryArgument &primary)
 {
     const QString argument = QString::fromLatin1(primary.Name);

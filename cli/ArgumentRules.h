@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace pelmora {
 
@@ -69,6 +70,12 @@ public:
     static const pelmora::Observer &ObserverOption(const QString &text);
     // The emitters as the output names them: 638/1.5:2+655/1; a whole line as 635.
     static QString SourceText(const pelmora::Primary &sources, QChar decimalSeparator);
+    // FIRST-LAST[/FWHM], or one wavelength alone with an optional /FWHM: the range, and
+    // the width of every emitter of it.
+    static std::pair<WavelengthRange, double> SweptRange(const QString &text,
+                                                         const PrimaryArgument &primary);
+    // A sweep's step in nm, above 0, decimals allowed.
+    static double Step(const QString &text);
     // FIRST-LAST, or one wavelength alone.
     static WavelengthRange Range(const QString &text, const PrimaryArgument &primary);
     // A preset's name, x,y (or x;y), or with a sweep "all" for every preset in order.

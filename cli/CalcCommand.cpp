@@ -195,8 +195,89 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     return Finish(out);
 }
 
+int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
+{
+    const bool text = options.Format == OutputFormat::Text;
+    const std::string separator = text ? DecimalSeparatorForText().toStdString() : ".";
+    const QChar decimal = text ? DecimalSeparatorForText().front() : QChar(u'.');
+    // Each primary's wavelengths, First + k Step up to Last, as emitters of its width.
+    std::array<std::vector<pelmora::Primary>, 3> swept;
+    std::array<std::vector<std::string>, 3> names;
+    std::array<std::string, 3> widest;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const WavelengthRange &range = options.Ranges[i];
+        for (std::int64_t k = 0;; ++k) {
+            const double wavelength = range.First + static_cast<double>(k) * options.Step;
+            if (wavelength > range.Last)
+                break;
+            const pelmora::Primary primary = {{wavelength, options.SweptWidths[i], 1.0}};
+            swept[i].push_back(primary);
+            names[i].push_back(ArgumentRules::SourceText(primary, decimal).toStdString());
+            if (names[i].back().size() > widest[i].size())
+                widest[i] = names[i].back();
+        }
+    }
+    // One calculation for the run: its emitter cache computes each emitter once.
+    Calculation calculation;
+    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
+                           options.Lumens, calculation, widest);
+    out.Write(writer.Header());
+    std::string rows;
+    bool first = true;
+    for (const pelmora::Primary &red : swept[0]) {
+        for (std::size_t g = 0; g < swept[1].size(); ++g) {
+            rows.clear();
+            for (std::size_t b = 0; b < swept[2].size(); ++b) {
+                calculation.SetSources({red, swept[1][g], swept[2][b]}, options.Settings);
+                const bool triangle = !calculation.SourceFailure();
+                const pelmora::GamutCoverage coverage =
+                    triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
+                const std::size_t r = static_cast<std::size_t>(&red - swept[0].data());
+                for (const White &white : options.Whites) {
+                    const Solution solution = calculation.Solve(white.Point);
+                    std::optional<PowerBudget> budget;
+                    if (options.Lumens)
+                        budget = calculation.Budget(*options.Lumens, solution);
+                    const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+                    const Calculation::WhiteFigures figures =
+                        calculation.FiguresOf(solution, white);
+                    const std::string whiteName = white.Name.toStdString();
+                    const std::string error =
+                        status.Failed ? writer.ErrorText(*status.Failed) : std::string();
+                    RowValues values;
+                    values.Wavelengths = {static_cast<std::int32_t>(red[0].Wavelength),
+                                          static_cast<std::int32_t>(swept[1][g][0].Wavelength),
+                                          static_cast<std::int32_t>(swept[2][b][0].Wavelength)};
+                    values.Sources = {names[0][r], names[1][g], names[2][b]};
+                    values.Path = "functions";
+                    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
+                    values.Coverage = triangle ? &coverage : nullptr;
+                    values.WhitePoint = &white;
+                    values.WhiteName = whiteName;
+                    values.Result = &solution;
+                    values.Budget = budget ? &*budget : nullptr;
+                    values.Status = status.Word;
+                    values.Error = error;
+                    values.Efficacy = figures.Efficacy;
+                    values.Seen = figures.Seen ? &*figures.Seen : nullptr;
+                    values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+                    writer.AppendRow(rows, values, first);
+                    first = false;
+                }
+            }
+            out.Write(rows);
+            if (out.Failed())
+                return Finish(out);
+        }
+    }
+    out.Write(writer.Footer());
+    return Finish(out);
+}
+
 int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
 {
+    if (!options.TableSweep())
+        return FunctionsSweep(options, out);
     const std::string separator =
         options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;

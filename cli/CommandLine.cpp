@@ -60,6 +60,8 @@ CommandLine::CommandLine()
               tr("Also how the white moves when each primary drifts by +D and -D nm, alone "
                  "and at the eight corners of the box."),
               tr("DR,DG,DB")),
+      m_Step(u"step"_s, tr("With --sweep, the step between wavelengths in nm (1, the default)."),
+             tr("NM"), u"1"_s),
       m_Plot(u"plot"_s,
              tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
                 "into FILE, SVG or PNG by its suffix."),
@@ -70,7 +72,7 @@ CommandLine::CommandLine()
                  .arg(ArgumentRules::kLargestPlot),
              tr("WxH"), u"1200x1000"_s),
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
-                 &m_Observer, &m_Spectral, &m_Drift, &m_Plot, &m_Size}),
+                 &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size}),
       m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
                                 "wavelength from %1 to %2 nm; whole nm with --sweep."),
                              tr("Green emitters, each wavelength from %1 to %2 nm."),
@@ -194,7 +196,9 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     for (std::size_t i = 0; i < 3; ++i) {
         const QString &text = positional[static_cast<qsizetype>(i)];
         if (sweep) {
-            options.Ranges[i] = ArgumentRules::Range(text, kPrimaries[i]);
+            const auto [range, fwhm] = ArgumentRules::SweptRange(text, kPrimaries[i]);
+            options.Ranges[i] = range;
+            options.SweptWidths[i] = fwhm;
         } else {
             options.Sources[i] = ArgumentRules::Sources(text, kPrimaries[i]);
             const double first = options.Sources[i].front().Wavelength;
@@ -204,17 +208,32 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     }
 
     if (sweep) {
-        for (const QCommandLineOption *option : {&m_Shape, &m_Observer, &m_Spectral, &m_Drift}) {
+        for (const QCommandLineOption *option : {&m_Drift}) {
             if (m_Parser.isSet(*option)) {
                 throw UsageError(tr("--%1: not with --sweep; accepted: one calculation")
                                      .arg(option->names().front()));
             }
         }
     }
+    if (m_Parser.isSet(m_Step)) {
+        if (!sweep)
+            throw UsageError(tr("--step: only with --sweep; accepted: --sweep ... --step NM"));
+        options.Step = ArgumentRules::Step(m_Parser.value(m_Step));
+    }
     options.Settings.Shape = ArgumentRules::Shape(m_Parser.value(m_Shape));
     const pelmora::Observer &observer = ArgumentRules::ObserverOption(m_Parser.value(m_Observer));
     options.Settings.Observer = observer.Id;
     options.Settings.ForceSpectral = m_Parser.isSet(m_Spectral);
+    if (sweep) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (const std::int32_t end : {options.Ranges[i].First, options.Ranges[i].Last}) {
+                const pelmora::Primary line = {
+                    {static_cast<double>(end), options.SweptWidths[i], 1.0}};
+                ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)],
+                                                  kPrimaries[i], line, observer);
+            }
+        }
+    }
     if (!sweep) {
         for (std::size_t i = 0; i < 3; ++i) {
             ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)], kPrimaries[i],

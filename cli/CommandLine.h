@@ -28,6 +28,17 @@ struct CalcOptions
     pelmora::SourceSettings Settings;
     // --drift: each primary moved by +D and -D, nm.
     std::optional<std::array<double, 3>> Drift;
+    // A sweep: each range's width, and the step between its wavelengths.
+    std::array<double, 3> SweptWidths{};
+    double Step = 1.0;
+
+    // A sweep of whole-nanometre lines under the window's table.
+    bool TableSweep() const
+    {
+        return Step == 1.0 && SweptWidths == std::array<double, 3>{} &&
+               Settings.Observer == pelmora::ObserverId::Cie1931TwoDegree &&
+               !Settings.ForceSpectral;
+    }
     QList<White> Whites;
     std::optional<double> Lumens;
     // --lumens as given, for a message about it.
@@ -75,6 +86,7 @@ private:
     QCommandLineOption m_Observer;
     QCommandLineOption m_Spectral;
     QCommandLineOption m_Drift;
+    QCommandLineOption m_Step;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
     QList<const QCommandLineOption *> m_Options;

@@ -507,6 +507,16 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
     }
 }
 
+void RowWriter::AppendRow(std::string &out, const RowValues &values, bool first) const
+{
+    if (m_Layout.Format() == OutputFormat::Json && !first)
+        out.append(",\n");
+    m_Layout.BeginRow(out);
+    for (std::size_t c = 0; c < m_Columns.size(); ++c)
+        Put(out, c, values);
+    m_Layout.EndRow(out);
+}
+
 std::string RowWriter::Single(const RowValues &values) const
 {
     std::string text =

@@ -77,6 +77,10 @@ public:
     void AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
                       std::int32_t green, std::int32_t blue, TripleCells &cells, bool first) const;
 
+    // A sweep's row made whole from values, every cell formatted for it (the functions'
+    // sweep, whose wavelengths are not whole); first as for AppendTriple.
+    void AppendRow(std::string &out, const RowValues &values, bool first) const;
+
     // One calculation's row, every cell made from values; a JSON object stands alone.
     std::string Single(const RowValues &values) const;
 

@@ -199,6 +199,14 @@
         <source>blue</source>
         <translation>蓝</translation>
     </message>
+    <message>
+        <source>FIRST-LAST[/FWHM] or one wavelength, each %1, FIRST not above LAST, FWHM from 0 to %2 nm</source>
+        <translation>FIRST-LAST[/FWHM] 或单个波长，均为%1，FIRST 不大于 LAST，FWHM 为 0 到 %2 nm</translation>
+    </message>
+    <message>
+        <source>a step in nm, above 0</source>
+        <translation>以 nm 为单位、大于 0 的步长</translation>
+    </message>
 </context>
 <context>
     <name>CalcCommand</name>
@@ -415,6 +423,18 @@
     <message>
         <source>DR,DG,DB</source>
         <translation>DR,DG,DB</translation>
+    </message>
+    <message>
+        <source>With --sweep, the step between wavelengths in nm (1, the default).</source>
+        <translation>与 --sweep 一起使用时，波长之间的步长（nm，默认 1）。</translation>
+    </message>
+    <message>
+        <source>NM</source>
+        <translation>NM</translation>
+    </message>
+    <message>
+        <source>--step: only with --sweep; accepted: --sweep ... --step NM</source>
+        <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
     </message>
 </context>
 <context>

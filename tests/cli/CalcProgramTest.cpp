@@ -171,6 +171,8 @@ private slots:
     void nearestReachableWhite();
     void drift_data();
     void drift();
+    void functionsSweep_data();
+    void functionsSweep();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
@@ -230,7 +232,8 @@ void CalcProgramTest::usageErrors_data()
         u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
-        u"--sweep, --shape, --observer, --spectral, --drift, --plot, --size (see --help)"_s;
+        u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size (see "_s
+        u"--help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
         u"--frobnicate: unknown option; "_s + options);
     row("Qt's help of its own options", u"--help-all"_s,
@@ -335,8 +338,21 @@ void CalcProgramTest::usageErrors_data()
         u"--observer '1931-10': unknown observer; accepted: 1931-2, 1964-10, 2015-2 or 2015-10"_s);
     row("unknown shape", u"638 520 450 --shape voigt"_s,
         u"--shape 'voigt': unknown line shape; accepted: gaussian or lorentzian"_s);
-    row("observer with a sweep", u"--sweep 638 520 450 --observer 1964-10"_s,
-        u"--observer: not with --sweep; accepted: one calculation"_s);
+    row("a swept blue outside the 2015 2° observer", u"--sweep 630 520 381-400 --observer 2015-2"_s,
+        u"BLUE '381-400': outside the CIE 2015 2° observer's functions; accepted: with "
+        u"--observer 2015-2, each wavelength from 390 to 499 nm"_s);
+    const QString sweptRed = u"accepted: FIRST-LAST[/FWHM] or one wavelength, each a whole number "
+                             u"from 581 to 829, FIRST not above LAST, FWHM from 0 to 100 nm"_s;
+    row("swept width not a number", u"--sweep 630-640/x 520 450"_s,
+        u"RED '630-640/x': the width is not a number; "_s + sweptRed);
+    row("swept width above 100 nm", u"--sweep 630-640/101 520 450"_s,
+        u"RED '630-640/101': width out of range; "_s + sweptRed);
+    row("step of 0", u"--sweep 630-640 520 450 --step 0"_s,
+        u"--step '0': not above 0; accepted: a step in nm, above 0"_s);
+    row("step not a number", u"--sweep 630-640 520 450 --step fine"_s,
+        u"--step 'fine': not a number; accepted: a step in nm, above 0"_s);
+    row("step without a sweep", u"630 520 450 --step 0.5"_s,
+        u"--step: only with --sweep; accepted: --sweep ... --step NM"_s);
     row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
         u"--plot: only for the window's numbers; accepted: one whole-nanometre line a primary, "
         u"--observer 1931-2, no --spectral"_s);
@@ -810,6 +826,8 @@ void CalcProgramTest::json_data()
     QTest::newRow("one, drift of a white outside") << args("581 579 499 --drift 1,1,1");
     QTest::newRow("sweep, all whites") << args("--sweep 828-829 531-532 456-457 --white all");
     QTest::newRow("sweep, lumens") << args("--sweep 581-582 578-579 499 --lumens 1e308");
+    QTest::newRow("sweep of the functions, widths and a step")
+        << args("--sweep 630-631/2 520 450 --step 0.5 --lumens 100 --white all");
     QTest::newRow("sweep, x,y white, lumens")
         << args("--sweep 600-602 540-541 440-443 --white 0.3,0.32 --lumens 1e-9");
 }
@@ -1531,6 +1549,46 @@ void CalcProgramTest::drift()
     QVERIFY2(shown.contains(u"Δu'v' "_s + record.value(u"drift_worst_duv"_s) + u'.'),
              qPrintable(shown));
     QCOMPARE(shown.contains(u"moves the white most: Δu'v' "_s), !mostSensitive.isEmpty());
+}
+
+// A sweep through the functions (widths, a step, another observer, --spectral): each row is
+// the row of the calculation of its own emitters, to the byte.
+void CalcProgramTest::functionsSweep_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("rows");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("widths and a half-nm step")
+        << args("--sweep 630-631/2 520 450 --step 0.5")
+        << QStringList{u"630/2 520 450"_s, u"630.5/2 520 450"_s, u"631/2 520 450"_s};
+    QTest::newRow("a step that does not reach LAST")
+        << args("--sweep 630-631 520 450/1 --step 0.75")
+        << QStringList{u"630 520 450/1"_s, u"630.75 520 450/1"_s};
+    QTest::newRow("1964 10°, Lorentzian")
+        << args("--sweep 600 530-531 450/1 --observer 1964-10 --shape lorentzian")
+        << QStringList{u"600 530 450/1 --observer 1964-10 --shape lorentzian"_s,
+                       u"600 531 450/1 --observer 1964-10 --shape lorentzian"_s};
+    QTest::newRow("lines under --spectral, red at 829 nm")
+        << args("--sweep 828-829 532 457 --spectral --lumens 5")
+        << QStringList{u"828 532 457 --spectral --lumens 5"_s,
+                       u"829 532 457 --spectral --lumens 5"_s};
+}
+
+void CalcProgramTest::functionsSweep()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, rows);
+    const CalcRun sweep = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    QCOMPARE(sweep.exitCode, 0);
+    QCOMPARE(sweep.err, QByteArray());
+    const QStringList lines = sweep.OutLines();
+    QCOMPARE(lines.size(), rows.size() + 1);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const CalcRun single = RunCalc(rows[k].split(u' ') + QStringList{u"--format"_s, u"csv"_s});
+        QCOMPARE(single.OutLines().value(0), lines[0]);
+        QCOMPARE(single.OutLines().value(1), lines[k + 1]);
+        QVERIFY(lines[k + 1].contains(u",functions,"_s));
+    }
 }
 
 // The manual lists every column with its unit, as the text header gives it.
