@@ -5,7 +5,8 @@
 #      its ratio; and one calculation from the colour-matching functions (--spectral, and
 #      emitters with widths) against the table path's (target: within 1.2 times);
 #   2. the whole accepted space as CSV to /dev/null against the core sweep benchmark,
-#      with elapsed time and peak memory, and a small sweep's peak memory beside it;
+#      with elapsed time and peak memory, and a small sweep's peak memory beside it; the
+#      same space with 2 nm Gaussian emitters against the table sweep (target: 3 times);
 #   3. a 1200 x 1000 PNG diagram.
 # Usage: bench/calc_program.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
@@ -77,6 +78,15 @@ print(b['real_time'] / 1000.0)" "$work/core.json")
   printf '  ratio to the core sweep: %.2f as a whole, %.2f a row\n' \
     "$(python3 -c "print($full / $core)")" "$(python3 -c "print($full / $core * 5 / $whites)")"
 done
+# The whole accepted space with 2 nm Gaussian emitters (the colour-matching functions'
+# sweep) against the table sweep of the same run, at D65 (target: within 3 times).
+measure "pelmora-calc table sweep, D65" \
+  "$calc" --sweep 581-829 501-579 381-499 --format csv
+table=$(cat "$work/last")
+measure "pelmora-calc 2 nm Gaussian sweep, D65" \
+  "$calc" --sweep 581-829/2 501-579/2 381-499/2 --format csv
+printf '  ratio of the Gaussian sweep to the table sweep: %.2f\n' \
+  "$(python3 -c "print($(cat "$work/last") / $table)")"
 measure "pelmora-calc small sweep (600-601 ...)" \
   "$calc" --sweep 600-601 501-579 381-499 --white all --format csv
 measure "pelmora-calc one calculation" "$calc" 635 532 457
