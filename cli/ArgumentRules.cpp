@@ -2,6 +2,7 @@
 
 #include "calc/CommandLineWhitePoints.h"
 #include "calc/Gamut.h"
+#include "cli/CellLayout.h"
 #include "cli/UsageError.h"
 #include "text/RegionalSettings.h"
 
@@ -36,9 +37,7 @@ QString ArgumentRules::CoordinatePair()
 
 QString ArgumentRules::Coordinate(double value)
 {
-    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-    text.replace(u'.', DecimalSeparator());
-    return text;
+    return FormatNumber(value, NumberStyle::Shortest, DecimalSeparator());
 }
 
 QList<White> ArgumentRules::Presets()
@@ -279,9 +278,7 @@ const pelmora::Observer &ArgumentRules::ObserverOption(const QString &text)
 QString ArgumentRules::SourceText(const pelmora::Primary &sources, QChar decimalSeparator)
 {
     const auto number = [decimalSeparator](double value) {
-        QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
-        text.replace(u'.', decimalSeparator);
-        return text;
+        return FormatNumber(value, NumberStyle::Shortest, decimalSeparator);
     };
     QStringList parts;
     for (const pelmora::Emitter &emitter : sources) {

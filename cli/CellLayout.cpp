@@ -13,21 +13,6 @@ namespace {
 constexpr std::string_view kTextGap = "  ";
 constexpr std::string_view kZero = "0.000000";
 
-std::size_t WithSeparator(std::span<char, kFormatResultCapacity> buffer, std::size_t length,
-                          std::string_view separator)
-{
-    if (separator == ".")
-        return length;
-    char *const begin = buffer.data();
-    char *const point = static_cast<char *>(std::memchr(begin, '.', length));
-    if (!point || length - 1 + separator.size() > buffer.size())
-        return length;
-    char *const after = point + 1;
-    std::memmove(point + separator.size(), after, static_cast<std::size_t>(begin + length - after));
-    std::memcpy(point, separator.data(), separator.size());
-    return length - 1 + separator.size();
-}
-
 std::size_t SixSignificant(double value, std::span<char, kFormatResultCapacity> buffer)
 {
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
@@ -121,7 +106,7 @@ std::size_t FormatNumber(double value, NumberStyle style,
             std::string_view(buffer.data(), length) == kZero)
             length = SixSignificant(value, buffer);
     }
-    return WithSeparator(buffer, length, decimalSeparator);
+    return pelmora::PutDecimalSeparator(buffer, length, decimalSeparator);
 }
 
 QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator)

@@ -180,17 +180,15 @@ std::size_t FormatWithPoint(double value, std::span<char, kFormatResultCapacity>
 
 } // namespace
 
-std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer,
-                         std::string_view decimalSeparator)
+std::size_t PutDecimalSeparator(std::span<char, kFormatResultCapacity> buffer, std::size_t length,
+                                std::string_view decimalSeparator)
 {
-    static_assert(kFormatResultCapacity >= 1 + 12 + kMostSeparatorBytes + kDecimals);
     assert(!decimalSeparator.empty() && decimalSeparator.size() <= kMostSeparatorBytes);
-    const std::size_t length = FormatWithPoint(value, buffer);
     if (decimalSeparator == ".")
         return length;
     char *const begin = buffer.data();
     char *const point = std::find(begin, begin + length, '.');
-    if (point == begin + length)
+    if (point == begin + length || length - 1 + decimalSeparator.size() > buffer.size())
         return length;
     // Everything after the point moves to make room for the separator.
     char *const after = point + 1;
@@ -198,6 +196,13 @@ std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> bu
                  static_cast<std::size_t>(begin + length - after));
     std::memcpy(point, decimalSeparator.data(), decimalSeparator.size());
     return length - 1 + decimalSeparator.size();
+}
+
+std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer,
+                         std::string_view decimalSeparator)
+{
+    static_assert(kFormatResultCapacity >= 1 + 12 + kMostSeparatorBytes + kDecimals);
+    return PutDecimalSeparator(buffer, FormatWithPoint(value, buffer), decimalSeparator);
 }
 
 QString FormatResult(double value, QChar decimalSeparator)

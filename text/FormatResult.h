@@ -27,4 +27,10 @@ inline constexpr std::size_t kFormatResultCapacity = 32;
 std::size_t FormatResult(double value, std::span<char, kFormatResultCapacity> buffer,
                          std::string_view decimalSeparator = ".");
 
+// A number's text of length characters in buffer with its "." (if any) turned into
+// decimalSeparator (UTF-8, at most kMostSeparatorBytes bytes); returns the new length. Every
+// number that is written with the regional separator goes through this.
+std::size_t PutDecimalSeparator(std::span<char, kFormatResultCapacity> buffer, std::size_t length,
+                                std::string_view decimalSeparator);
+
 } // namespace pelmora
