@@ -156,6 +156,19 @@ Tristimulus SourceCalculator::MixedWhite(const std::array<Primary, 3> &primaries
     return white;
 }
 
+const std::array<ChromaticityXY, 4> &SourceCalculator::DaylightOf(ChromaticityXY preset)
+{
+    for (const auto &[point, daylight] : m_Daylights) {
+        if (point.X == preset.X && point.Y == preset.Y)
+            return daylight;
+    }
+    std::array<ChromaticityXY, 4> daylight{};
+    for (std::size_t o = 0; o < kObservers.size(); ++o)
+        daylight[o] = ChromaticityOf(DaylightSeenBy(ObserverOf(kObservers[o]), preset));
+    m_Daylights.emplace_back(preset, daylight);
+    return m_Daylights.back().second;
+}
+
 std::array<ObserverWhite, 4> SourceCalculator::SeenByObservers(const PreparedSources &sources,
                                                                const PowerRatios &ratios,
                                                                ChromaticityXY preset)
@@ -165,7 +178,7 @@ std::array<ObserverWhite, 4> SourceCalculator::SeenByObservers(const PreparedSou
         ObserverWhite &view = seen[o];
         view.Observer = kObservers[o];
         view.White = ChromaticityOf(MixedWhite(sources.Primaries, ratios, view.Observer, nullptr));
-        view.Daylight = ChromaticityOf(DaylightSeenBy(ObserverOf(view.Observer), preset));
+        view.Daylight = DaylightOf(preset)[o];
         view.DeltaUV = DeltaUV(view.White, view.Daylight);
     }
     return seen;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace pelmora {
@@ -159,9 +160,14 @@ private:
     Tristimulus MixedWhite(const std::array<Primary, 3> &primaries, const PowerRatios &ratios,
                            ObserverId seenBy, double *luminance);
 
+    // The daylight of a preset as each observer sees it, computed once per preset: a
+    // sweep asks for the same few presets on every row.
+    const std::array<ChromaticityXY, 4> &DaylightOf(ChromaticityXY preset);
+
     SourceSettings m_Settings;
     EmitterCache m_Cache;
     CalculatorState m_Table;
+    std::vector<std::pair<ChromaticityXY, std::array<ChromaticityXY, 4>>> m_Daylights;
 };
 
 // A primary in a sweep: what one row's solve needs of it.

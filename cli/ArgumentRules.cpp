@@ -11,13 +11,14 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace pelmora {
 
-QString ArgumentRules::AcceptedWavelengths(const Primary &primary)
+QString ArgumentRules::AcceptedWavelengths(const PrimaryArgument &primary)
 {
     return tr("a whole number from %1 to %2")
         .arg(primary.Accepted.First)
@@ -42,10 +43,15 @@ QString ArgumentRules::Coordinate(double value)
 QList<White> ArgumentRules::Presets()
 {
     QList<White> whites;
+    const auto daylight = [](const char *name) {
+        return name[0] == 'D' && name[1] >= '0' && name[1] <= '9';
+    };
     for (const pelmora::WhitePointPreset &preset : pelmora::WhitePointPresets)
-        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset)});
+        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset),
+                       daylight(preset.Name)});
     for (const pelmora::WhitePointPreset &preset : pelmora::CommandLineWhitePointPresets)
-        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset)});
+        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset),
+                       daylight(preset.Name)});
     return whites;
 }
 
@@ -90,7 +96,7 @@ bool WholeNumber(const QString &text)
 
 // A whole number in the primary's range, or why it is not one.
 ArgumentRules::WavelengthReading ArgumentRules::ReadWavelength(const QString &text,
-                                                               const Primary &primary)
+                                                               const PrimaryArgument &primary)
 {
     const QString trimmed = text.trimmed();
     if (!WholeNumber(trimmed))
@@ -117,7 +123,7 @@ std::optional<double> ArgumentRules::ReadNumber(const QString &text)
     return value;
 }
 
-std::int32_t ArgumentRules::Wavelength(const QString &text, const Primary &primary)
+std::int32_t ArgumentRules::Wavelength(const QString &text, const PrimaryArgument &primary)
 {
     const WavelengthReading reading = ReadWavelength(text, primary);
     if (!reading.Value) {
@@ -129,7 +135,194 @@ std::int32_t ArgumentRules::Wavelength(const QString &text, const Primary &prima
     return *reading.Value;
 }
 
-WavelengthRange ArgumentRules::Range(const QString &text, const Primary &primary)
+QString ArgumentRules::AcceptedSources(const PrimaryArgument &primary)
+{
+    return tr("WAVELENGTH[/FWHM][:SHARE], or several joined by +: each wavelength a number "
+              "from %1 to %2 nm, FWHM from 0 to %3 nm, SHARE above 0")
+        .arg(primary.Accepted.First)
+        .arg(primary.Accepted.Last)
+        .arg(pelmora::kMaxFwhm);
+}
+
+pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgument &primary)
+{
+    const QString argument = QString::fromLatin1(primary.Name);
+    const QString accepted = AcceptedSources(primary);
+    QString trimmed = text.trimmed();
+    // A sign before the first wavelength, as a whole number may have it.
+    if (trimmed.startsWith(u'+'))
+        trimmed.remove(0, 1);
+    static const QRegularExpression range(u"^\\s*[+-]?[0-9]+\\s*-\\s*[+-]?[0-9]+\\s*$"_s);
+    if (range.match(text).hasMatch())
+        Refuse(argument, text, tr("a range, only with --sweep"), accepted);
+    const QStringList parts = trimmed.split(u'+');
+    pelmora::Primary emitters;
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const QString &part = parts[i];
+        // "emitter 2: " where there are several.
+        const QString where =
+            parts.size() > 1 ? tr("emitter %1 '%2': ").arg(i + 1).arg(part.trimmed()) : QString();
+        const qsizetype colon = part.indexOf(u':');
+        const qsizetype slash = part.indexOf(u'/');
+        if (part.count(u':') > 1 || part.count(u'/') > 1 || (colon >= 0 && slash > colon))
+            Refuse(argument, text, where + tr("not WAVELENGTH[/FWHM][:SHARE]"), accepted);
+        const qsizetype wavelengthEnd = slash >= 0 ? slash : colon;
+        const std::optional<double> wavelength = ReadNumber(part.left(wavelengthEnd));
+        if (!wavelength) {
+            Refuse(argument, text,
+                   where + (parts.size() > 1 || slash >= 0 || colon >= 0
+                                ? tr("the wavelength is not a number")
+                                : tr("not a number")),
+                   accepted);
+        }
+        pelmora::Emitter emitter;
+        emitter.Wavelength = *wavelength;
+        if (slash >= 0) {
+            const std::optional<double> fwhm =
+                ReadNumber(part.mid(slash + 1, colon >= 0 ? colon - slash - 1 : -1));
+            if (!fwhm)
+                Refuse(argument, text, where + tr("the width is not a number"), accepted);
+            if (*fwhm < 0.0 || *fwhm > pelmora::kMaxFwhm)
+                Refuse(argument, text, where + tr("width out of range"), accepted);
+            emitter.Fwhm = *fwhm;
+        }
+        if (colon >= 0) {
+            const std::optional<double> share = ReadNumber(part.mid(colon + 1));
+            if (!share)
+                Refuse(argument, text, where + tr("the share is not a number"), accepted);
+            if (!(*share > 0.0))
+                Refuse(argument, text, where + tr("the share is not above 0"), accepted);
+            emitter.Share = *share;
+        }
+        if (!(*wavelength >= primary.Accepted.First && *wavelength <= primary.Accepted.Last))
+            Refuse(argument, text, where + tr("out of range"), accepted);
+        emitters.push_back(emitter);
+    }
+    return emitters;
+}
+
+void ArgumentRules::CheckObserverHolds(const QString &text, const PrimaryArgument &primary,
+                                       const pelmora::Primary &sources,
+                                       const pelmora::Observer &observer)
+{
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (observer.Holds(sources[i].Wavelength))
+            continue;
+        const QString where = sources.size() > 1 ? tr("emitter %1: ").arg(i + 1) : QString();
+        Refuse(QString::fromLatin1(primary.Name), text,
+               where +
+                   tr("outside the %1 observer's functions").arg(QString::fromUtf8(observer.Title)),
+               tr("with --observer %1, each wavelength from %2 to %3 nm")
+                   .arg(QString::fromLatin1(observer.Name))
+                   .arg(std::max(observer.First, primary.Accepted.First))
+                   .arg(std::min(observer.Last, primary.Accepted.Last)));
+    }
+}
+
+std::array<double, 3> ArgumentRules::Drift(const QString &text)
+{
+    const QString accepted = tr("DR,DG,DB: each primary's drift in nm, 0 or more");
+    const QString trimmed = text.trimmed();
+    const QStringList parts = trimmed.split(trimmed.contains(u';') ? u';' : u',');
+    if (parts.size() != 3)
+        Refuse(u"--drift"_s, text, tr("not three drifts"), accepted);
+    std::array<double, 3> drift{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<double> value = ReadNumber(parts[static_cast<qsizetype>(i)]);
+        if (!value)
+            Refuse(u"--drift"_s, text, tr("not a number"), accepted);
+        if (!(*value >= 0.0))
+            Refuse(u"--drift"_s, text, tr("negative"), accepted);
+        drift[i] = *value;
+    }
+    return drift;
+}
+
+void ArgumentRules::CheckDriftHolds(const QString &text, const std::array<double, 3> &drift,
+                                    const std::array<pelmora::Primary, 3> &sources,
+                                    const pelmora::Observer &observer)
+{
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (const pelmora::Emitter &emitter : sources[i]) {
+            for (const double moved :
+                 {emitter.Wavelength - drift[i], emitter.Wavelength + drift[i]}) {
+                if (observer.Holds(moved))
+                    continue;
+                Refuse(u"--drift"_s, text,
+                       tr("moves a %1 emitter to %2 nm, outside the %3 observer's functions")
+                           .arg(std::array{tr("red"), tr("green"), tr("blue")}[i])
+                           .arg(moved)
+                           .arg(QString::fromUtf8(observer.Title)),
+                       tr("drifts that keep every emitter from %1 to %2 nm")
+                           .arg(observer.First)
+                           .arg(observer.Last));
+            }
+        }
+    }
+}
+
+pelmora::LineShape ArgumentRules::Shape(const QString &text)
+{
+    if (const auto shape = pelmora::LineShapeNamed(text.trimmed().toLower().toStdString()))
+        return *shape;
+    Refuse(u"--shape"_s, text, tr("unknown line shape"), tr("gaussian or lorentzian"));
+}
+
+const pelmora::Observer &ArgumentRules::ObserverOption(const QString &text)
+{
+    if (const pelmora::Observer *observer = pelmora::ObserverNamed(text.trimmed().toStdString()))
+        return *observer;
+    Refuse(u"--observer"_s, text, tr("unknown observer"), tr("1931-2, 1964-10, 2015-2 or 2015-10"));
+}
+
+QString ArgumentRules::SourceText(const pelmora::Primary &sources, QChar decimalSeparator)
+{
+    const auto number = [decimalSeparator](double value) {
+        return FormatNumber(value, NumberStyle::Shortest, decimalSeparator);
+    };
+    QStringList parts;
+    for (const pelmora::Emitter &emitter : sources) {
+        QString part = number(emitter.Wavelength);
+        if (emitter.Fwhm != 0.0)
+            part += u'/' + number(emitter.Fwhm);
+        if (emitter.Share != 1.0)
+            part += u':' + number(emitter.Share);
+        parts << part;
+    }
+    return parts.join(u'+');
+}
+
+std::pair<WavelengthRange, double> ArgumentRules::SweptRange(const QString &text,
+                                                             const PrimaryArgument &primary)
+{
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash < 0)
+        return {Range(text, primary), 0.0};
+    const std::optional<double> fwhm = ReadNumber(text.mid(slash + 1));
+    const QString accepted =
+        tr("FIRST-LAST[/FWHM] or one wavelength, each %1, FIRST not above LAST, FWHM from 0 "
+           "to %2 nm")
+            .arg(AcceptedWavelengths(primary))
+            .arg(pelmora::kMaxFwhm);
+    if (!fwhm)
+        Refuse(QString::fromLatin1(primary.Name), text, tr("the width is not a number"), accepted);
+    if (*fwhm < 0.0 || *fwhm > pelmora::kMaxFwhm)
+        Refuse(QString::fromLatin1(primary.Name), text, tr("width out of range"), accepted);
+    return {Range(text.left(slash), primary), *fwhm};
+}
+
+double ArgumentRules::Step(const QString &text)
+{
+    const std::optional<double> step = ReadNumber(text);
+    const QString accepted = tr("a step in nm, above 0");
+    if (!step)
+        Refuse(u"--step"_s, text, tr("not a number"), accepted);
+    if (!(*step > 0.0))
+        Refuse(u"--step"_s, text, tr("not above 0"), accepted);
+    return *step;
+}
+
+WavelengthRange ArgumentRules::Range(const QString &text, const PrimaryArgument &primary)
 {
     const QString argument = QString::fromLatin1(primary.Name);
     const QString accepted = tr("FIRST-LAST or one wavelength, each %1, FIRST not above LAST")

@@ -2,6 +2,8 @@
 
 #include "calc/AcceptedWavelengths.h"
 #include "calc/CalculatorState.h"
+#include "calc/Emitters.h"
+#include "calc/Observers.h"
 #include "cli/OutputFormat.h"
 
 #include <QChar>
@@ -13,16 +15,17 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace pelmora {
 
 // One of the three primaries: its name on the command line and its accepted wavelengths.
-struct Primary
+struct PrimaryArgument
 {
     const char *Name;
     WavelengthRange Accepted;
 };
-inline constexpr std::array<Primary, 3> kPrimaries = {{
+inline constexpr std::array<PrimaryArgument, 3> kPrimaries = {{
     {"RED", kAcceptedWavelengths[0]},
     {"GREEN", kAcceptedWavelengths[1]},
     {"BLUE", kAcceptedWavelengths[2]},
@@ -33,6 +36,9 @@ struct White
 {
     QString Name;
     pelmora::Chromaticity Point;
+    // A CIE daylight preset (D50 to D93), whose spectrum the daylight formula gives; not
+    // DCI, E or a white given as x,y.
+    bool Daylight = false;
 };
 
 // The rules for each argument of the command line. Each returns the accepted value or
@@ -46,9 +52,32 @@ class ArgumentRules
     Q_DECLARE_TR_FUNCTIONS(ArgumentRules)
 
 public:
-    static std::int32_t Wavelength(const QString &text, const Primary &primary);
+    static std::int32_t Wavelength(const QString &text, const PrimaryArgument &primary);
+    // One or more emitters WAVELENGTH[/FWHM][:SHARE] joined by '+', each wavelength in the
+    // primary's accepted range, decimals allowed.
+    static pelmora::Primary Sources(const QString &text, const PrimaryArgument &primary);
+    // Refuses an emitter of text's primary that the observer's functions do not hold.
+    static void CheckObserverHolds(const QString &text, const PrimaryArgument &primary,
+                                   const pelmora::Primary &sources,
+                                   const pelmora::Observer &observer);
+    static pelmora::LineShape Shape(const QString &text);
+    // DR,DG,DB (or DR;DG;DB) in nm, each >= 0, decimals allowed.
+    static std::array<double, 3> Drift(const QString &text);
+    // Refuses a drift that moves an emitter outside the observer's functions.
+    static void CheckDriftHolds(const QString &text, const std::array<double, 3> &drift,
+                                const std::array<pelmora::Primary, 3> &sources,
+                                const pelmora::Observer &observer);
+    static const pelmora::Observer &ObserverOption(const QString &text);
+    // The emitters as the output names them: 638/1.5:2+655/1; a whole line as 635.
+    static QString SourceText(const pelmora::Primary &sources, QChar decimalSeparator);
+    // FIRST-LAST[/FWHM], or one wavelength alone with an optional /FWHM: the range, and
+    // the width of every emitter of it.
+    static std::pair<WavelengthRange, double> SweptRange(const QString &text,
+                                                         const PrimaryArgument &primary);
+    // A sweep's step in nm, above 0, decimals allowed.
+    static double Step(const QString &text);
     // FIRST-LAST, or one wavelength alone.
-    static WavelengthRange Range(const QString &text, const Primary &primary);
+    static WavelengthRange Range(const QString &text, const PrimaryArgument &primary);
     // A preset's name, x,y (or x;y), or with a sweep "all" for every preset in order.
     static QList<White> Whites(const QString &text, bool sweep);
     static OutputFormat Format(const QString &text);
@@ -61,7 +90,8 @@ public:
     // Every named white point: the window's five, then the command line's own.
     static QList<White> Presets();
     // What the arguments accept, as the messages and the help say it.
-    static QString AcceptedWavelengths(const Primary &primary);
+    static QString AcceptedWavelengths(const PrimaryArgument &primary);
+    static QString AcceptedSources(const PrimaryArgument &primary);
     static QString AcceptedWhites(bool sweep);
     // "x,y", or "x;y" where the regional decimal separator is the comma.
     static QString CoordinatePair();
@@ -80,7 +110,7 @@ private:
         QString Problem;
         bool Whole = false;
     };
-    static WavelengthReading ReadWavelength(const QString &text, const Primary &primary);
+    static WavelengthReading ReadWavelength(const QString &text, const PrimaryArgument &primary);
     static std::optional<double> ReadNumber(const QString &text);
     [[noreturn]] static void Refuse(const QString &argument, const QString &text,
                                     const QString &problem, const QString &accepted);

@@ -84,9 +84,22 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         options.Ranges[0].First, options.Ranges[1].First, options.Ranges[2].First};
     const White &white = options.Whites.front();
     Calculation calculation;
-    calculation.SetPrimaries(wavelengths[0], wavelengths[1], wavelengths[2]);
+    calculation.SetSources(options.Sources, options.Settings);
+    const bool machine = options.Format != OutputFormat::Text;
+    // The emitters as the wavelength columns show them; a whole line as its number.
+    std::array<std::string, 3> sources;
+    const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
+    for (std::size_t i = 0; i < 3; ++i) {
+        const pelmora::Primary &primary = options.Sources[i];
+        const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
+                           primary[0].Wavelength == wavelengths[i];
+        if (!whole)
+            sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
+    }
     // Every number of the output, once.
-    const pelmora::GamutCoverage coverage = calculation.Coverage();
+    const bool triangle = !calculation.SourceFailure();
+    const pelmora::GamutCoverage coverage =
+        triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
     const Solution solution = calculation.Solve(white.Point);
     std::optional<PowerBudget> budget;
     if (options.Lumens) {
@@ -98,11 +111,31 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         }
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+    const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
+    std::optional<pelmora::DriftReport> drift;
+    if (options.Drift) {
+        try {
+            drift = calculation.DriftOf(solution, *options.Drift);
+        } catch (const pelmora::SourceError &error) {
+            ReportError(u"--drift: "_s + QString::fromStdString(error.what()));
+            return UsageFailed;
+        }
+    }
     const std::string whiteName = white.Name.toStdString();
     RowValues values;
     values.Wavelengths = wavelengths;
-    values.Chromaticity = &calculation.Chromaticity();
-    values.Coverage = &coverage;
+    for (std::size_t i = 0; i < 3; ++i)
+        values.Sources[i] = sources[i];
+    values.Path =
+        calculation.Path() == pelmora::CalculationPath::WindowTable ? "table" : "functions";
+    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
+    values.Coverage = triangle ? &coverage : nullptr;
+    values.Prepared = calculation.Prepared();
+    values.Settings = &options.Settings;
+    values.Efficacy = figures.Efficacy;
+    values.Seen = figures.Seen ? &*figures.Seen : nullptr;
+    values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+    values.Drift = drift ? &*drift : nullptr;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;
     values.Result = &solution;
@@ -112,13 +145,12 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation);
+                               calculation, sources, options.Drift.has_value());
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
         out.Write(writer.Single(row));
     };
-    const bool machine = options.Format != OutputFormat::Text;
     QString failure;
     if (status.Failed)
         failure = status.Failed->Text(true);
@@ -163,8 +195,89 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     return Finish(out);
 }
 
+int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
+{
+    const bool text = options.Format == OutputFormat::Text;
+    const std::string separator = text ? DecimalSeparatorForText().toStdString() : ".";
+    const QChar decimal = text ? DecimalSeparatorForText().front() : QChar(u'.');
+    // Each primary's wavelengths, First + k Step up to Last, as emitters of its width.
+    std::array<std::vector<pelmora::Primary>, 3> swept;
+    std::array<std::vector<std::string>, 3> names;
+    std::array<std::string, 3> widest;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const WavelengthRange &range = options.Ranges[i];
+        for (std::int64_t k = 0;; ++k) {
+            const double wavelength = range.First + static_cast<double>(k) * options.Step;
+            if (wavelength > range.Last)
+                break;
+            const pelmora::Primary primary = {{wavelength, options.SweptWidths[i], 1.0}};
+            swept[i].push_back(primary);
+            names[i].push_back(ArgumentRules::SourceText(primary, decimal).toStdString());
+            if (names[i].back().size() > widest[i].size())
+                widest[i] = names[i].back();
+        }
+    }
+    // One calculation for the run: its emitter cache computes each emitter once.
+    Calculation calculation;
+    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
+                           options.Lumens, calculation, widest);
+    out.Write(writer.Header());
+    std::string rows;
+    bool first = true;
+    for (const pelmora::Primary &red : swept[0]) {
+        for (std::size_t g = 0; g < swept[1].size(); ++g) {
+            rows.clear();
+            for (std::size_t b = 0; b < swept[2].size(); ++b) {
+                calculation.SetSources({red, swept[1][g], swept[2][b]}, options.Settings);
+                const bool triangle = !calculation.SourceFailure();
+                const pelmora::GamutCoverage coverage =
+                    triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
+                const std::size_t r = static_cast<std::size_t>(&red - swept[0].data());
+                for (const White &white : options.Whites) {
+                    const Solution solution = calculation.Solve(white.Point);
+                    std::optional<PowerBudget> budget;
+                    if (options.Lumens)
+                        budget = calculation.Budget(*options.Lumens, solution);
+                    const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+                    const Calculation::WhiteFigures figures =
+                        calculation.FiguresOf(solution, white);
+                    const std::string whiteName = white.Name.toStdString();
+                    const std::string error =
+                        status.Failed ? writer.ErrorText(*status.Failed) : std::string();
+                    RowValues values;
+                    values.Wavelengths = {static_cast<std::int32_t>(red[0].Wavelength),
+                                          static_cast<std::int32_t>(swept[1][g][0].Wavelength),
+                                          static_cast<std::int32_t>(swept[2][b][0].Wavelength)};
+                    values.Sources = {names[0][r], names[1][g], names[2][b]};
+                    values.Path = "functions";
+                    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
+                    values.Coverage = triangle ? &coverage : nullptr;
+                    values.WhitePoint = &white;
+                    values.WhiteName = whiteName;
+                    values.Result = &solution;
+                    values.Budget = budget ? &*budget : nullptr;
+                    values.Status = status.Word;
+                    values.Error = error;
+                    values.Efficacy = figures.Efficacy;
+                    values.Seen = figures.Seen ? &*figures.Seen : nullptr;
+                    values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+                    writer.AppendRow(rows, values, first);
+                    first = false;
+                }
+            }
+            out.Write(rows);
+            if (out.Failed())
+                return Finish(out);
+        }
+    }
+    out.Write(writer.Footer());
+    return Finish(out);
+}
+
 int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
 {
+    if (!options.TableSweep())
+        return FunctionsSweep(options, out);
     const std::string separator =
         options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;

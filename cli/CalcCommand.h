@@ -26,6 +26,8 @@ public:
 private:
     static int Calculate(const CalcOptions &options, OutputStream &out, PlotLoader *plot);
     static int Sweep(const CalcOptions &options, OutputStream &out);
+    // A sweep through the colour-matching functions: widths, a step, another observer.
+    static int FunctionsSweep(const CalcOptions &options, OutputStream &out);
     static int Finish(OutputStream &out);
     static QString DecimalSeparatorForText();
 };

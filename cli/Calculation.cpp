@@ -84,6 +84,9 @@ QString Failure::Text(bool translated) const
                                 "too small (the white lies on the triangle's edge)"))
                     .arg(primary);
         break;
+    case Cause::Sources:
+        cause = text(QT_TR_NOOP("its emitters under the chosen observer"));
+        break;
     case Cause::Powers:
         cause = text(QT_TR_NOOP("the optical powers for %1 lm")).arg(Significant(Lumens));
         break;
@@ -113,6 +116,92 @@ void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_
 {
     m_State.SetWavelengths(red, green, blue);
     m_State.BuildPrimaryMatrix();
+    m_Prepared.reset();
+    m_Path = pelmora::CalculationPath::WindowTable;
+    m_TableSources.Path = m_Path;
+    m_TableSources.PrimaryMatrix = m_State.PrimaryMatrix;
+    const std::array<std::int32_t, 3> wavelengths = {red, green, blue};
+    for (std::size_t i = 0; i < 3; ++i) {
+        pelmora::Primary &primary = m_TableSources.Primaries[i];
+        primary.resize(1);
+        primary[0] = {static_cast<double>(wavelengths[i]), 0.0, 1.0};
+        m_TableSources.TableWavelengths[i] = wavelengths[i];
+        m_TableSources.YPerWatt[i] = m_State.SpectralTables.YBar(wavelengths[i]);
+        m_TableSources.LuminousEfficiency[i] = m_TableSources.YPerWatt[i];
+    }
+}
+
+std::optional<pelmora::DriftReport> Calculation::DriftOf(const Solution &solution,
+                                                         const std::array<double, 3> &drift)
+{
+    if (!solution.Solved() || solution.Outside())
+        return std::nullopt;
+    if (!m_Sources)
+        m_Sources.emplace();
+    try {
+        return m_Sources->Drift(Sources(), solution.Ratios, drift);
+    } catch (const pelmora::SourceError &) {
+        throw;
+    } catch (const pelmora::Exception &) {
+        // A white of no luminance at some corner: no report.
+        return std::nullopt;
+    }
+}
+
+Calculation::WhiteFigures Calculation::FiguresOf(const Solution &solution, const White &white)
+{
+    WhiteFigures figures;
+    if (!solution.Solved())
+        return figures;
+    if (!m_Sources)
+        m_Sources.emplace();
+    const pelmora::PreparedSources &sources = Sources();
+    const pelmora::ChromaticityXY point = {white.Point.X, white.Point.Y};
+    try {
+        figures.Efficacy = m_Sources->LuminousEfficacy(sources, solution.Ratios);
+    } catch (const pelmora::Exception &) {
+        // A sum of ratios of zero: no efficacy to show.
+    }
+    // Balanced powers are positive: a white outside has none to be seen by.
+    try {
+        if (!solution.Outside())
+            figures.Seen = m_Sources->SeenByObservers(sources, solution.Ratios, point);
+    } catch (const pelmora::Exception &) {
+        // A white of no light for some observer: nothing it sees.
+    }
+    try {
+        figures.Nearest = m_Sources->NearestReachableWhite(sources, point);
+    } catch (const pelmora::Exception &) {
+        // Two primaries of one chromaticity: no shares that mix the point.
+    }
+    return figures;
+}
+
+void Calculation::SetSources(const std::array<pelmora::Primary, 3> &primaries,
+                             const pelmora::SourceSettings &settings)
+{
+    m_Path = pelmora::PathFor(primaries, settings);
+    m_Prepared.reset();
+    m_SourceFailure.reset();
+    if (!m_Sources || m_Sources->Settings().Observer != settings.Observer ||
+        m_Sources->Settings().Shape != settings.Shape ||
+        m_Sources->Settings().ForceSpectral != settings.ForceSpectral)
+        m_Sources.emplace(settings);
+    try {
+        m_Prepared = m_Sources->Prepare(primaries);
+    } catch (const pelmora::ENoLuminance &error) {
+        Failure failure;
+        failure.Core = error.what();
+        failure.At = Failure::Cause::Sources;
+        m_SourceFailure = std::move(failure);
+    }
+    if (m_Path == pelmora::CalculationPath::WindowTable) {
+        std::optional<pelmora::PreparedSources> prepared = std::move(m_Prepared);
+        SetPrimaries(static_cast<std::int32_t>(primaries[0][0].Wavelength),
+                     static_cast<std::int32_t>(primaries[1][0].Wavelength),
+                     static_cast<std::int32_t>(primaries[2][0].Wavelength));
+        m_Prepared = std::move(prepared);
+    }
 }
 
 std::array<std::int32_t, 3> Calculation::Wavelengths() const
@@ -127,12 +216,20 @@ pelmora::Chromaticity Calculation::ChromaticityOf(std::int32_t wavelength) const
 
 pelmora::Triangle Calculation::Primaries() const
 {
+    if (FromFunctions() && m_Prepared) {
+        pelmora::Triangle triangle{};
+        for (std::size_t i = 0; i < 3; ++i)
+            triangle[i] = m_Prepared->Responses[i].Chromaticity;
+        return triangle;
+    }
     return m_Gamut.PrimariesOf(m_State.RedWavelength, m_State.GreenWavelength,
                                m_State.BlueWavelength);
 }
 
 pelmora::GamutCoverage Calculation::Coverage() const
 {
+    if (FromFunctions())
+        return m_Gamut.Coverage(Primaries());
     return m_Gamut.CoverageOfWavelengths(m_State.RedWavelength, m_State.GreenWavelength,
                                          m_State.BlueWavelength);
 }
@@ -141,8 +238,28 @@ Solution Calculation::Solve(const pelmora::Chromaticity &white)
 {
     // The solve turns the matrix into its inverse: it works on a copy, so that the
     // chromaticity stays for the next white point.
-    pelmora::Matrix3 matrix = m_State.PrimaryMatrix;
     Solution solution;
+    if (m_SourceFailure) {
+        solution.Failed = m_SourceFailure;
+        return solution;
+    }
+    if (FromFunctions()) {
+        try {
+            solution.Ratios = m_Sources->Solve(*m_Prepared, white);
+        } catch (const pelmora::ENoLuminance &error) {
+            Failure failure;
+            failure.Core = error.what();
+            failure.At = Failure::Cause::Sources;
+            solution.Failed = std::move(failure);
+        } catch (const pelmora::Exception &error) {
+            Failure failure;
+            failure.Core = error.what();
+            failure.At = Failure::Cause::Invert;
+            solution.Failed = std::move(failure);
+        }
+        return solution;
+    }
+    pelmora::Matrix3 matrix = m_State.PrimaryMatrix;
     pelmora::PowerRatioStep step;
     try {
         m_State.ComputePowerRatios(matrix, white, solution.Ratios, 3, &step);
@@ -166,9 +283,12 @@ PowerBudget Calculation::Budget(double lumens, const Solution &solution) const
     budget.Lumens = lumens;
     if (!solution.Solved() || solution.Outside())
         return budget;
-    const std::array<double, 3> ybar = {m_State.SpectralTables.YBar(m_State.RedWavelength),
-                                        m_State.SpectralTables.YBar(m_State.GreenWavelength),
-                                        m_State.SpectralTables.YBar(m_State.BlueWavelength)};
+    const std::array<double, 3> ybar =
+        FromFunctions()
+            ? m_Prepared->LuminousEfficiency
+            : std::array<double, 3>{m_State.SpectralTables.YBar(m_State.RedWavelength),
+                                    m_State.SpectralTables.YBar(m_State.GreenWavelength),
+                                    m_State.SpectralTables.YBar(m_State.BlueWavelength)};
     try {
         budget.Powers = pelmora::OpticalPowerBudget(lumens, solution.Ratios, ybar);
     } catch (const pelmora::Exception &error) {

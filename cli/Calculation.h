@@ -2,6 +2,7 @@
 
 #include "calc/CalculatorState.h"
 #include "calc/Gamut.h"
+#include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
 
 #include <QCoreApplication>
@@ -29,6 +30,7 @@ public:
         Efficiency, // Primary's luminance over its luminous efficiency
         Scale,      // the powers over the smallest one's magnitude, Primary's
         Powers,     // the watts for Lumens
+        Sources,    // the emitters under the observer (the core names the primary)
     };
 
     // The core's message without a full stop, as "Floating point division by zero".
@@ -79,7 +81,23 @@ RowStatus StatusOf(const Solution &solution, const PowerBudget *budget);
 struct RowValues
 {
     std::array<std::int32_t, 3> Wavelengths{};
-    // Rows x, y, z; columns red, green, blue.
+    // Each primary's emitters as text; empty where the wavelength names it (a sweep).
+    std::array<std::string_view, 3> Sources{};
+    // "table" or "functions": where the numbers come from.
+    std::string_view Path;
+    // The sources and the settings of one calculation; null in a sweep.
+    const pelmora::PreparedSources *Prepared = nullptr;
+    const pelmora::SourceSettings *Settings = nullptr;
+    // The white's luminous efficacy of radiation, lm/W; none where not solved or outside.
+    std::optional<double> Efficacy;
+    // The white each observer sees (kObservers order); null where not solved. Its
+    // distances from daylight are shown for a daylight preset only.
+    const std::array<pelmora::ObserverWhite, 4> *Seen = nullptr;
+    // The nearest reachable white of a white outside; null for one inside.
+    const pelmora::NearestWhite *Nearest = nullptr;
+    // With --drift, how the white moves; null where not solved or outside.
+    const pelmora::DriftReport *Drift = nullptr;
+    // Rows x, y, z; columns red, green, blue; null without chromaticities (an error).
     const pelmora::Matrix3 *Chromaticity = nullptr;
     const pelmora::GamutCoverage *Coverage = nullptr;
     const White *WhitePoint = nullptr;
@@ -105,10 +123,28 @@ public:
     explicit Calculation(std::shared_ptr<const pelmora::LocusAccelerator> accelerator = nullptr);
 
     void SetPrimaries(std::int32_t red, std::int32_t green, std::int32_t blue);
+    // Emitters of any kind under an observer: the window's table for whole-nanometre lines
+    // under the CIE 1931 2° observer (as SetPrimaries), the colour-matching functions
+    // otherwise. A primary without chromaticity is a failure that every Solve reports.
+    void SetSources(const std::array<pelmora::Primary, 3> &primaries,
+                    const pelmora::SourceSettings &settings);
+    // The sources that SetSources prepared; null before it, or where it failed.
+    const pelmora::PreparedSources *Prepared() const { return m_Prepared ? &*m_Prepared : nullptr; }
+    // What the core's figures work on: the prepared sources, else the table's lines.
+    const pelmora::PreparedSources &Sources() const
+    {
+        return m_Prepared ? *m_Prepared : m_TableSources;
+    }
+    pelmora::CalculationPath Path() const { return m_Path; }
+    // What SetSources failed on, if anything.
+    const std::optional<Failure> &SourceFailure() const { return m_SourceFailure; }
     std::array<std::int32_t, 3> Wavelengths() const;
 
     // Rows x, y, z; columns red, green, blue.
-    const pelmora::Matrix3 &Chromaticity() const { return m_State.PrimaryMatrix; }
+    const pelmora::Matrix3 &Chromaticity() const
+    {
+        return FromFunctions() && m_Prepared ? m_Prepared->PrimaryMatrix : m_State.PrimaryMatrix;
+    }
     // One wavelength's x, y, z, whatever the primaries.
     pelmora::Chromaticity ChromaticityOf(std::int32_t wavelength) const;
     pelmora::Triangle Primaries() const;
@@ -120,9 +156,35 @@ public:
 
     const pelmora::GamutCalculator &Gamut() const { return m_Gamut; }
 
+    // The core's figures of a solved white (SourceCalculator), of the prepared sources or of
+    // the window's table: the luminous efficacy of radiation (none outside), the white each
+    // observer sees, and the nearest reachable white of one outside.
+    struct WhiteFigures
+    {
+        std::optional<double> Efficacy;
+        std::optional<std::array<pelmora::ObserverWhite, 4>> Seen;
+        std::optional<pelmora::NearestWhite> Nearest;
+    };
+    WhiteFigures FiguresOf(const Solution &solution, const White &white);
+    // The core's drift report (SourceCalculator::Drift) of a white solved inside the
+    // triangle; none otherwise. Raises SourceError for a drift it refuses.
+    std::optional<pelmora::DriftReport> DriftOf(const Solution &solution,
+                                                const std::array<double, 3> &drift);
+
 private:
+    bool FromFunctions() const
+    {
+        return m_Path == pelmora::CalculationPath::ColourMatchingFunctions;
+    }
+
     pelmora::CalculatorState m_State;
     pelmora::GamutCalculator m_Gamut;
+    pelmora::CalculationPath m_Path = pelmora::CalculationPath::WindowTable;
+    std::optional<pelmora::SourceCalculator> m_Sources;
+    std::optional<pelmora::PreparedSources> m_Prepared;
+    std::optional<Failure> m_SourceFailure;
+    // The window's table's primaries as the core's figures take them, for SetPrimaries.
+    pelmora::PreparedSources m_TableSources;
 };
 
 } // namespace pelmora

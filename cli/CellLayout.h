@@ -24,6 +24,9 @@ enum class NumberStyle {
     NeverZero,
     // Six significant digits (1.63889, 1000, 1e+12): watts and lumens.
     Significant,
+    // Six significant digits, trailing zeros kept (0.313000, 5.66968e-05, 273.818): the
+    // core's figures of a white.
+    SixDigits,
     // The shortest digits that read back as the same double: a value as given.
     Shortest,
 };

@@ -46,6 +46,22 @@ CommandLine::CommandLine()
       m_Sweep(u"sweep"_s, tr("Every combination of the ranges RED1-RED2 GREEN1-GREEN2 "
                              "BLUE1-BLUE2 (and of the white points with --white all), one "
                              "row each.")),
+      m_Shape(u"shape"_s,
+              tr("The line shape of every emitter with a width: gaussian (the default) or "
+                 "lorentzian."),
+              tr("SHAPE"), u"gaussian"_s),
+      m_Observer(u"observer"_s,
+                 tr("The standard observer whose colour-matching functions see the primaries: "
+                    "1931-2 (the default), 1964-10, 2015-2 or 2015-10."),
+                 tr("OBSERVER"), u"1931-2"_s),
+      m_Spectral(u"spectral"_s, tr("The colour-matching functions for whole-nanometre lines "
+                                   "too, instead of the window's table.")),
+      m_Drift(u"drift"_s,
+              tr("Also how the white moves when each primary drifts by +D and -D nm, alone "
+                 "and at the eight corners of the box."),
+              tr("DR,DG,DB")),
+      m_Step(u"step"_s, tr("With --sweep, the step between wavelengths in nm (1, the default)."),
+             tr("NM"), u"1"_s),
       m_Plot(u"plot"_s,
              tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
                 "into FILE, SVG or PNG by its suffix."),
@@ -55,10 +71,12 @@ CommandLine::CommandLine()
                  .arg(ArgumentRules::kSmallestPlot)
                  .arg(ArgumentRules::kLargestPlot),
              tr("WxH"), u"1200x1000"_s),
-      m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Plot, &m_Size}),
-      m_PrimaryDescriptions({tr("Red wavelength in whole nm, %1 to %2."),
-                             tr("Green wavelength in whole nm, %1 to %2."),
-                             tr("Blue wavelength in whole nm, %1 to %2.")})
+      m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
+                 &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size}),
+      m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
+                                "wavelength from %1 to %2 nm; whole nm with --sweep."),
+                             tr("Green emitters, each wavelength from %1 to %2 nm."),
+                             tr("Blue emitters, each wavelength from %1 to %2 nm.")})
 {
     for (const QCommandLineOption *option : m_Options)
         m_Parser.addOption(*option);
@@ -178,10 +196,53 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     for (std::size_t i = 0; i < 3; ++i) {
         const QString &text = positional[static_cast<qsizetype>(i)];
         if (sweep) {
-            options.Ranges[i] = ArgumentRules::Range(text, kPrimaries[i]);
+            const auto [range, fwhm] = ArgumentRules::SweptRange(text, kPrimaries[i]);
+            options.Ranges[i] = range;
+            options.SweptWidths[i] = fwhm;
         } else {
-            const std::int32_t wavelength = ArgumentRules::Wavelength(text, kPrimaries[i]);
-            options.Ranges[i] = {wavelength, wavelength};
+            options.Sources[i] = ArgumentRules::Sources(text, kPrimaries[i]);
+            const double first = options.Sources[i].front().Wavelength;
+            options.Ranges[i] = {static_cast<std::int32_t>(first),
+                                 static_cast<std::int32_t>(first)};
+        }
+    }
+
+    if (sweep) {
+        for (const QCommandLineOption *option : {&m_Drift}) {
+            if (m_Parser.isSet(*option)) {
+                throw UsageError(tr("--%1: not with --sweep; accepted: one calculation")
+                                     .arg(option->names().front()));
+            }
+        }
+    }
+    if (m_Parser.isSet(m_Step)) {
+        if (!sweep)
+            throw UsageError(tr("--step: only with --sweep; accepted: --sweep ... --step NM"));
+        options.Step = ArgumentRules::Step(m_Parser.value(m_Step));
+    }
+    options.Settings.Shape = ArgumentRules::Shape(m_Parser.value(m_Shape));
+    const pelmora::Observer &observer = ArgumentRules::ObserverOption(m_Parser.value(m_Observer));
+    options.Settings.Observer = observer.Id;
+    options.Settings.ForceSpectral = m_Parser.isSet(m_Spectral);
+    if (sweep) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (const std::int32_t end : {options.Ranges[i].First, options.Ranges[i].Last}) {
+                const pelmora::Primary line = {
+                    {static_cast<double>(end), options.SweptWidths[i], 1.0}};
+                ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)],
+                                                  kPrimaries[i], line, observer);
+            }
+        }
+    }
+    if (!sweep) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)], kPrimaries[i],
+                                              options.Sources[i], observer);
+        }
+        if (m_Parser.isSet(m_Drift)) {
+            const QString text = m_Parser.value(m_Drift);
+            options.Drift = ArgumentRules::Drift(text);
+            ArgumentRules::CheckDriftHolds(text, *options.Drift, options.Sources, observer);
         }
     }
 
@@ -196,6 +257,13 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     if (m_Parser.isSet(m_Plot)) {
         if (sweep)
             throw UsageError(tr("--plot: not with --sweep; accepted: one calculation"));
+        // The diagram draws whole-nanometre lines of the CIE 1931 2° observer.
+        if (pelmora::PathFor(options.Sources, options.Settings) !=
+            pelmora::CalculationPath::WindowTable) {
+            throw UsageError(tr("--plot: only for the window's numbers; accepted: one "
+                                "whole-nanometre line a primary, --observer 1931-2, no "
+                                "--spectral"));
+        }
         options.PlotPath = m_Parser.value(m_Plot);
         if (!options.PlotPath.endsWith(u".svg"_s, Qt::CaseInsensitive) &&
             !options.PlotPath.endsWith(u".png"_s, Qt::CaseInsensitive)) {

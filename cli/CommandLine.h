@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
 #include "cli/OutputFormat.h"
 
@@ -22,6 +23,22 @@ struct CalcOptions
     Mode Action = Mode::Calculate;
     // For one calculation each range is one wavelength.
     std::array<WavelengthRange, 3> Ranges{};
+    // For one calculation: each primary's emitters, and the arguments that named them.
+    std::array<pelmora::Primary, 3> Sources{};
+    pelmora::SourceSettings Settings;
+    // --drift: each primary moved by +D and -D, nm.
+    std::optional<std::array<double, 3>> Drift;
+    // A sweep: each range's width, and the step between its wavelengths.
+    std::array<double, 3> SweptWidths{};
+    double Step = 1.0;
+
+    // A sweep of whole-nanometre lines under the window's table.
+    bool TableSweep() const
+    {
+        return Step == 1.0 && SweptWidths == std::array<double, 3>{} &&
+               Settings.Observer == pelmora::ObserverId::Cie1931TwoDegree &&
+               !Settings.ForceSpectral;
+    }
     QList<White> Whites;
     std::optional<double> Lumens;
     // --lumens as given, for a message about it.
@@ -65,6 +82,11 @@ private:
     QCommandLineOption m_Lumens;
     QCommandLineOption m_Format;
     QCommandLineOption m_Sweep;
+    QCommandLineOption m_Shape;
+    QCommandLineOption m_Observer;
+    QCommandLineOption m_Spectral;
+    QCommandLineOption m_Drift;
+    QCommandLineOption m_Step;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
     QList<const QCommandLineOption *> m_Options;

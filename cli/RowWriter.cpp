@@ -1,6 +1,7 @@
 #include "cli/RowWriter.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace pelmora {
 
@@ -22,6 +23,8 @@ constexpr std::size_t kNeverZeroWidest = 11;
 // Six significant digits of any double: "-1.23457e-308".
 constexpr std::size_t kSignificantWidest = 13;
 constexpr std::size_t kStatusWidest = 7;
+// "table" or "functions".
+constexpr std::size_t kPathWidest = 9;
 
 // "BT.709" as a column name: "bt709".
 std::string ColumnKey(std::string_view referenceName)
@@ -39,6 +42,17 @@ Cell Percent(double fraction)
     return Cell::Of(100.0 * fraction, NumberStyle::NeverZero);
 }
 
+// A coverage's percentage, or nothing without a triangle.
+Cell CoveragePercent(const RowValues &v, double GamutCoverage::*part)
+{
+    return v.Coverage ? Percent(v.Coverage->*part) : Cell();
+}
+Cell ReferencePercent(const RowValues &v, bool uv, std::size_t k, double CoverageOf::*part)
+{
+    return v.Coverage ? Percent((uv ? v.Coverage->ReferenceUV : v.Coverage->ReferenceXY)[k].*part)
+                      : Cell();
+}
+
 // A power budget's number, or nothing where there are no powers.
 Cell Power(const RowValues &v, double value)
 {
@@ -52,16 +66,110 @@ bool SameFailure(const Failure &a, const Failure &b)
            a.Wavelength == b.Wavelength && a.Lumens == b.Lumens;
 }
 
+// The figures of a drift report, six significant digits; nothing without a report.
+Cell DriftFigure(const RowValues &v, double value)
+{
+    return v.Drift ? Cell::Of(value, NumberStyle::SixDigits) : Cell();
+}
+
+// "mmp": the corner's move of red, green and blue, m for -D and p for +D.
+std::string CornerKey(std::size_t corner)
+{
+    return {corner & 4 ? 'p' : 'm', corner & 2 ? 'p' : 'm', corner & 1 ? 'p' : 'm'};
+}
+
+void AppendDriftColumns(std::vector<Column> &columns)
+{
+    using Scope = Column::Scope;
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("drift_") + kPrimaryKeys[i] + "_nm", "nm", Scope::Row, i,
+                           kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Drift ? Cell::Of(v.Drift->Drift[k], NumberStyle::Shortest)
+                                              : Cell();
+                           }});
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t s = 0; s < 2; ++s) {
+            const std::string key =
+                std::string("drift_") + kPrimaryKeys[i] + (s == 0 ? "_plus" : "_minus");
+            columns.push_back({key + "_duv", "", Scope::Row, i * 2 + s, kSignificantWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return DriftFigure(
+                                       v, v.Drift ? v.Drift->Single[k / 2][k % 2].DeltaUV : 0.0);
+                               }});
+            columns.push_back({key + "_lum_pct", "%", Scope::Row, i * 2 + s, kSignificantWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return DriftFigure(
+                                       v, v.Drift ? v.Drift->Single[k / 2][k % 2].LuminanceChange
+                                                  : 0.0);
+                               }});
+        }
+    }
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        const std::string key = "corner_" + CornerKey(corner);
+        columns.push_back({key + "_duv", "", Scope::Row, corner, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return DriftFigure(v, v.Drift ? v.Drift->Corners[k].DeltaUV : 0.0);
+                           }});
+        columns.push_back({key + "_lum_pct", "%", Scope::Row, corner, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return DriftFigure(v, v.Drift ? v.Drift->Corners[k].LuminanceChange
+                                                             : 0.0);
+                           }});
+    }
+    columns.push_back(
+        {"drift_worst_corner", "", Scope::Row, 0, 3, [](const RowValues &v, std::size_t) {
+             static const std::array<std::string, 8> keys = {
+                 CornerKey(0), CornerKey(1), CornerKey(2), CornerKey(3),
+                 CornerKey(4), CornerKey(5), CornerKey(6), CornerKey(7)};
+             return v.Drift ? Cell::Words(keys[static_cast<std::size_t>(v.Drift->WorstCorner)])
+                            : Cell();
+         }});
+    columns.push_back(
+        {"drift_worst_duv", "", Scope::Row, 0, kSignificantWidest,
+         [](const RowValues &v, std::size_t) {
+             return DriftFigure(
+                 v, v.Drift
+                        ? v.Drift->Corners[static_cast<std::size_t>(v.Drift->WorstCorner)].DeltaUV
+                        : 0.0);
+         }});
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back(
+            {std::string("drift_") + kPrimaryKeys[i] + "_duv_per_nm", "1/nm", Scope::Row, i,
+             kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                 return v.Drift && v.Drift->DeltaUVPerNm[k]
+                            ? Cell::Of(*v.Drift->DeltaUVPerNm[k], NumberStyle::SixDigits)
+                            : Cell();
+             }});
+    }
+    columns.push_back(
+        {"drift_most_sensitive", "", Scope::Row, 0, 5, [](const RowValues &v, std::size_t) {
+             return v.Drift && v.Drift->MostSensitive
+                        ? Cell::Words(pelmora::PrimaryName(*v.Drift->MostSensitive))
+                        : Cell();
+         }});
+}
+
 } // namespace
 
-std::vector<Column> RowColumns(bool withPowers)
+std::vector<Column> RowColumns(bool withPowers, bool withDrift)
 {
     using Scope = Column::Scope;
     std::vector<Column> columns;
     for (std::size_t i = 0; i < 3; ++i) {
-        columns.push_back(
-            {std::array{"red", "green", "blue"}[i], "nm", Scope::Triple, i, kWavelengthWidest,
-             [](const RowValues &v, std::size_t k) { return Cell::Whole(v.Wavelengths[k]); }});
+        columns.push_back({std::array{"red", "green", "blue"}[i], "nm", Scope::Triple, i,
+                           kWavelengthWidest, [](const RowValues &v, std::size_t k) {
+                               if (v.Sources[k].empty())
+                                   return Cell::Whole(v.Wavelengths[k]);
+                               // One line at a decimal wavelength is a number; emitters are a text.
+                               const std::string_view text = v.Sources[k];
+                               double line = 0.0;
+                               const auto [end, error] =
+                                   std::from_chars(text.data(), text.data() + text.size(), line);
+                               return error == std::errc() && end == text.data() + text.size()
+                                          ? Cell::Of(line, NumberStyle::Shortest)
+                                          : Cell::Words(text);
+                           }});
     }
     // The widest name is the writer's to know.
     columns.push_back({"white", "", Scope::White, 0, 0, [](const RowValues &v, std::size_t) {
@@ -75,12 +183,16 @@ std::vector<Column> RowColumns(bool withPowers)
         {"white_y", "", Scope::White, 1, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
              return Cell::Of(v.WhitePoint->Point.Y, NumberStyle::NeverZero);
          }});
+    columns.push_back({"path", "", Scope::Triple, 0, kPathWidest,
+                       [](const RowValues &v, std::size_t) { return Cell::Words(v.Path); }});
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t primary = 0; primary < 3; ++primary) {
             columns.push_back({std::string(kCoordinateKeys[row]) + '_' + kPrimaryKeys[primary], "",
                                Scope::Wavelength, row * 3 + primary, kChromaticityWidest,
                                [](const RowValues &v, std::size_t k) {
-                                   return Cell::Of((*v.Chromaticity)[k], NumberStyle::Window);
+                                   return v.Chromaticity
+                                              ? Cell::Of((*v.Chromaticity)[k], NumberStyle::Window)
+                                              : Cell();
                                }});
         }
     }
@@ -94,37 +206,89 @@ std::vector<Column> RowColumns(bool withPowers)
     }
     columns.push_back(
         {"area_xy", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
-             return Cell::Of(v.Coverage->AreaXY, NumberStyle::NeverZero);
+             return v.Coverage ? Cell::Of(v.Coverage->AreaXY, NumberStyle::NeverZero) : Cell();
          }});
     columns.push_back(
         {"area_uv", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
-             return Cell::Of(v.Coverage->AreaUV, NumberStyle::NeverZero);
+             return v.Coverage ? Cell::Of(v.Coverage->AreaUV, NumberStyle::NeverZero) : Cell();
          }});
     for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
         const std::string key = ColumnKey(pelmora::ReferenceGamuts[k].Name);
         columns.push_back({key + "_xy_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceXY[i].Share);
+                               return ReferencePercent(v, false, i, &CoverageOf::Share);
                            }});
         columns.push_back({key + "_xy_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceXY[i].AreaRatio);
+                               return ReferencePercent(v, false, i, &CoverageOf::AreaRatio);
                            }});
         columns.push_back({key + "_uv_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceUV[i].Share);
+                               return ReferencePercent(v, true, i, &CoverageOf::Share);
                            }});
         columns.push_back({key + "_uv_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
                            [](const RowValues &v, std::size_t i) {
-                               return Percent(v.Coverage->ReferenceUV[i].AreaRatio);
+                               return ReferencePercent(v, true, i, &CoverageOf::AreaRatio);
+                           }});
+    }
+    columns.push_back({"locus_xy_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return CoveragePercent(v, &GamutCoverage::LocusShareXY);
+                       }});
+    columns.push_back({"locus_uv_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return CoveragePercent(v, &GamutCoverage::LocusShareUV);
+                       }});
+    // The core's figures of the white, six significant digits.
+    columns.push_back({"efficacy_lm_w", "lm/W", Scope::Row, 0, kSignificantWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return v.Efficacy ? Cell::Of(*v.Efficacy, NumberStyle::SixDigits)
+                                             : Cell();
+                       }});
+    for (std::size_t o = 0; o < pelmora::kObservers.size(); ++o) {
+        std::string key = pelmora::ObserverOf(pelmora::kObservers[o]).Name;
+        std::replace(key.begin(), key.end(), '-', '_');
+        columns.push_back({"seen_" + key + "_x", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen
+                                          ? Cell::Of((*v.Seen)[k].White.X, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+        columns.push_back({"seen_" + key + "_y", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen
+                                          ? Cell::Of((*v.Seen)[k].White.Y, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+        columns.push_back({"seen_" + key + "_duv", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen && v.WhitePoint->Daylight
+                                          ? Cell::Of((*v.Seen)[k].DeltaUV, NumberStyle::SixDigits)
+                                          : Cell();
                            }});
     }
     columns.push_back(
-        {"locus_xy_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
-         [](const RowValues &v, std::size_t) { return Percent(v.Coverage->LocusShareXY); }});
+        {"nearest_x", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->XY.X, NumberStyle::SixDigits) : Cell();
+         }});
     columns.push_back(
-        {"locus_uv_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
-         [](const RowValues &v, std::size_t) { return Percent(v.Coverage->LocusShareUV); }});
+        {"nearest_y", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->XY.Y, NumberStyle::SixDigits) : Cell();
+         }});
+    columns.push_back(
+        {"nearest_duv", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->DeltaUV, NumberStyle::SixDigits) : Cell();
+         }});
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("nearest_share_") + kPrimaryKeys[i], "", Scope::Row, i,
+                           kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Nearest ? Cell::Of(v.Nearest->PowerShares[k],
+                                                           NumberStyle::SixDigits)
+                                                : Cell();
+                           }});
+    }
+    if (withDrift)
+        AppendDriftColumns(columns);
     if (withPowers) {
         columns.push_back({"lumens", "lm", Scope::Row, 0, kSignificantWidest,
                            [](const RowValues &v, std::size_t) {
@@ -153,10 +317,13 @@ std::vector<Column> RowColumns(bool withPowers)
 
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-                     const Calculation &calculation)
+                     const Calculation &calculation, const std::array<std::string, 3> &sources,
+                     bool withDrift)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
-      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value()))
+      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value(), withDrift))
 {
+    for (std::size_t i = 0; i < 3; ++i)
+        m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::Characters(sources[i]));
     std::size_t widestName = 0;
     for (const White &white : m_Whites) {
         m_WhiteNames.push_back(white.Name.toStdString());
@@ -274,6 +441,7 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
     const pelmora::GamutCoverage coverage = calculation.Coverage();
     RowValues values;
     values.Wavelengths = {red, green, blue};
+    values.Path = "table";
     values.Chromaticity = &calculation.Chromaticity();
     values.Coverage = &coverage;
 
@@ -306,6 +474,10 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
         values.Budget = budget ? &*budget : nullptr;
         values.Status = status.Word;
         values.Error = {};
+        const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, m_Whites[w]);
+        values.Efficacy = figures.Efficacy;
+        values.Seen = figures.Seen ? &*figures.Seen : nullptr;
+        values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
         if (status.Failed) {
             if (!cells.LastFailure || !SameFailure(*cells.LastFailure, *status.Failed)) {
                 cells.LastFailure = *status.Failed;
@@ -333,6 +505,16 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
         }
         m_Layout.EndRow(out);
     }
+}
+
+void RowWriter::AppendRow(std::string &out, const RowValues &values, bool first) const
+{
+    if (m_Layout.Format() == OutputFormat::Json && !first)
+        out.append(",\n");
+    m_Layout.BeginRow(out);
+    for (std::size_t c = 0; c < m_Columns.size(); ++c)
+        Put(out, c, values);
+    m_Layout.EndRow(out);
 }
 
 std::string RowWriter::Single(const RowValues &values) const

@@ -37,8 +37,10 @@ struct Column
 
 // The columns of every row: wavelengths, the white (name, x, y), the nine chromaticities,
 // the ratios, the coverage, with a flux the lumens and each primary's watts and lumens,
-// then the status (ok, outside, error) and the error's text.
-std::vector<Column> RowColumns(bool withPowers);
+// then the status (ok, outside, error) and the error's text; after the white, where the
+// numbers come from (table or functions).
+// With a drift, its report's columns after the nearest reachable white's.
+std::vector<Column> RowColumns(bool withPowers, bool withDrift = false);
 
 // The rows of results, one per combination of primaries and white point, in a format.
 // Cells are formatted once for what they depend on: each wavelength's chromaticity once
@@ -57,10 +59,12 @@ public:
     };
 
     // calculation is used here only to read each wavelength's chromaticity. lumens: the
-    // flux of --lumens, for the watts columns.
+    // flux of --lumens, for the watts columns. sources: one calculation's emitters as its
+    // wavelength columns show them, for their width.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-              const Calculation &calculation);
+              const Calculation &calculation, const std::array<std::string, 3> &sources = {},
+              bool withDrift = false);
 
     // The CSV header line, the text's names and units, or the opening of a sweep's JSON
     // array.
@@ -72,6 +76,10 @@ public:
     // rows of the output (JSON puts a comma between rows).
     void AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
                       std::int32_t green, std::int32_t blue, TripleCells &cells, bool first) const;
+
+    // A sweep's row made whole from values, every cell formatted for it (the functions'
+    // sweep, whose wavelengths are not whole); first as for AppendTriple.
+    void AppendRow(std::string &out, const RowValues &values, bool first) const;
 
     // One calculation's row, every cell made from values; a JSON object stands alone.
     std::string Single(const RowValues &values) const;

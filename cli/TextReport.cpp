@@ -64,22 +64,60 @@ QString PrimaryWord(std::size_t primary)
 
 QString TextReport::NegativePrimaries(const RowValues &values)
 {
+    const auto name = [&values](std::size_t i) {
+        return values.Sources[i].empty()
+                   ? QString::number(values.Wavelengths[i])
+                   : QString::fromUtf8(values.Sources[i].data(),
+                                       static_cast<qsizetype>(values.Sources[i].size()));
+    };
     QList<std::size_t> negative;
     for (std::size_t i = 0; i < 3; ++i) {
         if (values.Result->Ratios[i] < 0)
             negative << i;
     }
     if (negative.size() == 1) {
-        return tr("the %1 primary (%2 nm)")
-            .arg(PrimaryWord(negative[0]))
-            .arg(values.Wavelengths[negative[0]]);
+        return tr("the %1 primary (%2 nm)").arg(PrimaryWord(negative[0])).arg(name(negative[0]));
     }
     // A white has luminance: at most two of the three can be negative.
     return tr("the %1 (%2 nm) and %3 (%4 nm) primaries")
         .arg(PrimaryWord(negative.value(0)))
-        .arg(values.Wavelengths[negative.value(0)])
+        .arg(name(negative.value(0)))
         .arg(PrimaryWord(negative.value(1)))
-        .arg(values.Wavelengths[negative.value(1)]);
+        .arg(name(negative.value(1)));
+}
+
+QString TextReport::PathLines(const pelmora::PreparedSources &sources,
+                              const pelmora::SourceSettings &settings)
+{
+    QString text;
+    if (sources.Path == pelmora::CalculationPath::WindowTable) {
+        text +=
+            tr("Numbers from the window's table (CIE 1931 2°, lines at whole nanometres).") + u'\n';
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (!sources.FewSignificantDigits[i])
+                continue;
+            text += TerminalText::Wrap(
+                        tr("Warning: at %1 nm the table's ybar has fewer than three significant "
+                           "digits, so the %2 primary's numbers are far from the "
+                           "colour-matching functions'; --spectral computes them from those.")
+                            .arg(sources.TableWavelengths[i])
+                            .arg(PrimaryWord(i)),
+                        kLineWidth)
+                        .join(u'\n') +
+                    u'\n';
+        }
+        return text;
+    }
+    const pelmora::Observer &observer = pelmora::ObserverOf(settings.Observer);
+    const QString shape =
+        settings.Shape == pelmora::LineShape::Gaussian ? tr("Gaussian") : tr("Lorentzian");
+    text += TerminalText::Wrap(tr("Numbers from the %1 colour-matching functions, %2 line "
+                                  "shapes.")
+                                   .arg(QString::fromUtf8(observer.Title), shape),
+                               kLineWidth)
+                .join(u'\n') +
+            u'\n';
+    return text;
 }
 
 QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
@@ -97,13 +135,18 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
             cells << window(matrix[static_cast<std::size_t>(row * 3 + column)]);
         return cells;
     };
+    const auto wavelength = [&values](std::size_t i) {
+        return values.Sources[i].empty()
+                   ? QString::number(values.Wavelengths[i])
+                   : QString::fromUtf8(values.Sources[i].data(),
+                                       static_cast<qsizetype>(values.Sources[i].size()));
+    };
     const PowerBudget *budget = values.Budget;
     const pelmora::PowerRatios &ratios = values.Result->Ratios;
 
     QList<QStringList> primaries = {
         {QString(), tr("R"), tr("G"), tr("B")},
-        {tr("Wavelength (nm)"), QString::number(values.Wavelengths[0]),
-         QString::number(values.Wavelengths[1]), QString::number(values.Wavelengths[2])},
+        {tr("Wavelength (nm)"), wavelength(0), wavelength(1), wavelength(2)},
         matrixRow(tr("x"), pelmora::kRowX),
         matrixRow(tr("y"), pelmora::kRowY),
         matrixRow(tr("z"), pelmora::kRowZ),
@@ -137,6 +180,94 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
                     .arg(number(budget->Lumens, NumberStyle::Significant),
                          QString::number(pelmora::kLuminousEfficacy)) +
                 u'\n';
+    }
+
+    if (values.Efficacy) {
+        text += tr("Luminous efficacy of radiation of the white: %1 lm/W.")
+                    .arg(number(*values.Efficacy, NumberStyle::SixDigits)) +
+                u'\n';
+    }
+    if (values.Nearest) {
+        const pelmora::NearestWhite &nearest = *values.Nearest;
+        const QString coordinates = decimalSeparator == u',' ? tr("x %1; y %2") : tr("x %1, y %2");
+        text += TerminalText::Wrap(
+                    tr("Nearest reachable white (%2 from the white in u'v'): %1. Power shares "
+                       "of the total that mix it: R %3; G %4; B %5.")
+                        .arg(coordinates.arg(number(nearest.XY.X, NumberStyle::SixDigits),
+                                             number(nearest.XY.Y, NumberStyle::SixDigits)),
+                             number(nearest.DeltaUV, NumberStyle::SixDigits),
+                             number(nearest.PowerShares[0], NumberStyle::SixDigits),
+                             number(nearest.PowerShares[1], NumberStyle::SixDigits),
+                             number(nearest.PowerShares[2], NumberStyle::SixDigits)),
+                    kLineWidth)
+                    .join(u'\n') +
+                u'\n';
+    }
+    if (values.Prepared && values.Settings)
+        text += PathLines(*values.Prepared, *values.Settings);
+    if (values.Seen) {
+        const bool daylight = white.Daylight;
+        QList<QStringList> seen = {
+            {tr("Seen by"), tr("x"), tr("y"), daylight ? tr("Δu'v' from daylight") : QString()}};
+        for (const pelmora::ObserverWhite &view : *values.Seen) {
+            seen << QStringList{QString::fromUtf8(pelmora::ObserverOf(view.Observer).Title),
+                                number(view.White.X, NumberStyle::SixDigits),
+                                number(view.White.Y, NumberStyle::SixDigits),
+                                daylight ? number(view.DeltaUV, NumberStyle::SixDigits)
+                                         : QString()};
+        }
+        text += u'\n' + Table(seen);
+        text += TerminalText::Wrap(
+                    daylight ? tr("The white each observer sees with the powers balanced "
+                                  "under the chosen one, and its distance from %1's daylight "
+                                  "as that observer sees it.")
+                                   .arg(whiteName)
+                             : tr("The white each observer sees with the powers balanced "
+                                  "under the chosen one; %1 is no daylight, so there is no "
+                                  "distance from daylight.")
+                                   .arg(whiteName),
+                    kLineWidth)
+                    .join(u'\n') +
+                u'\n';
+    }
+
+    if (values.Drift) {
+        const pelmora::DriftReport &drift = *values.Drift;
+        const auto six = [&number](double value) { return number(value, NumberStyle::SixDigits); };
+        const auto nm = [&number](double value) { return number(value, NumberStyle::Shortest); };
+        const auto move = [&](std::size_t primary, double shift) {
+            return tr("%1 %2%3 nm")
+                .arg(PrimaryWord(primary), shift < 0.0 ? u"-"_s : u"+"_s, nm(std::abs(shift)));
+        };
+        QList<QStringList> moves = {{tr("Drift"), tr("Δu'v'"), tr("Luminance change (%)")}};
+        for (std::size_t i = 0; i < 3; ++i) {
+            for (std::size_t k = 0; k < 2; ++k) {
+                const pelmora::DriftPoint &point = drift.Single[i][k];
+                moves << QStringList{move(i, point.Shift[i]), six(point.DeltaUV),
+                                     six(point.LuminanceChange)};
+            }
+        }
+        const auto corner = [&](std::size_t c) {
+            QStringList parts;
+            for (std::size_t i = 0; i < 3; ++i)
+                parts << ((c & (4u >> i)) != 0 ? u"+"_s : u"-"_s);
+            return tr("Corner R%1 G%2 B%3").arg(parts[0], parts[1], parts[2]);
+        };
+        for (std::size_t c = 0; c < 8; ++c) {
+            moves << QStringList{corner(c), six(drift.Corners[c].DeltaUV),
+                                 six(drift.Corners[c].LuminanceChange)};
+        }
+        text += u'\n' + Table(moves);
+        const auto worst = static_cast<std::size_t>(drift.WorstCorner);
+        QString summary = tr("Each primary moved alone by its drift and all three at the eight "
+                             "corners of the box, from the nominal white. Worst: %1, Δu'v' %2.")
+                              .arg(corner(worst), six(drift.Corners[worst].DeltaUV));
+        if (drift.MostSensitive) {
+            const auto most = static_cast<std::size_t>(*drift.MostSensitive);
+            summary += u' ' + tr("The %1 primary moves the white most: Δu'v' %2 per nm.")
+                                  .arg(PrimaryWord(most), six(*drift.DeltaUVPerNm[most]));
+        }
+        text += TerminalText::Wrap(summary, kLineWidth).join(u'\n') + u'\n';
     }
 
     const pelmora::GamutCoverage &coverage = *values.Coverage;

@@ -20,6 +20,11 @@ public:
     // The primaries that would need negative power for a white outside the triangle, as
     // "the green primary (579 nm)" or "the red (581 nm) and green (579 nm) primaries".
     static QString NegativePrimaries(const RowValues &values);
+
+    // Which numbers these are: the window's table (with a warning for each primary whose
+    // ybar has few digits there) or the functions of an observer.
+    static QString PathLines(const pelmora::PreparedSources &sources,
+                             const pelmora::SourceSettings &settings);
 };
 
 } // namespace pelmora

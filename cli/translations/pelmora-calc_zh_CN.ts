@@ -107,6 +107,106 @@
         <source>outside the spectral locus, not a real colour</source>
         <translation>位于光谱轨迹之外，不是真实的颜色</translation>
     </message>
+    <message>
+        <source>WAVELENGTH[/FWHM][:SHARE], or several joined by +: each wavelength a number from %1 to %2 nm, FWHM from 0 to %3 nm, SHARE above 0</source>
+        <translation>WAVELENGTH[/FWHM][:SHARE]，或用 + 连接的多个：每个波长为 %1 到 %2 nm 之间的数，FWHM 为 0 到 %3 nm，SHARE 大于 0</translation>
+    </message>
+    <message>
+        <source>emitter %1 &apos;%2&apos;: </source>
+        <translation>第 %1 个发光器 &apos;%2&apos;：</translation>
+    </message>
+    <message>
+        <source>not WAVELENGTH[/FWHM][:SHARE]</source>
+        <translation>不是 WAVELENGTH[/FWHM][:SHARE] 形式</translation>
+    </message>
+    <message>
+        <source>the wavelength is not a number</source>
+        <translation>波长不是数字</translation>
+    </message>
+    <message>
+        <source>the width is not a number</source>
+        <translation>线宽不是数字</translation>
+    </message>
+    <message>
+        <source>width out of range</source>
+        <translation>线宽超出范围</translation>
+    </message>
+    <message>
+        <source>the share is not a number</source>
+        <translation>份额不是数字</translation>
+    </message>
+    <message>
+        <source>the share is not above 0</source>
+        <translation>份额不大于 0</translation>
+    </message>
+    <message>
+        <source>emitter %1: </source>
+        <translation>第 %1 个发光器：</translation>
+    </message>
+    <message>
+        <source>outside the %1 observer&apos;s functions</source>
+        <translation>超出 %1 观察者的配色函数范围</translation>
+    </message>
+    <message>
+        <source>with --observer %1, each wavelength from %2 to %3 nm</source>
+        <translation>使用 --observer %1 时，每个波长为 %2 到 %3 nm</translation>
+    </message>
+    <message>
+        <source>unknown line shape</source>
+        <translation>未知的线型</translation>
+    </message>
+    <message>
+        <source>gaussian or lorentzian</source>
+        <translation>gaussian 或 lorentzian</translation>
+    </message>
+    <message>
+        <source>unknown observer</source>
+        <translation>未知的观察者</translation>
+    </message>
+    <message>
+        <source>1931-2, 1964-10, 2015-2 or 2015-10</source>
+        <translation>1931-2、1964-10、2015-2 或 2015-10</translation>
+    </message>
+    <message>
+        <source>DR,DG,DB: each primary&apos;s drift in nm, 0 or more</source>
+        <translation>DR,DG,DB：每个基色的漂移量（nm），不小于 0</translation>
+    </message>
+    <message>
+        <source>not three drifts</source>
+        <translation>不是三个漂移量</translation>
+    </message>
+    <message>
+        <source>negative</source>
+        <translation>为负数</translation>
+    </message>
+    <message>
+        <source>moves a %1 emitter to %2 nm, outside the %3 observer&apos;s functions</source>
+        <translation>使一个%1色发光器移到 %2 nm，超出 %3 观察者的配色函数范围</translation>
+    </message>
+    <message>
+        <source>drifts that keep every emitter from %1 to %2 nm</source>
+        <translation>使每个发光器保持在 %1 到 %2 nm 之间的漂移量</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>FIRST-LAST[/FWHM] or one wavelength, each %1, FIRST not above LAST, FWHM from 0 to %2 nm</source>
+        <translation>FIRST-LAST[/FWHM] 或单个波长，均为%1，FIRST 不大于 LAST，FWHM 为 0 到 %2 nm</translation>
+    </message>
+    <message>
+        <source>a step in nm, above 0</source>
+        <translation>以 nm 为单位、大于 0 的步长</translation>
+    </message>
 </context>
 <context>
     <name>CalcCommand</name>
@@ -300,10 +400,6 @@
         <translation>计算激光三基色的色品坐标、混合出白场所需的光功率配比以及色域覆盖率，数值与 Pelmora 窗口完全相同。</translation>
     </message>
     <message>
-        <source>Red wavelength in whole nm, %1 to %2.</source>
-        <translation>红光波长，整数纳米，%1 到 %2。</translation>
-    </message>
-    <message>
         <source>Show this help and exit.</source>
         <translation>显示本帮助并退出。</translation>
     </message>
@@ -318,14 +414,6 @@
     <message>
         <source>The size of the diagram in pixels, from %1 to %2 each way.</source>
         <translation>色品图的像素尺寸，宽和高均在 %1 到 %2 之间。</translation>
-    </message>
-    <message>
-        <source>Green wavelength in whole nm, %1 to %2.</source>
-        <translation>绿光波长，整数纳米，%1 到 %2。</translation>
-    </message>
-    <message>
-        <source>Blue wavelength in whole nm, %1 to %2.</source>
-        <translation>蓝光波长，整数纳米，%1 到 %2。</translation>
     </message>
     <message>
         <source>-%1: unknown option; accepted: %2 (see --help)</source>
@@ -399,6 +487,66 @@
         <source>The white point: a preset below (D65, the default) or a chromaticity %1 inside the spectral locus; with --sweep also all, each of the eight presets in turn.</source>
         <translation>白场：下列预设之一（默认 D65），或光谱轨迹以内的色品坐标 %1；与 --sweep 一起使用时还可为 all，依次取八个预设。</translation>
     </message>
+    <message>
+        <source>The line shape of every emitter with a width: gaussian (the default) or lorentzian.</source>
+        <translation>每个有线宽的发光器的线型：gaussian（默认）或 lorentzian。</translation>
+    </message>
+    <message>
+        <source>SHAPE</source>
+        <translation>SHAPE</translation>
+    </message>
+    <message>
+        <source>The standard observer whose colour-matching functions see the primaries: 1931-2 (the default), 1964-10, 2015-2 or 2015-10.</source>
+        <translation>用其配色函数观察三基色的标准观察者：1931-2（默认）、1964-10、2015-2 或 2015-10。</translation>
+    </message>
+    <message>
+        <source>OBSERVER</source>
+        <translation>OBSERVER</translation>
+    </message>
+    <message>
+        <source>The colour-matching functions for whole-nanometre lines too, instead of the window&apos;s table.</source>
+        <translation>整纳米谱线也用配色函数计算，而不用窗口的表。</translation>
+    </message>
+    <message>
+        <source>Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each wavelength from %1 to %2 nm; whole nm with --sweep.</source>
+        <translation>红光波长：发光器 WAVELENGTH[/FWHM][:SHARE]，用 + 连接，每个波长为 %1 到 %2 nm；与 --sweep 一起使用时为整纳米。</translation>
+    </message>
+    <message>
+        <source>Green emitters, each wavelength from %1 to %2 nm.</source>
+        <translation>绿光波长：发光器，每个波长为 %1 到 %2 nm。</translation>
+    </message>
+    <message>
+        <source>Blue emitters, each wavelength from %1 to %2 nm.</source>
+        <translation>蓝光波长：发光器，每个波长为 %1 到 %2 nm。</translation>
+    </message>
+    <message>
+        <source>--%1: not with --sweep; accepted: one calculation</source>
+        <translation>--%1：不能与 --sweep 一起使用；可接受：单次计算</translation>
+    </message>
+    <message>
+        <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>
+        <translation>--plot：只适用于窗口的数值；可接受：每个基色一条整纳米谱线、--observer 1931-2、不带 --spectral</translation>
+    </message>
+    <message>
+        <source>Also how the white moves when each primary drifts by +D and -D nm, alone and at the eight corners of the box.</source>
+        <translation>同时给出每个基色单独漂移 +D 和 -D nm 以及在八个角点同时漂移时白场的移动。</translation>
+    </message>
+    <message>
+        <source>DR,DG,DB</source>
+        <translation>DR,DG,DB</translation>
+    </message>
+    <message>
+        <source>With --sweep, the step between wavelengths in nm (1, the default).</source>
+        <translation>与 --sweep 一起使用时，波长之间的步长（nm，默认 1）。</translation>
+    </message>
+    <message>
+        <source>NM</source>
+        <translation>NM</translation>
+    </message>
+    <message>
+        <source>--step: only with --sweep; accepted: --sweep ... --step NM</source>
+        <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -441,6 +589,10 @@
     <message>
         <source>%1: %2.</source>
         <translation>%1：%2。</translation>
+    </message>
+    <message>
+        <source>its emitters under the chosen observer</source>
+        <translation>所选观察者下的发光器</translation>
     </message>
 </context>
 <context>
@@ -578,6 +730,86 @@
     <message>
         <source>Share: the part of the reference that the triangle covers. Area ratio: the triangle&apos;s area over the reference&apos;s. All chromaticities: the spectral locus from 360 to 830 nm closed by the line of purples.</source>
         <translation>覆盖：参考色域被三角形覆盖的比例。面积比：三角形面积与参考色域面积之比。全部色品：360 到 830 nm 的光谱轨迹，由紫线封闭。</translation>
+    </message>
+    <message>
+        <source>Numbers from the window&apos;s table (CIE 1931 2°, lines at whole nanometres).</source>
+        <translation>数值来自窗口的表（CIE 1931 2°，整纳米谱线）。</translation>
+    </message>
+    <message>
+        <source>Warning: at %1 nm the table&apos;s ybar has fewer than three significant digits, so the %2 primary&apos;s numbers are far from the colour-matching functions&apos;; --spectral computes them from those.</source>
+        <translation>警告：表中 %1 nm 的 ybar 不足三位有效数字，因此%2基色的数值与配色函数的相差很大；--spectral 用配色函数计算。</translation>
+    </message>
+    <message>
+        <source>Gaussian</source>
+        <translation>高斯</translation>
+    </message>
+    <message>
+        <source>Lorentzian</source>
+        <translation>洛伦兹</translation>
+    </message>
+    <message>
+        <source>Numbers from the %1 colour-matching functions, %2 line shapes.</source>
+        <translation>数值来自 %1 配色函数，%2线型。</translation>
+    </message>
+    <message>
+        <source>Luminous efficacy of radiation of the white: %1 lm/W.</source>
+        <translation>白场的辐射光视效能：%1 lm/W。</translation>
+    </message>
+    <message>
+        <source>x %1; y %2</source>
+        <translation>x %1；y %2</translation>
+    </message>
+    <message>
+        <source>x %1, y %2</source>
+        <translation>x %1，y %2</translation>
+    </message>
+    <message>
+        <source>Nearest reachable white (%2 from the white in u&apos;v&apos;): %1. Power shares of the total that mix it: R %3; G %4; B %5.</source>
+        <translation>最近的可达白场（在 u&apos;v&apos; 中距白场 %2）：%1。混合出它的功率占总功率的份额：R %3；G %4；B %5。</translation>
+    </message>
+    <message>
+        <source>Seen by</source>
+        <translation>观察者</translation>
+    </message>
+    <message>
+        <source>Δu&apos;v&apos; from daylight</source>
+        <translation>与日光的 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>The white each observer sees with the powers balanced under the chosen one, and its distance from %1&apos;s daylight as that observer sees it.</source>
+        <translation>按所选观察者配平功率后每个观察者看到的白场，以及它与该观察者看到的 %1 日光之间的距离。</translation>
+    </message>
+    <message>
+        <source>The white each observer sees with the powers balanced under the chosen one; %1 is no daylight, so there is no distance from daylight.</source>
+        <translation>按所选观察者配平功率后每个观察者看到的白场；%1 不是日光，因此没有与日光的距离。</translation>
+    </message>
+    <message>
+        <source>%1 %2%3 nm</source>
+        <translation>%1 %2%3 nm</translation>
+    </message>
+    <message>
+        <source>Drift</source>
+        <translation>漂移</translation>
+    </message>
+    <message>
+        <source>Δu&apos;v&apos;</source>
+        <translation>Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Luminance change (%)</source>
+        <translation>亮度变化（%）</translation>
+    </message>
+    <message>
+        <source>Corner R%1 G%2 B%3</source>
+        <translation>角点 R%1 G%2 B%3</translation>
+    </message>
+    <message>
+        <source>Each primary moved alone by its drift and all three at the eight corners of the box, from the nominal white. Worst: %1, Δu&apos;v&apos; %2.</source>
+        <translation>每个基色单独按其漂移量移动，以及三者同时移到八个角点，相对于标称白场。最差：%1，Δu&apos;v&apos; %2。</translation>
+    </message>
+    <message>
+        <source>The %1 primary moves the white most: Δu&apos;v&apos; %2 per nm.</source>
+        <translation>%1基色使白场移动最多：每 nm Δu&apos;v&apos; %2。</translation>
     </message>
 </context>
 </TS>

@@ -1,5 +1,6 @@
 #include "tests/cli/CalcProgram.h"
 
+#include "calc/Observers.h"
 #include "calc/SpectralTables.h"
 
 #include <QFile>
@@ -11,6 +12,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <sys/types.h>
 
@@ -26,6 +29,17 @@ const QStringList kDefaultGrid = {u"0.714032"_s, u"0.170237"_s, u"0.148337"_s,
 const QStringList kGridColumns = {u"x_r"_s, u"x_g"_s, u"x_b"_s, u"y_r"_s, u"y_g"_s,
                                   u"y_b"_s, u"z_r"_s, u"z_g"_s, u"z_b"_s};
 const QStringList kRatioColumns = {u"ratio_r"_s, u"ratio_g"_s, u"ratio_b"_s};
+
+// What a primary's argument accepts, as its messages say it.
+QString SourcesAccepted(int first, int last)
+{
+    return u"accepted: WAVELENGTH[/FWHM][:SHARE], or several joined by +: each wavelength a "
+           u"number from %1 to %2 nm, FWHM from 0 to 100 nm, SHARE above 0"_s.arg(first)
+               .arg(last);
+}
+const QString kRedSources = SourcesAccepted(581, 829);
+const QString kGreenSources = SourcesAccepted(501, 579);
+const QString kBlueSources = SourcesAccepted(381, 499);
 
 QStringList Cells(const QHash<QString, QString> &record, const QStringList &columns)
 {
@@ -142,6 +156,23 @@ private slots:
     void json_data();
     void json();
     void gamutCoverage();
+    void calculationPath_data();
+    void calculationPath();
+    void sourceRelations_data();
+    void sourceRelations();
+    void lineChromaticityOfTheFunctions_data();
+    void lineChromaticityOfTheFunctions();
+    void lorentzianTails();
+    void seenByObservers_data();
+    void seenByObservers();
+    void efficacyIsLumensPerWatt_data();
+    void efficacyIsLumensPerWatt();
+    void nearestReachableWhite_data();
+    void nearestReachableWhite();
+    void drift_data();
+    void drift();
+    void functionsSweep_data();
+    void functionsSweep();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
@@ -171,38 +202,38 @@ void CalcProgramTest::usageErrors_data()
     const auto row = [](const char *tag, const QString &line, const QString &message) {
         QTest::newRow(tag) << line.split(u' ', Qt::SkipEmptyParts) << message;
     };
-    row("red above its range", u"900 532 457"_s,
-        u"RED '900': out of range; accepted: a whole number from 581 to 829"_s);
+    row("red above its range", u"900 532 457"_s, u"RED '900': out of range; "_s + kRedSources);
     row("red at the window's refused bound", u"580 532 457"_s,
-        u"RED '580': out of range; accepted: a whole number from 581 to 829"_s);
+        u"RED '580': out of range; "_s + kRedSources);
     row("green not a whole number", u"635 53x 457"_s,
-        u"GREEN '53x': not a whole number; accepted: a whole number from 501 to 579"_s);
-    row("blue with decimals", u"635 532 457.5"_s,
-        u"BLUE '457.5': not a whole number; accepted: a whole number from 381 to 499"_s);
+        u"GREEN '53x': not a number; "_s + kGreenSources);
+    row("blue with two decimal points", u"635 532 457.5.5"_s,
+        u"BLUE '457.5.5': not a number; "_s + kBlueSources);
     row("red 2^32 + 635, not 635", u"4294967931 532 457"_s,
-        u"RED '4294967931': out of range; accepted: a whole number from 581 to 829"_s);
+        u"RED '4294967931': out of range; "_s + kRedSources);
     row("blue far out", u"635 532 99999999999999"_s,
-        u"BLUE '99999999999999': out of range; accepted: a whole number from 381 to 499"_s);
+        u"BLUE '99999999999999': out of range; "_s + kBlueSources);
     // A whole number is ASCII digits after an optional sign: no blanks inside, no other
     // digits (blanks around it are left out).
-    const QString accepted581 = u"; accepted: a whole number from 581 to 829"_s;
+    const QString accepted581 = u"; "_s + kRedSources;
     for (const QString &red : {u"63 5"_s, u"\uff16\uff13\uff15"_s, u"+"_s, u"0x27b"_s}) {
         QTest::addRow("red '%s'", qPrintable(red))
             << QStringList{red, u"532"_s, u"457"_s}
-            << u"RED '"_s + red + u"': not a whole number"_s + accepted581;
+            << u"RED '"_s + red + u"': not a number"_s + accepted581;
     }
     row("no arguments", QString(), u"RED missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("blue missing", u"635 532"_s, u"BLUE missing; accepted: RED GREEN BLUE (see --help)"_s);
     row("extra argument", u"635 532 457 12"_s,
         u"extra argument '12'; accepted: RED GREEN BLUE (see --help)"_s);
-    row("negative red", u"-600 532 457"_s,
-        u"RED '-600': out of range; accepted: a whole number from 581 to 829"_s);
+    row("negative red", u"-600 532 457"_s, u"RED '-600': out of range; "_s + kRedSources);
     row("negative blue after the options", u"--format csv 635 532 -457"_s,
-        u"BLUE '-457': out of range; accepted: a whole number from 381 to 499"_s);
+        u"BLUE '-457': out of range; "_s + kBlueSources);
     row("range without --sweep", u"600-610 532 457"_s,
-        u"RED '600-610': a range, only with --sweep; accepted: a whole number from 581 to 829"_s);
-    const QString options = u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
-                            u"--sweep, --plot, --size (see --help)"_s;
+        u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
+    const QString options =
+        u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
+        u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size (see "_s
+        u"--help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
         u"--frobnicate: unknown option; "_s + options);
     row("Qt's help of its own options", u"--help-all"_s,
@@ -275,6 +306,73 @@ void CalcProgramTest::usageErrors_data()
         u".png"_s);
     row("plot with a sweep", u"--sweep 635 532 457 --plot out.png"_s,
         u"--plot: not with --sweep; accepted: one calculation"_s);
+    row("emitter with two widths", u"638/1/2 520 450"_s,
+        u"RED '638/1/2': not WAVELENGTH[/FWHM][:SHARE]; "_s + kRedSources);
+    row("share before the width", u"638:2/1 520 450"_s,
+        u"RED '638:2/1': not WAVELENGTH[/FWHM][:SHARE]; "_s + kRedSources);
+    row("emitter missing after +", u"638+ 520 450"_s,
+        u"RED '638+': emitter 2 '': the wavelength is not a number; "_s + kRedSources);
+    row("width not a number", u"638/wide 520 450"_s,
+        u"RED '638/wide': the width is not a number; "_s + kRedSources);
+    row("negative width", u"638 520/-1 450"_s,
+        u"GREEN '520/-1': width out of range; "_s + kGreenSources);
+    row("width above 100 nm", u"638 520 450/100.5"_s,
+        u"BLUE '450/100.5': width out of range; "_s + kBlueSources);
+    row("share 0", u"638:0+655 520 450"_s,
+        u"RED '638:0+655': emitter 1 '638:0': the share is not above 0; "_s + kRedSources);
+    row("negative share", u"638 520:-2 450"_s,
+        u"GREEN '520:-2': the share is not above 0; "_s + kGreenSources);
+    row("share not a number", u"638 520:x 450"_s,
+        u"GREEN '520:x': the share is not a number; "_s + kGreenSources);
+    row("second emitter outside its primary", u"638/1+580.5/1 520 450"_s,
+        u"RED '638/1+580.5/1': emitter 2 '580.5/1': out of range; "_s + kRedSources);
+    row("decimal red below its range", u"580.9 520 450"_s,
+        u"RED '580.9': out of range; "_s + kRedSources);
+    row("blue 381 under a 2015 observer", u"638 520 381 --observer 2015-2"_s,
+        u"BLUE '381': outside the CIE 2015 2° observer's functions; accepted: with --observer "
+        u"2015-2, each wavelength from 390 to 499 nm"_s);
+    row("second emitter outside the 2015 10° observer", u"638 520 450+389.5 --observer 2015-10"_s,
+        u"BLUE '450+389.5': emitter 2: outside the CIE 2015 10° observer's functions; accepted: "
+        u"with --observer 2015-10, each wavelength from 390 to 499 nm"_s);
+    row("unknown observer", u"638 520 450 --observer 1931-10"_s,
+        u"--observer '1931-10': unknown observer; accepted: 1931-2, 1964-10, 2015-2 or 2015-10"_s);
+    row("unknown shape", u"638 520 450 --shape voigt"_s,
+        u"--shape 'voigt': unknown line shape; accepted: gaussian or lorentzian"_s);
+    row("a swept blue outside the 2015 2° observer", u"--sweep 630 520 381-400 --observer 2015-2"_s,
+        u"BLUE '381-400': outside the CIE 2015 2° observer's functions; accepted: with "
+        u"--observer 2015-2, each wavelength from 390 to 499 nm"_s);
+    const QString sweptRed = u"accepted: FIRST-LAST[/FWHM] or one wavelength, each a whole number "
+                             u"from 581 to 829, FIRST not above LAST, FWHM from 0 to 100 nm"_s;
+    row("swept width not a number", u"--sweep 630-640/x 520 450"_s,
+        u"RED '630-640/x': the width is not a number; "_s + sweptRed);
+    row("swept width above 100 nm", u"--sweep 630-640/101 520 450"_s,
+        u"RED '630-640/101': width out of range; "_s + sweptRed);
+    row("step of 0", u"--sweep 630-640 520 450 --step 0"_s,
+        u"--step '0': not above 0; accepted: a step in nm, above 0"_s);
+    row("step not a number", u"--sweep 630-640 520 450 --step fine"_s,
+        u"--step 'fine': not a number; accepted: a step in nm, above 0"_s);
+    row("step without a sweep", u"630 520 450 --step 0.5"_s,
+        u"--step: only with --sweep; accepted: --sweep ... --step NM"_s);
+    row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
+        u"--plot: only for the window's numbers; accepted: one whole-nanometre line a primary, "
+        u"--observer 1931-2, no --spectral"_s);
+    const QString drifts = u"accepted: DR,DG,DB: each primary's drift in nm, 0 or more"_s;
+    row("negative drift", u"638 520 450 --drift 1,-0.5,1"_s,
+        u"--drift '1,-0.5,1': negative; "_s + drifts);
+    row("two drifts", u"638 520 450 --drift 1,1"_s,
+        u"--drift '1,1': not three drifts; "_s + drifts);
+    row("drift not a number", u"638 520 450 --drift 1,x,1"_s,
+        u"--drift '1,x,1': not a number; "_s + drifts);
+    row("drift beyond the observer's functions", u"829 520 450 --drift 1.5,0,0"_s,
+        u"--drift '1.5,0,0': moves a red emitter to 830.5 nm, outside the CIE 1931 2° "
+        u"observer's functions; accepted: drifts that keep every emitter from 360 to 830 nm"_s);
+    row("drift of an emitter beyond the 2015 observer",
+        u"638 520 392+450 --drift 0,0,2.5 "
+        u"--observer 2015-2"_s,
+        u"--drift '0,0,2.5': moves a blue emitter to 389.5 nm, outside the CIE 2015 2° "
+        u"observer's functions; accepted: drifts that keep every emitter from 390 to 830 nm"_s);
+    row("drift with a sweep", u"--sweep 638 520 450 --drift 1,1,1"_s,
+        u"--drift: not with --sweep; accepted: one calculation"_s);
     row("size without a plot", u"635 532 457 --size 800x600"_s,
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
     row("size too small", u"635 532 457 --plot out.png --size 10x10"_s,
@@ -719,8 +817,17 @@ void CalcProgramTest::json_data()
     QTest::newRow("one, lumens") << args("635 532 457 --lumens 1000 --white D93");
     QTest::newRow("one, red 829") << args("829 532 457");
     QTest::newRow("one, outside with lumens") << args("581 579 499 --lumens 5");
+    QTest::newRow("one, emitters with widths")
+        << args("638/1.5:2+655/1 520/2 450 --lumens 1000 --white D93");
+    QTest::newRow("one, 2015 10° observer, Lorentzian")
+        << args("630/3 532.5 467 --observer 2015-10 --shape lorentzian");
+    QTest::newRow("one, lines under --spectral") << args("635 532 457 --spectral");
+    QTest::newRow("one, drift") << args("638 520 450 --drift 1,0,2.5 --lumens 10");
+    QTest::newRow("one, drift of a white outside") << args("581 579 499 --drift 1,1,1");
     QTest::newRow("sweep, all whites") << args("--sweep 828-829 531-532 456-457 --white all");
     QTest::newRow("sweep, lumens") << args("--sweep 581-582 578-579 499 --lumens 1e308");
+    QTest::newRow("sweep of the functions, widths and a step")
+        << args("--sweep 630-631/2 520 450 --step 0.5 --lumens 100 --white all");
     QTest::newRow("sweep, x,y white, lumens")
         << args("--sweep 600-602 540-541 440-443 --white 0.3,0.32 --lumens 1e-9");
 }
@@ -776,7 +883,9 @@ void CalcProgramTest::json()
     QVERIFY2(jsonText.contains(u"\"x_r\":"_s + rows[0].value(u"x_r"_s) + u','),
              json.out.left(200).constData());
 
-    if (sweep)
+    // A sweep has the window's numbers only and no drift: a row of the functions or with a
+    // drift has no sweep to match.
+    if (sweep || rows[0].value(u"path"_s) != u"table"_s || arguments.contains(u"--drift"_s))
         return;
     // The single row is the sweep's row, to the byte.
     QStringList swept = arguments;
@@ -938,8 +1047,9 @@ void CalcProgramTest::sweepFormats()
     // The names, their units, then the rows.
     QCOMPARE(lines.size(), 26);
     QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts), csvLines[0].split(u','));
-    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts),
-             QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) + QStringList(14, u"%"_s));
+    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts), QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) +
+                                                           QStringList(14, u"%"_s) +
+                                                           QStringList{u"lm/W"_s});
     const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
     QVERIFY(cells);
     for (qsizetype k = 1; k < cells->size(); ++k) {
@@ -1027,6 +1137,460 @@ void CalcProgramTest::lumensInSweep()
     }
 }
 
+// Which numbers: the window's table for whole-nanometre lines under the 1931 2° observer
+// without --spectral, the functions otherwise; the text says which, and warns where the
+// table's ybar has few digits.
+void CalcProgramTest::calculationPath_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("warning");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    const QString table =
+        u"Numbers from the window's table (CIE 1931 2°, lines at whole nanometres)."_s;
+    QTest::newRow("lines") << args("635 532 457") << u"table"_s << table << false;
+    QTest::newRow("a sign and leading zeros")
+        << args("+635 0532 457") << u"table"_s << table << false;
+    QTest::newRow("red at 828 nm") << args("828 544 493") << u"table"_s << table << true;
+    QTest::newRow("blue at 388 nm") << args("635 532 388") << u"table"_s << table << true;
+    QTest::newRow("blue at 389 nm") << args("635 532 389") << u"table"_s << table << false;
+    QTest::newRow("red at 752 nm") << args("752 532 457") << u"table"_s << table << false;
+    QTest::newRow("red at 753 nm") << args("753 532 457") << u"table"_s << table << true;
+    QTest::newRow("--spectral")
+        << args("828 544 493 --spectral") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
+        << false;
+    QTest::newRow("a decimal wavelength")
+        << args("635.5 532 457") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
+        << false;
+    QTest::newRow("a width, Lorentzian")
+        << args("635 532/2 457 --shape lorentzian") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Lorentzian line shapes."_s
+        << false;
+    QTest::newRow("two emitters") << args("638+655 532 457") << u"functions"_s
+                                  << u"Numbers from the CIE 1931 2° colour-matching functions, "
+                                     u"Gaussian line shapes."_s
+                                  << false;
+    QTest::newRow("1964 10°") << args("635 532 457 --observer 1964-10") << u"functions"_s
+                              << u"Numbers from the CIE 1964 10° colour-matching functions, "
+                                 u"Gaussian line shapes."_s
+                              << false;
+}
+
+void CalcProgramTest::calculationPath()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, path);
+    QFETCH(QString, line);
+    QFETCH(bool, warning);
+    const CalcRun text = RunCalc(arguments);
+    QCOMPARE(text.exitCode, 0);
+    QCOMPARE(text.err, QByteArray());
+    QVERIFY2(text.OutLines().contains(line), text.out.constData());
+    const QString joined = QString::fromUtf8(text.out).simplified();
+    QCOMPARE(joined.contains(u"Warning: at "_s), warning);
+    if (warning) {
+        QVERIFY(joined.contains(u"table's ybar has fewer than three significant digits"_s));
+        QVERIFY(joined.contains(u"--spectral computes them from those."_s));
+    }
+    QCOMPARE(CsvOf(arguments).value(u"path"_s), path);
+}
+
+// Sources known by construction to give the same numbers: within tolerance on every
+// chromaticity, ratio and coverage cell.
+void CalcProgramTest::sourceRelations_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("same");
+    QTest::addColumn<double>("tolerance");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("two identical emitters equal one")
+        << args("635+635 532 457 --spectral") << args("635 532 457 --spectral") << 0.0;
+    QTest::newRow("two identical emitters with widths equal one")
+        << args("638/2:1+638/2:3 520 450") << args("638/2 520 450") << 0.0;
+    QTest::newRow("shares are relative")
+        << args("638/1.5:2+655/1 520/2 450") << args("638/1.5:4+655/1:2 520/2 450") << 0.0;
+    QTest::newRow("a width tending to 0 gives the line")
+        << args("635/0.0001 532 457") << args("635 532 457 --spectral") << 2e-6;
+    QTest::newRow("a Lorentzian width tending to 0 gives the line")
+        << args("635 532/0.0001 457 --shape lorentzian") << args("635 532 457 --spectral") << 2e-6;
+    QTest::newRow("a width of 0 is a line")
+        << args("635/0 532 457 --observer 2015-2") << args("635 532 457 --observer 2015-2") << 0.0;
+}
+
+void CalcProgramTest::sourceRelations()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, same);
+    QFETCH(double, tolerance);
+    const QHash<QString, QString> a = CsvOf(arguments);
+    const QHash<QString, QString> b = CsvOf(same);
+    QVERIFY(!a.isEmpty() && !b.isEmpty());
+    QCOMPARE(a.value(u"path"_s), u"functions"_s);
+    QStringList columns = kGridColumns + kRatioColumns;
+    columns << u"area_xy"_s << u"area_uv"_s << u"bt2020_xy_share_pct"_s << u"locus_uv_share_pct"_s;
+    for (const QString &column : columns) {
+        const double x = a.value(column).toDouble();
+        const double y = b.value(column).toDouble();
+        QVERIFY2(std::abs(x - y) <= tolerance * std::max(1.0, std::abs(y)),
+                 qPrintable(column + u": "_s + a.value(column) + u" and "_s + b.value(column)));
+    }
+}
+
+// A whole-nanometre line seen through the functions has the functions' own chromaticity
+// at that row.
+void CalcProgramTest::lineChromaticityOfTheFunctions_data()
+{
+    QTest::addColumn<QString>("observer");
+    QTest::addColumn<int>("observerIndex");
+    for (int i = 0; i < 4; ++i) {
+        const Observer &observer = ObserverOf(kObservers[static_cast<std::size_t>(i)]);
+        QTest::addRow("%s", observer.Name) << QString::fromLatin1(observer.Name) << i;
+    }
+}
+
+void CalcProgramTest::lineChromaticityOfTheFunctions()
+{
+    QFETCH(QString, observer);
+    QFETCH(int, observerIndex);
+    const Observer &functions = ObserverOf(kObservers[static_cast<std::size_t>(observerIndex)]);
+    const QHash<QString, QString> record =
+        CsvOf({u"700"_s, u"546"_s, u"435"_s, u"--spectral"_s, u"--observer"_s, observer});
+    QCOMPARE(record.value(u"path"_s), u"functions"_s);
+    const std::array<int, 3> wavelengths = {700, 546, 435};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const ColourMatchingRow &row =
+            functions.Rows[static_cast<std::size_t>(wavelengths[i] - functions.First)];
+        const double sum = row.XBar + row.YBar + row.ZBar;
+        QCOMPARE(record.value(kGridColumns[static_cast<qsizetype>(i)]),
+                 QString::number(row.XBar / sum, 'f', 6));
+        QCOMPARE(record.value(kGridColumns[static_cast<qsizetype>(3 + i)]),
+                 QString::number(row.YBar / sum, 'f', 6));
+    }
+}
+
+// The Lorentzian's slow tails reach where the functions are large: a 2 nm line at 520 nm
+// moves far more than under the Gaussian.
+void CalcProgramTest::lorentzianTails()
+{
+    const QHash<QString, QString> line = CsvOf({u"635"_s, u"520"_s, u"457"_s, u"--spectral"_s});
+    const QHash<QString, QString> gaussian = CsvOf({u"635"_s, u"520/2"_s, u"457"_s});
+    const QHash<QString, QString> lorentzian =
+        CsvOf({u"635"_s, u"520/2"_s, u"457"_s, u"--shape"_s, u"lorentzian"_s});
+    const auto moved = [&line](const QHash<QString, QString> &record) {
+        return std::hypot(record.value(u"x_g"_s).toDouble() - line.value(u"x_g"_s).toDouble(),
+                          record.value(u"y_g"_s).toDouble() - line.value(u"y_g"_s).toDouble());
+    };
+    QCOMPARE(gaussian.value(u"green"_s), u"520/2"_s);
+    QVERIFY2(moved(lorentzian) > 10.0 * moved(gaussian),
+             qPrintable(u"%1 against %2"_s.arg(moved(lorentzian)).arg(moved(gaussian))));
+}
+
+namespace {
+
+const QStringList kObserverKeys = {u"1931_2"_s, u"1964_10"_s, u"2015_2"_s, u"2015_10"_s};
+
+} // namespace
+
+// The white each observer sees, and its distance from the preset's daylight: the figures of
+// 630/532/467 nm lines balanced to D65 under the 1931 2° observer, to six decimals. Under
+// the chosen observer the white is the preset's.
+void CalcProgramTest::seenByObservers_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // Per observer the distance to six decimals; empty: no distance shown.
+    QTest::addColumn<QStringList>("distances");
+    // The chosen observer, whose white is the preset's.
+    QTest::addColumn<int>("chosen");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("630 532 467, D65")
+        << args("630 532 467")
+        << QStringList{u"0.000057"_s, u"0.005203"_s, u"0.008228"_s, u"0.006772"_s} << 0;
+    QTest::newRow("630 532 467, D65, --spectral")
+        << args("630 532 467 --spectral")
+        << QStringList{u"0.000057"_s, u"0.005203"_s, u"0.008228"_s, u"0.006772"_s} << 0;
+    QTest::newRow("balanced under 1964 10°")
+        << args("630 532 467 --observer 1964-10") << QStringList() << 1;
+    QTest::newRow("balanced under 2015 2°, widths")
+        << args("638/2+645/1 520/3 450/1 --observer 2015-2") << QStringList() << 2;
+    QTest::newRow("DCI, no daylight")
+        << args("630 532 467 --white DCI") << QStringList(4, QString()) << 0;
+    QTest::newRow("E, no daylight")
+        << args("630 532 467 --white E") << QStringList(4, QString()) << 0;
+    QTest::newRow("an x,y white") << args("630 532 467 --white 0.3,0.32")
+                                  << QStringList(4, QString()) << 0;
+}
+
+void CalcProgramTest::seenByObservers()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, distances);
+    QFETCH(int, chosen);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    const QString chosenKey = u"seen_"_s + kObserverKeys[chosen];
+    const double whiteX = record.value(u"white_x"_s).toDouble();
+    const double whiteY = record.value(u"white_y"_s).toDouble();
+    QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) < 2e-6);
+    QVERIFY(std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) < 2e-6);
+    for (qsizetype o = 0; o < 4; ++o) {
+        const QString key = u"seen_"_s + kObserverKeys[o];
+        // Six significant digits at least.
+        QVERIFY2(record.value(key + u"_x"_s).remove(u"0."_s).size() >= 6,
+                 qPrintable(record.value(key + u"_x"_s)));
+        const QString distance = record.value(key + u"_duv"_s);
+        if (distances.isEmpty())
+            continue;
+        if (distances[o].isEmpty()) {
+            QCOMPARE(distance, QString());
+            continue;
+        }
+        // To the last of the six decimals: the functions' path differs from the table's in
+        // the seventh.
+        QVERIFY2(std::abs(distance.toDouble() - distances[o].toDouble()) <= 1.5e-6,
+                 qPrintable(key + u": "_s + distance));
+    }
+    // The text shows the same figures.
+    const CalcRun text = RunCalc(arguments);
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.OutLines().contains(
+        u"CIE 2015 10°  "_s + record.value(u"seen_2015_10_x"_s) + u"  "_s +
+        record.value(u"seen_2015_10_y"_s) +
+        (record.value(u"seen_2015_10_duv"_s).isEmpty()
+             ? QString()
+             : u"  "_s.repeated(1) +
+                   QString(19 - record.value(u"seen_2015_10_duv"_s).size(), u' ') +
+                   record.value(u"seen_2015_10_duv"_s))));
+}
+
+// The luminous efficacy of radiation is the white's lumens per watt of its primaries.
+void CalcProgramTest::efficacyIsLumensPerWatt_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("table lines") << args("635 532 457 --lumens 1000");
+    QTest::newRow("red at 828 nm") << args("828 544 493 --lumens 1000");
+    QTest::newRow("emitters, 2015 10°")
+        << args("638/1.5:2+655/1 520/2 450 --lumens 500 --observer 2015-10 --white D50");
+}
+
+void CalcProgramTest::efficacyIsLumensPerWatt()
+{
+    QFETCH(QStringList, arguments);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    double watts = 0.0;
+    for (const QString &column : {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s})
+        watts += record.value(column).toDouble();
+    const double efficacy = record.value(u"efficacy_lm_w"_s).toDouble();
+    const double lumens = record.value(u"lumens"_s).toDouble();
+    QVERIFY2(std::abs(efficacy - lumens / watts) <= 2e-5 * efficacy,
+             qPrintable(u"%1 against %2"_s.arg(efficacy).arg(lumens / watts)));
+    QVERIFY(efficacy > 0.0 && efficacy < 683.0);
+    const CalcRun text = RunCalc(arguments);
+    QVERIFY(text.OutLines().contains(u"Luminous efficacy of radiation of the white: "_s +
+                                     record.value(u"efficacy_lm_w"_s) + u" lm/W."_s));
+}
+
+// A white outside the triangle has a nearest reachable white on it, mixed by two primaries'
+// shares of the total; one inside has none, nor has an outside white an efficacy or a white
+// that other observers see.
+void CalcProgramTest::nearestReachableWhite_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("outside");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("inside") << args("635 532 457") << false;
+    QTest::newRow("outside, table") << args("581 579 499") << true;
+    QTest::newRow("outside, DCI") << args("581 579 499 --white DCI") << true;
+    QTest::newRow("outside, functions") << args("600/5 560 480 --white 0.7,0.29") << true;
+    QTest::newRow("inside, functions") << args("640/2 520/2 450/2 --observer 1964-10") << false;
+}
+
+void CalcProgramTest::nearestReachableWhite()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, outside);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    QCOMPARE(record.value(u"status"_s), outside ? u"outside"_s : u"ok"_s);
+    const QStringList shares = {u"nearest_share_r"_s, u"nearest_share_g"_s, u"nearest_share_b"_s};
+    if (!outside) {
+        QCOMPARE(Cells(record, shares + QStringList{u"nearest_x"_s, u"nearest_duv"_s}),
+                 QStringList(5, QString()));
+        QVERIFY(!record.value(u"efficacy_lm_w"_s).isEmpty());
+        return;
+    }
+    QCOMPARE(Cells(record, {u"efficacy_lm_w"_s, u"seen_1931_2_x"_s, u"seen_2015_10_duv"_s}),
+             QStringList(3, QString()));
+    double sum = 0.0;
+    int zeros = 0;
+    for (const QString &share : shares) {
+        const double value = record.value(share).toDouble();
+        QVERIFY(value >= 0.0 && value <= 1.0);
+        sum += value;
+        zeros += value == 0.0 ? 1 : 0;
+    }
+    QVERIFY(std::abs(sum - 1.0) < 1e-5);
+    QVERIFY(zeros >= 1);
+    // On the triangle: not nearer the white than any of its corners.
+    const auto uv = [](double x, double y) {
+        const double d = -2.0 * x + 12.0 * y + 3.0;
+        return std::pair{4.0 * x / d, 9.0 * y / d};
+    };
+    const auto [wu, wv] =
+        uv(record.value(u"white_x"_s).toDouble(), record.value(u"white_y"_s).toDouble());
+    const auto [nu, nv] =
+        uv(record.value(u"nearest_x"_s).toDouble(), record.value(u"nearest_y"_s).toDouble());
+    const double distance = record.value(u"nearest_duv"_s).toDouble();
+    QVERIFY(std::abs(std::hypot(wu - nu, wv - nv) - distance) < 1e-5);
+    for (const QString &key : {u"r"_s, u"g"_s, u"b"_s}) {
+        const auto [cu, cv] =
+            uv(record.value(u"x_"_s + key).toDouble(), record.value(u"y_"_s + key).toDouble());
+        QVERIFY(std::hypot(wu - cu, wv - cv) >= distance - 1e-6);
+    }
+    const QString shown = QString::fromUtf8(RunCalc(arguments).out).simplified();
+    QVERIFY2(shown.contains(u"Nearest reachable white ("_s + record.value(u"nearest_duv"_s) +
+                            u" from the white in u'v'): x "_s + record.value(u"nearest_x"_s) +
+                            u", y "_s + record.value(u"nearest_y"_s) + u'.'),
+             qPrintable(shown));
+}
+
+// --drift: each primary moved by +D and -D alone and at the box's eight corners. The worst
+// corner is the farthest, the most sensitive primary the largest per nanometre.
+void CalcProgramTest::drift_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // The worst corner and its distance to six decimals, the most sensitive primary and its
+    // distance per nm; empty where a check does not apply.
+    QTest::addColumn<QString>("worst");
+    QTest::addColumn<QString>("worstDistance");
+    QTest::addColumn<QString>("sensitive");
+    QTest::addColumn<QString>("perNm");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("638 520 450 by 1 nm") << args("638 520 450 --drift 1,1,1") << u"mmm"_s
+                                         << u"0.005474"_s << u"red"_s << u"0.003541"_s;
+    QTest::newRow("a drift of 0 moves nothing")
+        << args("638/2 520 450 --drift 0,0,0 --observer 1964-10") << u"mmm"_s << u"0.000000"_s
+        << QString() << QString();
+    QTest::newRow("decimal drifts, one of them 0")
+        << args("638/1.5:2+655/1 520/2 450 --drift 0.5,0,2.5") << QString() << QString()
+        << QString() << QString();
+    QTest::newRow("Lorentzian emitters under 2015 10°")
+        << args("640/3 530/3 455/3 --drift 1,2,1 --shape lorentzian --observer 2015-10")
+        << QString() << QString() << QString() << QString();
+}
+
+void CalcProgramTest::drift()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, worst);
+    QFETCH(QString, worstDistance);
+    QFETCH(QString, sensitive);
+    QFETCH(QString, perNm);
+    const QHash<QString, QString> record = CsvOf(arguments);
+    QVERIFY(!record.isEmpty());
+    const QString drifts = arguments[arguments.indexOf(u"--drift"_s) + 1];
+    const QStringList keys = {u"r"_s, u"g"_s, u"b"_s};
+    // The worst corner is the farthest of the eight.
+    double farthest = -1.0;
+    QString farthestCorner;
+    for (int c = 0; c < 8; ++c) {
+        const QString corner =
+            QString(c & 4 ? u'p' : u'm') + QChar(c & 2 ? u'p' : u'm') + QChar(c & 1 ? u'p' : u'm');
+        const double distance = record.value(u"corner_"_s + corner + u"_duv"_s).toDouble();
+        QVERIFY(!record.value(u"corner_"_s + corner + u"_lum_pct"_s).isEmpty());
+        if (distance > farthest) {
+            farthest = distance;
+            farthestCorner = corner;
+        }
+    }
+    QCOMPARE(record.value(u"drift_worst_corner"_s), farthestCorner);
+    QCOMPARE(record.value(u"drift_worst_duv"_s).toDouble(), farthest);
+    // Per nm: the larger single move over the drift; none for a drift of 0; the most
+    // sensitive has the largest.
+    double most = -1.0;
+    QString mostSensitive;
+    for (qsizetype i = 0; i < 3; ++i) {
+        const QString prefix = u"drift_"_s + keys[i];
+        const double d = record.value(prefix + u"_nm"_s).toDouble();
+        QCOMPARE(d, drifts.split(u',')[i].toDouble());
+        const double plus = record.value(prefix + u"_plus_duv"_s).toDouble();
+        const double minus = record.value(prefix + u"_minus_duv"_s).toDouble();
+        const QString cell = record.value(prefix + u"_duv_per_nm"_s);
+        if (d == 0.0) {
+            QCOMPARE(plus, 0.0);
+            QCOMPARE(minus, 0.0);
+            QCOMPARE(record.value(prefix + u"_plus_lum_pct"_s).toDouble(), 0.0);
+            QCOMPARE(cell, QString());
+            continue;
+        }
+        QVERIFY(plus > 0.0 && minus > 0.0);
+        QVERIFY2(std::abs(cell.toDouble() - std::max(plus, minus) / d) <= 1e-5 * cell.toDouble(),
+                 qPrintable(prefix + u": "_s + cell));
+        if (cell.toDouble() > most) {
+            most = cell.toDouble();
+            mostSensitive = QStringList{u"red"_s, u"green"_s, u"blue"_s}[i];
+        }
+    }
+    QCOMPARE(record.value(u"drift_most_sensitive"_s), mostSensitive);
+    if (!worst.isEmpty()) {
+        QCOMPARE(record.value(u"drift_worst_corner"_s), worst);
+        QVERIFY(std::abs(farthest - worstDistance.toDouble()) <= 5e-7);
+    }
+    if (!sensitive.isEmpty()) {
+        QCOMPARE(mostSensitive, sensitive);
+        QVERIFY(std::abs(most - perNm.toDouble()) <= 5e-7);
+    }
+    // The text names the worst corner with the CSV's figure.
+    const QString shown = QString::fromUtf8(RunCalc(arguments).out).simplified();
+    QVERIFY2(shown.contains(u"Δu'v' "_s + record.value(u"drift_worst_duv"_s) + u'.'),
+             qPrintable(shown));
+    QCOMPARE(shown.contains(u"moves the white most: Δu'v' "_s), !mostSensitive.isEmpty());
+}
+
+// A sweep through the functions (widths, a step, another observer, --spectral): each row is
+// the row of the calculation of its own emitters, to the byte.
+void CalcProgramTest::functionsSweep_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("rows");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("widths and a half-nm step")
+        << args("--sweep 630-631/2 520 450 --step 0.5")
+        << QStringList{u"630/2 520 450"_s, u"630.5/2 520 450"_s, u"631/2 520 450"_s};
+    QTest::newRow("a step that does not reach LAST")
+        << args("--sweep 630-631 520 450/1 --step 0.75")
+        << QStringList{u"630 520 450/1"_s, u"630.75 520 450/1"_s};
+    QTest::newRow("1964 10°, Lorentzian")
+        << args("--sweep 600 530-531 450/1 --observer 1964-10 --shape lorentzian")
+        << QStringList{u"600 530 450/1 --observer 1964-10 --shape lorentzian"_s,
+                       u"600 531 450/1 --observer 1964-10 --shape lorentzian"_s};
+    QTest::newRow("lines under --spectral, red at 829 nm")
+        << args("--sweep 828-829 532 457 --spectral --lumens 5")
+        << QStringList{u"828 532 457 --spectral --lumens 5"_s,
+                       u"829 532 457 --spectral --lumens 5"_s};
+}
+
+void CalcProgramTest::functionsSweep()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, rows);
+    const CalcRun sweep = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    QCOMPARE(sweep.exitCode, 0);
+    QCOMPARE(sweep.err, QByteArray());
+    const QStringList lines = sweep.OutLines();
+    QCOMPARE(lines.size(), rows.size() + 1);
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const CalcRun single = RunCalc(rows[k].split(u' ') + QStringList{u"--format"_s, u"csv"_s});
+        QCOMPARE(single.OutLines().value(0), lines[0]);
+        QCOMPARE(single.OutLines().value(1), lines[k + 1]);
+        QVERIFY(lines[k + 1].contains(u",functions,"_s));
+    }
+}
+
 // The manual lists every column with its unit, as the text header gives it.
 void CalcProgramTest::manualListsEveryColumn()
 {
@@ -1050,6 +1614,13 @@ void CalcProgramTest::manualListsEveryColumn()
             u".TP\n.B "_s + names[i] + u'\n' + (unit.isEmpty() ? u"no unit"_s : unit) + u';';
         QVERIFY2(page.contains(entry), qPrintable(entry));
     }
+    // The columns of a drift, which a sweep does not have.
+    const QStringList drift = CsvHeader(
+        RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--drift"_s, u"1,1,1"_s, u"--format"_s, u"csv"_s})
+            .out);
+    QVERIFY(drift.contains(u"corner_pmp_duv"_s));
+    for (const QString &name : drift)
+        QVERIFY2(page.contains(u".TP\n.B "_s + name + u'\n'), qPrintable(name));
     for (const char *section : {".SH EXIT STATUS", ".SH ENVIRONMENT", ".SH SEE ALSO", "LC_NUMERIC",
                                 "LC_MESSAGES", "360 to 830 nm", "pelmora (1)"})
         QVERIFY2(page.contains(QString::fromLatin1(section)), section);
@@ -1311,8 +1882,10 @@ void CalcProgramTest::chineseLocale()
     const QStringList chinese = {u"LC_ALL=zh_CN.UTF-8"_s, u"LANG=zh_CN.UTF-8"_s};
     const CalcRun refused = RunCalc({u"900"_s, u"532"_s, u"457"_s}, chinese);
     QCOMPARE(refused.exitCode, 2);
-    QCOMPARE(QString::fromUtf8(refused.err),
-             u"pelmora-calc: RED '900'：超出范围；可接受：581 到 829 之间的整数\n"_s);
+    QCOMPARE(
+        QString::fromUtf8(refused.err),
+        u"pelmora-calc: RED '900'：超出范围；可接受：WAVELENGTH[/FWHM][:SHARE]，或用 + 连接的多个："_s
+        u"每个波长为 581 到 829 nm 之间的数，FWHM 为 0 到 100 nm，SHARE 大于 0\n"_s);
 
     const CalcRun unknown =
         RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"xml"_s}, chinese);
@@ -1325,8 +1898,10 @@ void CalcProgramTest::chineseLocale()
     QVERIFY(text.out.contains("1.820930"));
 
     const CalcRun negative = RunCalc({u"-600"_s, u"532"_s, u"457"_s}, chinese);
-    QCOMPARE(QString::fromUtf8(negative.err),
-             u"pelmora-calc: RED '-600'：超出范围；可接受：581 到 829 之间的整数\n"_s);
+    QCOMPARE(
+        QString::fromUtf8(negative.err),
+        u"pelmora-calc: RED '-600'：超出范围；可接受：WAVELENGTH[/FWHM][:SHARE]，或用 + 连接的多个："_s
+        u"每个波长为 581 到 829 nm 之间的数，FWHM 为 0 到 100 nm，SHARE 大于 0\n"_s);
     const CalcRun unknownOption = RunCalc({u"--help-all"_s}, chinese);
     QVERIFY2(QString::fromUtf8(unknownOption.err)
                  .startsWith(u"pelmora-calc: --help-all：未知的选项；可接受：-h/--help"_s),
