@@ -8,6 +8,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLibraryInfo>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
@@ -1672,6 +1674,16 @@ qsizetype DisplayColumns(const QByteArray &drawing)
     return columns;
 }
 
+// script(1) gives the program a terminal and runs the command with $SHELL, which may be
+// unset (then /bin/sh) or any shell: the commands here are bash's.
+void StartOnTerminal(QProcess &terminal, const QString &command,
+                     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment())
+{
+    environment.insert(u"SHELL"_s, QStandardPaths::findExecutable(u"bash"_s));
+    terminal.setProcessEnvironment(environment);
+    terminal.start(u"script"_s, {u"-qec"_s, command, u"/dev/null"_s});
+}
+
 } // namespace
 
 void CalcProgramTest::progressBarOnlyOnATerminal()
@@ -1691,17 +1703,15 @@ void CalcProgramTest::progressBarOnlyOnATerminal()
     // longer than the moment after which the bar shows, however fast the machine.
     const QString width = columns > 0 ? u"stty cols %1; "_s.arg(columns) : QString();
     QProcess terminal;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     if (!messages.isEmpty()) {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(u"LC_ALL"_s);
         environment.insert(u"LC_MESSAGES"_s, messages);
-        terminal.setProcessEnvironment(environment);
     }
-    terminal.start(u"script"_s,
-                   {u"-qec"_s,
+    StartOnTerminal(terminal,
                     u"%1%2 %3 | { sleep 1; cat >/dev/null; }"_s.arg(
                         width, QStringLiteral(PELMORA_CALC_EXECUTABLE), kLongSweep.join(u' ')),
-                    u"/dev/null"_s});
+                    environment);
     QVERIFY(terminal.waitForFinished(300000));
     QCOMPARE(terminal.exitCode(), 0);
     const QByteArray shown = terminal.readAllStandardOutput();
@@ -1736,10 +1746,8 @@ void CalcProgramTest::progressBarNeverWhereRowsShow()
     const QStringList sweep = {u"--sweep"_s, u"600-601"_s, u"501-579"_s,  u"381-499"_s,
                                u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
     QProcess terminal;
-    terminal.start(u"script"_s, {u"-qec"_s,
-                                 u"exec %1 %2%3"_s.arg(QStringLiteral(PELMORA_CALC_EXECUTABLE),
-                                                       sweep.join(u' '), redirection),
-                                 u"/dev/null"_s});
+    StartOnTerminal(terminal, u"exec %1 %2%3"_s.arg(QStringLiteral(PELMORA_CALC_EXECUTABLE),
+                                                    sweep.join(u' '), redirection));
     QVERIFY(terminal.waitForStarted());
     QThread::msleep(1500);
     QVERIFY(terminal.waitForFinished(300000));
@@ -1780,7 +1788,7 @@ void CalcProgramTest::progressBarWipedWhenASignalEnds()
         u"head -c 20000000 >/dev/null; exec sleep 600)"_s.arg(
             programPid, QStringLiteral(PELMORA_CALC_EXECUTABLE), kLongSweep.join(u' '), readerPid);
     QProcess terminal;
-    terminal.start(u"script"_s, {u"-qec"_s, command, u"/dev/null"_s});
+    StartOnTerminal(terminal, command);
     QByteArray shown;
     while (!shown.contains(" rows") && terminal.waitForReadyRead(60000))
         shown += terminal.readAllStandardOutput();
