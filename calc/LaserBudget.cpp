@@ -11,6 +11,7 @@ LaserBudget BudgetOf(double lumens, const PowerRatios &ratios,
 {
     LaserBudget budget;
     budget.Lumens = lumens;
+    budget.Limits = limits;
     budget.OpticalWatts = OpticalPowers(lumens, ratios, luminousEfficiency);
     bool allMax = true, allEfficiencies = true;
     double electrical = 0.0;

@@ -18,6 +18,7 @@ struct LaserLimits
 struct LaserBudget
 {
     double Lumens = 0.0;                  // the flux asked for
+    std::array<LaserLimits, 3> Limits{};  // as given
     std::array<double, 3> OpticalWatts{}; // of each laser, for Lumens
     // Per laser, with a max power: whether OpticalWatts is within it, and by how many watts
     // the max power falls short of OpticalWatts (0 when within).
