@@ -83,6 +83,8 @@ public:
     static OutputFormat Format(const QString &text);
     static double Lumens(const QString &text);
     static QSize PlotSize(const QString &text);
+    // A decimal number with either separator, blanks around it ignored; none for other text.
+    static std::optional<double> Number(const QString &text) { return ReadNumber(text); }
 
     // The message for a flux whose watts do not fit a double.
     static QString LumensTooLarge(const QString &text);

@@ -5,6 +5,7 @@
 #include "cli/OutputStream.h"
 #include "cli/PlotLoader.h"
 #include "cli/PlotText.h"
+#include "cli/RankCommand.h"
 #include "cli/RowWriter.h"
 #include "cli/SweepRunner.h"
 #include "cli/TextReport.h"
@@ -64,6 +65,8 @@ int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader
         return Finish(out);
     case CalcOptions::Mode::Sweep:
         return Sweep(options, out);
+    case CalcOptions::Mode::Rank:
+        return RankCommand::Run(options, out);
     case CalcOptions::Mode::Calculate:
         break;
     }
@@ -111,6 +114,12 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         }
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
+    // --max-power and --efficiency: the lasers' limits against the watts.
+    std::optional<pelmora::LaserBudget> limits;
+    if (options.Rank.HasLimits && budget && budget->Powers) {
+        limits = pelmora::BudgetOf(*options.Lumens, solution.Ratios,
+                                   calculation.Sources().LuminousEfficiency, options.Rank.Limits);
+    }
     const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
     std::optional<pelmora::DriftReport> drift;
     if (options.Drift) {
@@ -140,12 +149,14 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     values.WhiteName = whiteName;
     values.Result = &solution;
     values.Budget = budget ? &*budget : nullptr;
+    values.Limits = limits ? &*limits : nullptr;
     values.Status = status.Word;
 
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation, sources, options.Drift.has_value());
+                               calculation, sources, options.Drift.has_value(),
+                               options.Rank.HasLimits);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;

@@ -2,6 +2,7 @@
 
 #include "calc/CalculatorState.h"
 #include "calc/Gamut.h"
+#include "calc/LaserBudget.h"
 #include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
 
@@ -106,6 +107,8 @@ struct RowValues
     const Solution *Result = nullptr;
     // Null without --lumens.
     const PowerBudget *Budget = nullptr;
+    // With --lumens and --max-power or --efficiency, one calculation's budget of the limits.
+    const pelmora::LaserBudget *Limits = nullptr;
     // The status and the error's text as the row's format shows it.
     std::string_view Status;
     std::string_view Error;

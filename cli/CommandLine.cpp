@@ -71,6 +71,8 @@ CommandLine::CommandLine()
                  .arg(ArgumentRules::kSmallestPlot)
                  .arg(ArgumentRules::kLargestPlot),
              tr("WxH"), u"1200x1000"_s),
+      m_Catalogue(u"catalogue"_s, tr("Rank every red, green and blue laser of the catalogue FILE."),
+                  tr("FILE")),
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
                  &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size}),
       m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
@@ -78,6 +80,7 @@ CommandLine::CommandLine()
                              tr("Green emitters, each wavelength from %1 to %2 nm."),
                              tr("Blue emitters, each wavelength from %1 to %2 nm.")})
 {
+    m_Options << &m_Catalogue << m_RankOptions.Options();
     for (const QCommandLineOption *option : m_Options)
         m_Parser.addOption(*option);
     for (std::size_t i = 0; i < kPrimaries.size(); ++i) {
@@ -180,6 +183,11 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         options.Action = CalcOptions::Mode::Version;
         return options;
     }
+    if (m_Parser.isSet(m_Catalogue)) {
+        m_RankOptions.ReadCatalogue(m_Parser, m_Parser.value(m_Catalogue),
+                                    m_Parser.positionalArguments(), options);
+        return options;
+    }
 
     const bool sweep = m_Parser.isSet(m_Sweep);
     options.Action = sweep ? CalcOptions::Mode::Sweep : CalcOptions::Mode::Calculate;
@@ -277,6 +285,7 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
             throw UsageError(tr("--size: only with --plot; accepted: --plot FILE --size WxH"));
         options.PlotSize = ArgumentRules::PlotSize(m_Parser.value(m_Size));
     }
+    m_RankOptions.ReadCalculation(m_Parser, options);
     return options;
 }
 
@@ -288,7 +297,9 @@ QString CommandLine::HelpText() const
     const QString usage = tr("Usage: ");
     QString text = usage + tr("%1 [options] RED GREEN BLUE").arg(program) + u'\n';
     text += QString(TerminalText::DisplayWidth(usage), u' ') +
-            tr("%1 --sweep [options] RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2").arg(program) + u"\n\n"_s;
+            tr("%1 --sweep [options] RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2").arg(program) + u'\n';
+    text += QString(TerminalText::DisplayWidth(usage), u' ') +
+            tr("%1 --catalogue FILE [options]").arg(program) + u"\n\n"_s;
     text += TerminalText::Wrap(tr("Chromaticity of laser primaries, the optical power ratios "
                                   "that mix a white point and the gamut coverage, with the "
                                   "numbers of the Pelmora window."),

@@ -3,6 +3,7 @@
 #include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
 #include "cli/OutputFormat.h"
+#include "cli/RankArguments.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -19,7 +20,7 @@ namespace pelmora {
 // What the command line asks for, every argument checked.
 struct CalcOptions
 {
-    enum class Mode { Calculate, Sweep, Help, Version };
+    enum class Mode { Calculate, Sweep, Help, Version, Rank };
     Mode Action = Mode::Calculate;
     // For one calculation each range is one wavelength.
     std::array<WavelengthRange, 3> Ranges{};
@@ -46,6 +47,8 @@ struct CalcOptions
     OutputFormat Format = OutputFormat::Text;
     QString PlotPath;
     QSize PlotSize{1200, 1000};
+    // --catalogue and its ranking; --max-power and --efficiency for one calculation.
+    RankArguments Rank;
 };
 
 // The options and arguments of pelmora-calc on Qt's parser. Parse() raises UsageError.
@@ -89,6 +92,8 @@ private:
     QCommandLineOption m_Step;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
+    QCommandLineOption m_Catalogue;
+    RankOptions m_RankOptions;
     QList<const QCommandLineOption *> m_Options;
     std::array<QString, 3> m_PrimaryDescriptions;
 };

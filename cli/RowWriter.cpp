@@ -1,5 +1,7 @@
 #include "cli/RowWriter.h"
 
+#include "cli/BudgetReport.h"
+
 #include <algorithm>
 #include <charconv>
 
@@ -152,7 +154,7 @@ void AppendDriftColumns(std::vector<Column> &columns)
 
 } // namespace
 
-std::vector<Column> RowColumns(bool withPowers, bool withDrift)
+std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
 {
     using Scope = Column::Scope;
     std::vector<Column> columns;
@@ -306,6 +308,8 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift)
                                                                     : 0.0);
                                }});
         }
+        if (withLimits)
+            BudgetReport::AppendColumns(columns);
     }
     columns.push_back({"status", "", Scope::Row, 0, kStatusWidest,
                        [](const RowValues &v, std::size_t) { return Cell::Words(v.Status); }});
@@ -318,9 +322,9 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift)
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
                      const Calculation &calculation, const std::array<std::string, 3> &sources,
-                     bool withDrift)
+                     bool withDrift, bool withLimits)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
-      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value(), withDrift))
+      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value(), withDrift, withLimits))
 {
     for (std::size_t i = 0; i < 3; ++i)
         m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::Characters(sources[i]));

@@ -40,7 +40,8 @@ struct Column
 // then the status (ok, outside, error) and the error's text; after the white, where the
 // numbers come from (table or functions).
 // With a drift, its report's columns after the nearest reachable white's.
-std::vector<Column> RowColumns(bool withPowers, bool withDrift = false);
+// With limits, the budget's columns of BudgetReport after the watts.
+std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false);
 
 // The rows of results, one per combination of primaries and white point, in a format.
 // Cells are formatted once for what they depend on: each wavelength's chromaticity once
@@ -64,7 +65,7 @@ public:
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
               const Calculation &calculation, const std::array<std::string, 3> &sources = {},
-              bool withDrift = false);
+              bool withDrift = false, bool withLimits = false);
 
     // The CSV header line, the text's names and units, or the opening of a sweep's JSON
     // array.

@@ -1,6 +1,7 @@
 #include "cli/TextReport.h"
 
 #include "cli/ArgumentRules.h"
+#include "cli/BudgetReport.h"
 #include "cli/CellLayout.h"
 #include "cli/TerminalText.h"
 
@@ -160,6 +161,8 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
         };
         primaries << row(tr("Optical power (W)"), budget->Powers->Watts)
                   << row(tr("Luminous flux (lm)"), budget->Powers->Lumens);
+        if (values.Limits)
+            primaries << BudgetReport::Rows(*values.Limits, decimalSeparator);
     }
     QString text = Table(primaries);
 
@@ -180,6 +183,8 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
                     .arg(number(budget->Lumens, NumberStyle::Significant),
                          QString::number(pelmora::kLuminousEfficacy)) +
                 u'\n';
+        if (values.Limits)
+            text += BudgetReport::Lines(*values.Limits, decimalSeparator);
     }
 
     if (values.Efficacy) {

@@ -209,6 +209,61 @@
     </message>
 </context>
 <context>
+    <name>BudgetReport</name>
+    <message>
+        <source>Max power (W)</source>
+        <translation>最大功率（W）</translation>
+    </message>
+    <message>
+        <source>Within max power</source>
+        <translation>未超出最大功率</translation>
+    </message>
+    <message>
+        <source>yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>no</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Short by (W)</source>
+        <translation>缺口（W）</translation>
+    </message>
+    <message>
+        <source>Wall-plug efficiency</source>
+        <translation>电光转换效率</translation>
+    </message>
+    <message>
+        <source>Electrical power (W)</source>
+        <translation>电功率（W）</translation>
+    </message>
+    <message>
+        <source>Heat (W)</source>
+        <translation>发热（W）</translation>
+    </message>
+    <message>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>At most %1 lm of this white within the max powers: %2 reaches its max first.</source>
+        <translation>在最大功率以内该白场最多 %1 lm：%2基色最先达到其最大功率。</translation>
+    </message>
+    <message>
+        <source>In all: %1 W optical, %2 W electrical, %3 W of heat.</source>
+        <translation>合计：光功率 %1 W，电功率 %2 W，发热 %3 W。</translation>
+    </message>
+</context>
+<context>
     <name>CalcCommand</name>
     <message>
         <source>standard output: %1</source>
@@ -547,6 +602,14 @@
         <source>--step: only with --sweep; accepted: --sweep ... --step NM</source>
         <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
     </message>
+    <message>
+        <source>Rank every red, green and blue laser of the catalogue FILE.</source>
+        <translation>对激光器目录 FILE 中红、绿、蓝激光器的每种组合排名。</translation>
+    </message>
+    <message>
+        <source>%1 --catalogue FILE [options]</source>
+        <translation>%1 --catalogue FILE [选项]</translation>
+    </message>
 </context>
 <context>
     <name>Failure</name>
@@ -615,6 +678,140 @@
     <message>
         <source>%1% %2 of %3 rows</source>
         <translation>%1% 已完成 %2 / %3 行</translation>
+    </message>
+</context>
+<context>
+    <name>RankCommand</name>
+    <message>
+        <source>%1:%2: %3 at %4 nm lies outside the %5 observer&apos;s functions (%6 to %7 nm)</source>
+        <translation>%1:%2：%3（%4 nm）超出 %5 观察者的配色函数范围（%6 到 %7 nm）</translation>
+    </message>
+    <message>
+        <source>%1: no %2 laser; accepted: a catalogue with at least one laser of each colour</source>
+        <translation>%1：没有%2色激光器；可接受：每种颜色至少有一个激光器的目录</translation>
+    </message>
+    <message>
+        <source>%1 combinations: %2 ranked, %3 left out (white outside the triangle %4, no max power %5, no efficiency %6, beyond a max power %7, calculation failed %8).</source>
+        <translation>共 %1 种组合：%2 种参与排名，%3 种被略去（白场在三角形之外 %4，缺最大功率 %5，缺效率 %6，超出最大功率 %7，计算失败 %8）。</translation>
+    </message>
+</context>
+<context>
+    <name>RankOptions</name>
+    <message>
+        <source>%1 &apos;%2&apos;: %3; accepted: %4</source>
+        <translation>%1 &apos;%2&apos;：%3；可接受：%4</translation>
+    </message>
+    <message>
+        <source>not three numbers</source>
+        <translation>不是三个数</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>不是数字</translation>
+    </message>
+    <message>
+        <source>not above 0</source>
+        <translation>不大于 0</translation>
+    </message>
+    <message>
+        <source>above 1</source>
+        <translation>大于 1</translation>
+    </message>
+    <message>
+        <source>With --catalogue, what ranks the combinations: bt2020 (the default), dcip3, bt709, locus, efficacy, metamerism, lumens or electrical.</source>
+        <translation>与 --catalogue 一起使用时组合的排名依据：bt2020（默认）、dcip3、bt709、locus、efficacy、metamerism、lumens 或 electrical。</translation>
+    </message>
+    <message>
+        <source>KEY</source>
+        <translation>KEY</translation>
+    </message>
+    <message>
+        <source>With --catalogue, how many combinations to print (10, the default).</source>
+        <translation>与 --catalogue 一起使用时输出的组合数（默认 10）。</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>With --lumens, each primary&apos;s maximum optical power in watts: whether it suffices, the most lumens.</source>
+        <translation>与 --lumens 一起使用时每个基色的最大光功率（瓦）：是否足够，以及最多流明。</translation>
+    </message>
+    <message>
+        <source>R,G,B</source>
+        <translation>R,G,B</translation>
+    </message>
+    <message>
+        <source>With --lumens, each primary&apos;s wall-plug efficiency (0 to 1): electrical watts and heat.</source>
+        <translation>与 --lumens 一起使用时每个基色的电光转换效率（0 到 1）：电功率与发热。</translation>
+    </message>
+    <message>
+        <source>unknown key</source>
+        <translation>未知的排名依据</translation>
+    </message>
+    <message>
+        <source>a whole number from 1 to %1</source>
+        <translation>1 到 %1 之间的整数</translation>
+    </message>
+    <message>
+        <source>not a whole number</source>
+        <translation>不是整数</translation>
+    </message>
+    <message>
+        <source>out of range</source>
+        <translation>超出范围</translation>
+    </message>
+    <message>
+        <source>R,G,B: each primary&apos;s maximum in optical watts, above 0</source>
+        <translation>R,G,B：每个基色的最大光功率（瓦），大于 0</translation>
+    </message>
+    <message>
+        <source>R,G,B: each primary&apos;s optical over electrical watts, above 0 and at most 1</source>
+        <translation>R,G,B：每个基色的光功率与电功率之比，大于 0 且不大于 1</translation>
+    </message>
+    <message>
+        <source>no file name</source>
+        <translation>没有文件名</translation>
+    </message>
+    <message>
+        <source>the path of a catalogue file</source>
+        <translation>激光器目录文件的路径</translation>
+    </message>
+    <message>
+        <source>extra argument &apos;%1&apos;; accepted: --catalogue FILE without RED GREEN BLUE (see --help)</source>
+        <translation>多余的参数 &apos;%1&apos;；可接受：不带 RED GREEN BLUE 的 --catalogue FILE（参见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: not with --catalogue; accepted: --catalogue FILE [--rank KEY] [--top N] [--white ...] [--lumens L] [--observer ...] [--shape ...] [--format ...]</source>
+        <translation>--%1：不能与 --catalogue 一起使用；可接受：--catalogue FILE [--rank KEY] [--top N] [--white ...] [--lumens L] [--observer ...] [--shape ...] [--format ...]</translation>
+    </message>
+    <message>
+        <source>needs a daylight white</source>
+        <translation>需要日光白场</translation>
+    </message>
+    <message>
+        <source>--white %1</source>
+        <translation>--white %1</translation>
+    </message>
+    <message>
+        <source>needs --lumens</source>
+        <translation>需要 --lumens</translation>
+    </message>
+    <message>
+        <source>--rank electrical --lumens L</source>
+        <translation>--rank electrical --lumens L</translation>
+    </message>
+    <message>
+        <source>--%1: only with --catalogue; accepted: --catalogue FILE --%1 %2</source>
+        <translation>--%1：只能与 --catalogue 一起使用；可接受：--catalogue FILE --%1 %2</translation>
+    </message>
+    <message>
+        <source>--%1: not with --sweep; accepted: one calculation</source>
+        <translation>--%1：不能与 --sweep 一起使用；可接受：单次计算</translation>
+    </message>
+    <message>
+        <source>--%1: only with --lumens; accepted: --lumens L --%1 R,G,B</source>
+        <translation>--%1：只能与 --lumens 一起使用；可接受：--lumens L --%1 R,G,B</translation>
     </message>
 </context>
 <context>

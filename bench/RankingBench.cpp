@@ -1,0 +1,70 @@
+// The ranking of every red x green x blue combination of a catalogue: 100 lasers of each
+// colour (1,000,000 combinations), every figure of each, the best 10 kept.
+#include "calc/Ranking.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+using namespace pelmora;
+
+namespace {
+
+// The same lasers at every run: the generator always starts from the same number. Widths,
+// powers and efficiencies of the kind a catalogue lists.
+std::vector<RankLaser> Catalogue(int perColour)
+{
+    std::mt19937 random(100);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    constexpr double kRanges[3][2] = {{615, 665}, {505, 545}, {435, 475}};
+    std::vector<RankLaser> lasers;
+    for (int colour = 0; colour < 3; ++colour) {
+        const auto &range = kRanges[colour];
+        for (int i = 0; i < perColour; ++i) {
+            RankLaser laser;
+            laser.Wavelength = range[0] + (range[1] - range[0]) * unit(random);
+            laser.Fwhm = 3.0 * unit(random);
+            laser.Limits.MaxPower = 0.5 + 4.5 * unit(random);
+            laser.Limits.WallPlugEfficiency = 0.1 + 0.35 * unit(random);
+            laser.Colour = colour;
+            lasers.push_back(laser);
+        }
+    }
+    return lasers;
+}
+
+// Arguments: lasers a colour, threads, the key.
+void BM_Ranking(benchmark::State &bench)
+{
+    const std::vector<RankLaser> lasers = Catalogue(static_cast<int>(bench.range(0)));
+    RankSettings settings;
+    settings.White = {0.313, 0.329};
+    settings.DaylightWhite = true;
+    settings.Lumens = 1000.0; // the budget of every combination too
+    settings.Threads = static_cast<unsigned>(bench.range(1));
+    settings.Key = static_cast<RankKey>(bench.range(2));
+    for (auto _ : bench) {
+        const Ranking ranking = RankCombinations(lasers, settings);
+        benchmark::DoNotOptimize(ranking.Best.data());
+    }
+    bench.counters["combinations"] =
+        static_cast<double>(bench.range(0) * bench.range(0) * bench.range(0));
+}
+BENCHMARK(BM_Ranking)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->ArgsProduct({{100},
+                   {1, 2},
+                   {static_cast<int>(RankKey::Bt2020), static_cast<int>(RankKey::Metamerism),
+                    static_cast<int>(RankKey::Electrical)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_Ranking)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->Args({20, 1, static_cast<int>(RankKey::Bt2020)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

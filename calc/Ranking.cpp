@@ -1,0 +1,348 @@
+#include "calc/Ranking.h"
+
+#include "calc/FloatErrors.h"
+#include "calc/LocusPockets.h"
+#include "calc/ReferenceCoverage.h"
+
+#include <algorithm>
+#include <exception>
+#include <thread>
+
+namespace pelmora {
+
+namespace {
+
+bool LargerIsBetter(RankKey key)
+{
+    return key != RankKey::Metamerism && key != RankKey::Electrical;
+}
+
+// One laser's light, computed once for every combination it joins.
+struct LaserLight
+{
+    PrimaryColumn Column;            // under the chosen observer
+    ChromaticityXY XY;               // the same, x and y
+    std::array<Tristimulus, 4> Seen; // one watt under each observer, kObservers order
+    bool Dark = false;               // no chromaticity under the chosen observer
+};
+
+// What every thread reads and nothing writes.
+struct Shared
+{
+    std::span<const RankLaser> Lasers;
+    std::vector<LaserLight> Light;
+    std::array<std::vector<std::size_t>, 3> ByColour;
+    RankSettings Settings;
+    Chromaticity White{};
+    std::array<ChromaticityXY, 4> Daylight{};
+    reference::ReferenceSet References;
+    const LocusPockets *Locus = nullptr;
+};
+
+struct Entry
+{
+    double Key = 0.0;
+    RankedCombination Combination;
+};
+
+// The worst of the kept entries on top of the heap.
+struct WorseOnTop
+{
+    RankKey Key;
+    bool operator()(const Entry &a, const Entry &b) const
+    {
+        return RanksBefore(a.Combination, a.Key, b.Combination, b.Key, Key);
+    }
+};
+
+struct Partial
+{
+    std::vector<Entry> Kept;
+    std::size_t Ranked = 0;
+    LeftOut Left;
+};
+
+enum class Verdict { Ranked, Outside, NoMaxPower, NoEfficiency, BeyondMaxPower, Failed };
+
+// Every figure of one combination, and whether it is ranked.
+Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
+                 RankedCombination &out)
+{
+    const RankSettings &settings = shared.Settings;
+    std::array<const LaserLight *, 3> light{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        light[c] = &shared.Light[lasers[c]];
+        if (light[c]->Dark)
+            return Verdict::Failed;
+    }
+    out.Lasers = lasers;
+    try {
+        out.Ratios =
+            SolveColumns(light[0]->Column, light[1]->Column, light[2]->Column, shared.White);
+    } catch (const Exception &) {
+        return Verdict::Failed;
+    }
+    if (out.Ratios[0] < 0.0 || out.Ratios[1] < 0.0 || out.Ratios[2] < 0.0)
+        return Verdict::Outside;
+
+    for (std::size_t c = 0; c < 3; ++c)
+        out.Primaries[c] = light[c]->XY;
+    const reference::PreparedTriangle triangle = reference::Prepare(out.Primaries);
+    std::array<CoverageOf, 3> coverage{};
+    reference::CoverReferences(triangle, shared.References, coverage);
+    for (std::size_t k = 0; k < 3; ++k)
+        out.ReferenceShares[k] = coverage[k].Share;
+    out.LocusShare = shared.Locus->IntersectionArea(out.Primaries) / shared.Locus->Area();
+
+    std::array<double, 3> efficiency{};
+    std::array<LaserLimits, 3> limits{};
+    double power = 0.0, lumens = 0.0;
+    for (std::size_t c = 0; c < 3; ++c) {
+        efficiency[c] = light[c]->Column.LuminousEfficiency;
+        limits[c] = shared.Lasers[lasers[c]].Limits;
+        power += out.Ratios[c];
+        lumens += out.Ratios[c] * efficiency[c];
+    }
+    try {
+        out.Efficacy = kLuminousEfficacy * checked::Div(lumens, power);
+        const LaserBudget unit = BudgetOf(1.0, out.Ratios, efficiency, limits);
+        out.MostLumens = unit.MostLumens;
+        out.FirstLimit = unit.FirstLimit;
+        out.Budget.reset();
+        if (settings.Lumens)
+            out.Budget = BudgetOf(*settings.Lumens, out.Ratios, efficiency, limits);
+    } catch (const Exception &) {
+        return Verdict::Failed;
+    }
+
+    out.Metamerism.reset();
+    out.MetamerismObserver.reset();
+    if (settings.DaylightWhite) {
+        try {
+            for (std::size_t o = 0; o < kObservers.size(); ++o) {
+                Tristimulus white;
+                for (std::size_t c = 0; c < 3; ++c)
+                    white = white + out.Ratios[c] * light[c]->Seen[o];
+                const double distance = DeltaUV(ChromaticityOf(white), shared.Daylight[o]);
+                if (!out.Metamerism || distance > *out.Metamerism) {
+                    out.Metamerism = distance;
+                    out.MetamerismObserver = o;
+                }
+            }
+        } catch (const Exception &) {
+            out.Metamerism.reset();
+            out.MetamerismObserver.reset();
+        }
+    }
+
+    switch (settings.Key) {
+    case RankKey::Lumens:
+        if (!out.MostLumens)
+            return Verdict::NoMaxPower;
+        break;
+    case RankKey::Electrical:
+        if (!out.Budget || !out.Budget->TotalElectricalWatts)
+            return Verdict::NoEfficiency;
+        if (!out.Budget->AllWithin())
+            return Verdict::BeyondMaxPower;
+        break;
+    case RankKey::Metamerism:
+        if (!out.Metamerism)
+            return Verdict::Failed;
+        break;
+    default:
+        break;
+    }
+    return Verdict::Ranked;
+}
+
+void Count(LeftOut &left, Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Ranked:
+        break;
+    case Verdict::Outside:
+        ++left.Outside;
+        break;
+    case Verdict::NoMaxPower:
+        ++left.NoMaxPower;
+        break;
+    case Verdict::NoEfficiency:
+        ++left.NoEfficiency;
+        break;
+    case Verdict::BeyondMaxPower:
+        ++left.BeyondMaxPower;
+        break;
+    case Verdict::Failed:
+        ++left.Failed;
+        break;
+    }
+}
+
+// The combinations of every red whose position in ByColour[0] is thread, thread + threads...
+void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &partial)
+{
+    const RankSettings &settings = shared.Settings;
+    const WorseOnTop worse{settings.Key};
+    partial.Kept.reserve(settings.Top);
+    RankedCombination combination;
+    const auto &reds = shared.ByColour[0];
+    for (std::size_t r = thread; r < reds.size(); r += threads) {
+        for (const std::size_t green : shared.ByColour[1]) {
+            for (const std::size_t blue : shared.ByColour[2]) {
+                const Verdict verdict = Evaluate(shared, {reds[r], green, blue}, combination);
+                if (verdict != Verdict::Ranked) {
+                    Count(partial.Left, verdict);
+                    continue;
+                }
+                ++partial.Ranked;
+                const double key = *KeyFigure(combination, settings.Key);
+                if (partial.Kept.size() < settings.Top) {
+                    partial.Kept.push_back({key, combination});
+                    std::ranges::push_heap(partial.Kept, worse);
+                } else if (RanksBefore(combination, key, partial.Kept.front().Combination,
+                                       partial.Kept.front().Key, settings.Key)) {
+                    std::ranges::pop_heap(partial.Kept, worse);
+                    partial.Kept.back() = {key, combination};
+                    std::ranges::push_heap(partial.Kept, worse);
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::optional<double> KeyFigure(const RankedCombination &combination, RankKey key)
+{
+    switch (key) {
+    case RankKey::Bt709:
+        return combination.ReferenceShares[0];
+    case RankKey::DciP3:
+        return combination.ReferenceShares[1];
+    case RankKey::Bt2020:
+        return combination.ReferenceShares[2];
+    case RankKey::Locus:
+        return combination.LocusShare;
+    case RankKey::Efficacy:
+        return combination.Efficacy;
+    case RankKey::Metamerism:
+        return combination.Metamerism;
+    case RankKey::Lumens:
+        return combination.MostLumens;
+    case RankKey::Electrical:
+        if (combination.Budget)
+            return combination.Budget->TotalElectricalWatts;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+bool RanksBefore(const RankedCombination &a, double keyA, const RankedCombination &b, double keyB,
+                 RankKey key)
+{
+    if (keyA != keyB)
+        return LargerIsBetter(key) ? keyA > keyB : keyA < keyB;
+    return a.Lasers < b.Lasers;
+}
+
+Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &settings)
+{
+    if (settings.Top == 0)
+        throw RankError("ranking: keep at least one combination");
+    if (settings.Threads == 0)
+        throw RankError("ranking: at least one thread");
+    if (settings.Key == RankKey::Metamerism && !settings.DaylightWhite)
+        throw RankError("ranking by metamerism: needs a daylight white");
+    if (settings.Key == RankKey::Electrical && !settings.Lumens)
+        throw RankError("ranking by electrical watts: needs a target flux");
+
+    Shared shared;
+    shared.Lasers = lasers;
+    shared.Settings = settings;
+    shared.White = {settings.White.X, settings.White.Y,
+                    (1.0 - settings.White.X) - settings.White.Y};
+    if (settings.DaylightWhite) {
+        for (std::size_t o = 0; o < kObservers.size(); ++o)
+            shared.Daylight[o] =
+                ChromaticityOf(DaylightSeenBy(ObserverOf(kObservers[o]), settings.White));
+    }
+    shared.References = reference::PrepareReferences(
+        {ReferenceGamuts[0].Primaries, ReferenceGamuts[1].Primaries, ReferenceGamuts[2].Primaries});
+    const GamutCalculator gamut(Cie1931Tables());
+    const LocusPockets locus(
+        std::vector<ChromaticityXY>(gamut.LocusXY().begin(), gamut.LocusXY().end()));
+    shared.Locus = &locus;
+
+    EmitterCache cache(settings.Sources.Observer, settings.Sources.Shape);
+    shared.Light.resize(lasers.size());
+    for (std::size_t i = 0; i < lasers.size(); ++i) {
+        const RankLaser &laser = lasers[i];
+        if (laser.Colour < 0 || laser.Colour > 2)
+            throw RankError("ranking: a laser's colour is 0, 1 or 2");
+        shared.ByColour[static_cast<std::size_t>(laser.Colour)].push_back(i);
+        LaserLight &light = shared.Light[i];
+        const Tristimulus &seen = cache.Seen(laser.Wavelength, laser.Fwhm);
+        light.Column.YPerWatt = seen.Y;
+        light.Column.LuminousEfficiency = cache.LuminousEfficiency(laser.Wavelength, laser.Fwhm);
+        if (seen.X + seen.Y + seen.Z > 0.0) {
+            light.XY = ChromaticityOf(seen);
+            light.Column.X = light.XY.X;
+            light.Column.Y = light.XY.Y;
+            light.Column.Z = (1.0 - light.XY.X) - light.XY.Y;
+        } else {
+            light.Dark = true;
+        }
+        for (std::size_t o = 0; o < kObservers.size(); ++o)
+            light.Seen[o] = cache.Seen(kObservers[o], laser.Wavelength, laser.Fwhm);
+    }
+
+    Ranking ranking;
+    ranking.Combinations =
+        shared.ByColour[0].size() * shared.ByColour[1].size() * shared.ByColour[2].size();
+    const unsigned threads = std::max(
+        1u, std::min<unsigned>(settings.Threads, static_cast<unsigned>(shared.ByColour[0].size())));
+    std::vector<Partial> partials(threads);
+    std::vector<std::exception_ptr> errors(threads);
+    {
+        std::vector<std::jthread> workers;
+        for (unsigned t = 1; t < threads; ++t) {
+            workers.emplace_back([&, t] {
+                try {
+                    RankPart(shared, t, threads, partials[t]);
+                } catch (...) {
+                    errors[t] = std::current_exception();
+                }
+            });
+        }
+        try {
+            RankPart(shared, 0, threads, partials[0]);
+        } catch (...) {
+            errors[0] = std::current_exception();
+        }
+    }
+    for (const std::exception_ptr &error : errors) {
+        if (error)
+            std::rethrow_exception(error);
+    }
+
+    std::vector<Entry> all;
+    for (Partial &partial : partials) {
+        ranking.Ranked += partial.Ranked;
+        ranking.Left.Outside += partial.Left.Outside;
+        ranking.Left.NoMaxPower += partial.Left.NoMaxPower;
+        ranking.Left.NoEfficiency += partial.Left.NoEfficiency;
+        ranking.Left.BeyondMaxPower += partial.Left.BeyondMaxPower;
+        ranking.Left.Failed += partial.Left.Failed;
+        std::ranges::move(partial.Kept, std::back_inserter(all));
+    }
+    std::ranges::sort(all, WorseOnTop{settings.Key});
+    if (all.size() > settings.Top)
+        all.resize(settings.Top);
+    ranking.Best.reserve(all.size());
+    for (Entry &entry : all)
+        ranking.Best.push_back(std::move(entry.Combination));
+    return ranking;
+}
+
+} // namespace pelmora

@@ -1,0 +1,464 @@
+#include "calc/Ranking.h"
+
+#include "calc/LaserBudget.h"
+#include "calc/LocusPockets.h"
+#include "calc/SourceCalculation.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace pelmora;
+
+namespace {
+
+constexpr ChromaticityXY kD65{0.313, 0.329};
+
+// --- Budgets -------------------------------------------------------------------------------
+
+TEST(LaserBudget, OneCaseByHand)
+{
+    // Ratios 2 : 1 : 1 with efficiencies 0.2, 0.6 and 0.05: sum r V = 1.05, so 683 lm need
+    // P = r / 1.05 W, that is 40/21, 20/21 and 20/21 W.
+    const LaserBudget budget =
+        BudgetOf(683.0, {2.0, 1.0, 1.0}, {0.2, 0.6, 0.05},
+                 {LaserLimits{1.5, 0.3}, LaserLimits{2.0, 0.2}, LaserLimits{0.5, 0.4}});
+    EXPECT_NEAR(budget.OpticalWatts[0], 40.0 / 21.0, 1e-12);
+    EXPECT_NEAR(budget.OpticalWatts[1], 20.0 / 21.0, 1e-12);
+    EXPECT_NEAR(budget.OpticalWatts[2], 20.0 / 21.0, 1e-12);
+    EXPECT_NEAR(budget.TotalOpticalWatts, 80.0 / 21.0, 1e-12);
+    // Red needs 40/21 W of its 1.5 W and blue 20/21 W of its 0.5 W.
+    EXPECT_EQ(budget.Within[0], false);
+    EXPECT_EQ(budget.Within[1], true);
+    EXPECT_EQ(budget.Within[2], false);
+    EXPECT_NEAR(*budget.Shortfall[0], 40.0 / 21.0 - 1.5, 1e-12);
+    EXPECT_EQ(*budget.Shortfall[1], 0.0);
+    EXPECT_NEAR(*budget.Shortfall[2], 20.0 / 21.0 - 0.5, 1e-12);
+    EXPECT_FALSE(budget.AllWithin());
+    // Max over needed: 0.7875, 2.1 and 0.525; blue runs out first, at 683 x 0.525 lm.
+    ASSERT_TRUE(budget.MostLumens);
+    EXPECT_NEAR(*budget.MostLumens, 358.575, 1e-9);
+    EXPECT_EQ(budget.FirstLimit, 2);
+    // Electrical: 400/63, 100/21 and 50/21 W; heat is that less the optical watts.
+    EXPECT_NEAR(*budget.ElectricalWatts[0], 400.0 / 63.0, 1e-12);
+    EXPECT_NEAR(*budget.ElectricalWatts[1], 100.0 / 21.0, 1e-12);
+    EXPECT_NEAR(*budget.ElectricalWatts[2], 50.0 / 21.0, 1e-12);
+    EXPECT_NEAR(*budget.HeatWatts[0], 400.0 / 63.0 - 40.0 / 21.0, 1e-12);
+    EXPECT_NEAR(*budget.TotalElectricalWatts, 400.0 / 63.0 + 150.0 / 21.0, 1e-12);
+    EXPECT_NEAR(*budget.TotalHeatWatts, 400.0 / 63.0 + 150.0 / 21.0 - 80.0 / 21.0, 1e-12);
+}
+
+TEST(LaserBudget, UnknownLimitsLeaveTheirFiguresOut)
+{
+    const LaserBudget budget =
+        BudgetOf(100.0, {1.5, 1.0, 2.0}, {0.2, 0.7, 0.04},
+                 {LaserLimits{1.0, std::nullopt}, LaserLimits{}, LaserLimits{std::nullopt, 0.5}});
+    EXPECT_TRUE(budget.Within[0]);
+    EXPECT_FALSE(budget.Within[1]);
+    EXPECT_FALSE(budget.Shortfall[1]);
+    EXPECT_FALSE(budget.MostLumens);
+    EXPECT_FALSE(budget.FirstLimit);
+    EXPECT_FALSE(budget.ElectricalWatts[0]);
+    EXPECT_TRUE(budget.ElectricalWatts[2]);
+    EXPECT_FALSE(budget.TotalElectricalWatts);
+    EXPECT_FALSE(budget.TotalHeatWatts);
+    EXPECT_TRUE(budget.AllWithin() == (budget.OpticalWatts[0] <= 1.0));
+}
+
+// The most lumens is where the first laser reaches its max power: its budget puts that laser
+// exactly at its limit and every other within its own.
+TEST(LaserBudget, MostLumensPutsTheFirstLimitAtItsMaximum)
+{
+    std::mt19937 random(17);
+    std::uniform_real_distribution<double> ratio(0.1, 10.0), efficiency(0.01, 0.9),
+        power(0.1, 20.0);
+    for (int round = 0; round < 200; ++round) {
+        const PowerRatios ratios = {ratio(random), ratio(random), ratio(random)};
+        const std::array<double, 3> v = {efficiency(random), efficiency(random),
+                                         efficiency(random)};
+        const std::array<LaserLimits, 3> limits = {LaserLimits{power(random), 0.3},
+                                                   LaserLimits{power(random), 0.3},
+                                                   LaserLimits{power(random), 0.3}};
+        const LaserBudget asked = BudgetOf(500.0, ratios, v, limits);
+        ASSERT_TRUE(asked.MostLumens && asked.FirstLimit);
+        const LaserBudget most = BudgetOf(*asked.MostLumens, ratios, v, limits);
+        const auto first = static_cast<std::size_t>(*asked.FirstLimit);
+        EXPECT_NEAR(most.OpticalWatts[first], *limits[first].MaxPower,
+                    1e-12 * *limits[first].MaxPower);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_LE(most.OpticalWatts[i], *limits[i].MaxPower * (1.0 + 1e-12));
+        EXPECT_EQ(asked.AllWithin(), *asked.MostLumens >= 500.0);
+    }
+}
+
+// --- The locus's part inside triangles -------------------------------------------------------
+
+TEST(LocusPockets, AgreesWithTheClipOfTheWholeLocus)
+{
+    const GamutCalculator gamut(Cie1931Tables());
+    const std::vector<ChromaticityXY> locus(gamut.LocusXY().begin(), gamut.LocusXY().end());
+    const LocusPockets pockets(locus);
+    ASSERT_GT(pockets.PocketCount(), 0u);
+    EXPECT_NEAR(pockets.Area(), gamut.LocusAreaXY(), 1e-15);
+    // Corners on the locus at decimal wavelengths and inside it: mixtures of two rows, and
+    // points drawn towards the white.
+    std::mt19937 random(2026);
+    std::uniform_int_distribution<std::size_t> row(0, locus.size() - 1);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const auto corner = [&] {
+        const std::size_t i = row(random);
+        const ChromaticityXY a = locus[i], b = locus[(i + 1) % locus.size()];
+        const double t = unit(random), inward = unit(random) < 0.5 ? 0.0 : 0.3 * unit(random);
+        const ChromaticityXY p = {a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
+        return ChromaticityXY{p.X + inward * (kD65.X - p.X), p.Y + inward * (kD65.Y - p.Y)};
+    };
+    int fast = 0;
+    for (int round = 0; round < 3000; ++round) {
+        const Triangle t = {corner(), corner(), corner()};
+        if (pockets.InsideHull(t[0]) && pockets.InsideHull(t[1]) && pockets.InsideHull(t[2]))
+            ++fast;
+        EXPECT_NEAR(pockets.IntersectionArea(t), IntersectionArea(locus, t), 1e-13)
+            << t[0].X << ',' << t[0].Y << ' ' << t[1].X << ',' << t[1].Y << ' ' << t[2].X << ','
+            << t[2].Y;
+    }
+    // Nearly all of them take the way through the pockets.
+    EXPECT_GT(fast, 2900);
+    // A corner outside the hull takes the plain clip.
+    const Triangle outside = {ChromaticityXY{0.9, 0.5}, locus[170], locus[100]};
+    EXPECT_FALSE(pockets.InsideHull(outside[0]));
+    EXPECT_NEAR(pockets.IntersectionArea(outside), IntersectionArea(locus, outside), 1e-15);
+}
+
+// --- The ranking against a plain evaluation of every combination -------------------------------
+
+// Two equal reds (ties by construction), lasers without a max power or an efficiency, a
+// yellow green and a cyan blue that leave D65 outside some triangles.
+std::vector<RankLaser> SmallCatalogue()
+{
+    return {
+        {638, 1.0, {2.0, 0.30}, 0},  {655, 1.5, {std::nullopt, 0.32}, 0},
+        {642, 1.2, {3.5, 0.28}, 0},  {638, 1.0, {2.0, 0.30}, 0},
+        {520, 1.8, {1.5, 0.18}, 1},  {532, 0.1, {1.0, std::nullopt}, 1},
+        {575, 2.0, {2.0, 0.10}, 1},  {445, 1.5, {5.0, 0.40}, 2},
+        {465, 2.0, {0.05, 0.33}, 2}, {488, 3.0, {3.0, 0.30}, 2},
+    };
+}
+
+struct Plain
+{
+    std::array<std::size_t, 3> Lasers{};
+    std::optional<double> Key;
+    std::array<double, 3> Shares{};
+    double Locus = 0.0, Efficacy = 0.0;
+    std::optional<double> Metamerism, MostLumens, Electrical;
+    std::array<double, 3> Watts{};
+};
+
+struct PlainRanking
+{
+    std::vector<Plain> Ranked; // best first
+    LeftOut Left;
+};
+
+bool Better(RankKey key, double a, double b)
+{
+    return key == RankKey::Metamerism || key == RankKey::Electrical ? a < b : a > b;
+}
+
+// Each combination through the core's own calculator, one at a time: the prepared sources,
+// the window's solve, the plain clip of the whole locus, the observers' whites, and the watts
+// by the formula.
+PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &settings)
+{
+    SourceSettings sources = settings.Sources;
+    sources.ForceSpectral = true;
+    SourceCalculator calculator(sources);
+    const GamutCalculator gamut(Cie1931Tables());
+    const Chromaticity white = {settings.White.X, settings.White.Y,
+                                (1.0 - settings.White.X) - settings.White.Y};
+    PlainRanking out;
+    for (std::size_t r = 0; r < lasers.size(); ++r) {
+        for (std::size_t g = 0; g < lasers.size(); ++g) {
+            for (std::size_t b = 0; b < lasers.size(); ++b) {
+                if (lasers[r].Colour != 0 || lasers[g].Colour != 1 || lasers[b].Colour != 2)
+                    continue;
+                const std::array<std::size_t, 3> index = {r, g, b};
+                std::array<Primary, 3> primaries;
+                for (std::size_t c = 0; c < 3; ++c)
+                    primaries[c] = {{lasers[index[c]].Wavelength, lasers[index[c]].Fwhm, 1.0}};
+                const PreparedSources prepared = calculator.Prepare(primaries);
+                PowerRatios ratios{};
+                try {
+                    ratios = calculator.Solve(prepared, white);
+                } catch (const Exception &) {
+                    ++out.Left.Failed;
+                    continue;
+                }
+                if (ratios[0] < 0 || ratios[1] < 0 || ratios[2] < 0) {
+                    ++out.Left.Outside;
+                    continue;
+                }
+                Plain plain;
+                plain.Lasers = index;
+                Triangle triangle;
+                for (std::size_t c = 0; c < 3; ++c)
+                    triangle[c] = prepared.Responses[c].Chromaticity;
+                const GamutCoverage coverage = gamut.Coverage(triangle);
+                for (std::size_t k = 0; k < 3; ++k)
+                    plain.Shares[k] = coverage.ReferenceXY[k].Share;
+                plain.Locus = coverage.LocusShareXY;
+                plain.Efficacy = *calculator.LuminousEfficacy(prepared, ratios);
+                if (settings.DaylightWhite) {
+                    double worst = 0.0;
+                    for (const ObserverWhite &seen :
+                         calculator.SeenByObservers(prepared, ratios, settings.White))
+                        worst = std::max(worst, seen.DeltaUV);
+                    plain.Metamerism = worst;
+                }
+                // P_i = s r_i gives 683 s sum r_j V_j lumens; the largest s within every max.
+                double weighted = 0.0;
+                for (std::size_t c = 0; c < 3; ++c)
+                    weighted += ratios[c] * prepared.LuminousEfficiency[c];
+                bool allMax = true, allEfficient = true, within = true;
+                double scale = INFINITY, electrical = 0.0;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const LaserLimits &limits = lasers[index[c]].Limits;
+                    const double watts =
+                        settings.Lumens ? *settings.Lumens * ratios[c] / (683.0 * weighted) : 0.0;
+                    plain.Watts[c] = watts;
+                    if (limits.MaxPower) {
+                        scale = std::min(scale, *limits.MaxPower / ratios[c]);
+                        within = within && watts <= *limits.MaxPower;
+                    } else {
+                        allMax = false;
+                    }
+                    if (limits.WallPlugEfficiency)
+                        electrical += watts / *limits.WallPlugEfficiency;
+                    else
+                        allEfficient = false;
+                }
+                if (allMax)
+                    plain.MostLumens = 683.0 * scale * weighted;
+                if (allEfficient && settings.Lumens)
+                    plain.Electrical = electrical;
+                switch (settings.Key) {
+                case RankKey::Bt709:
+                    plain.Key = plain.Shares[0];
+                    break;
+                case RankKey::DciP3:
+                    plain.Key = plain.Shares[1];
+                    break;
+                case RankKey::Bt2020:
+                    plain.Key = plain.Shares[2];
+                    break;
+                case RankKey::Locus:
+                    plain.Key = plain.Locus;
+                    break;
+                case RankKey::Efficacy:
+                    plain.Key = plain.Efficacy;
+                    break;
+                case RankKey::Metamerism:
+                    plain.Key = plain.Metamerism;
+                    break;
+                case RankKey::Lumens:
+                    if (!plain.MostLumens) {
+                        ++out.Left.NoMaxPower;
+                        continue;
+                    }
+                    plain.Key = plain.MostLumens;
+                    break;
+                case RankKey::Electrical:
+                    if (!plain.Electrical) {
+                        ++out.Left.NoEfficiency;
+                        continue;
+                    }
+                    if (!within) {
+                        ++out.Left.BeyondMaxPower;
+                        continue;
+                    }
+                    plain.Key = plain.Electrical;
+                    break;
+                }
+                out.Ranked.push_back(plain);
+            }
+        }
+    }
+    std::ranges::sort(out.Ranked, [&](const Plain &a, const Plain &b) {
+        if (*a.Key != *b.Key)
+            return Better(settings.Key, *a.Key, *b.Key);
+        return a.Lasers < b.Lasers;
+    });
+    return out;
+}
+
+void ExpectClose(double actual, double expected, const char *what)
+{
+    EXPECT_NEAR(actual, expected, 1e-9 * std::max(1.0, std::fabs(expected))) << what;
+}
+
+struct RankCase
+{
+    RankKey Key;
+    ObserverId Observer;
+    LineShape Shape;
+    ChromaticityXY White;
+    bool Daylight;
+    std::optional<double> Lumens;
+};
+
+class RankingAgainstPlain : public ::testing::TestWithParam<RankCase>
+{
+};
+
+TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
+{
+    const RankCase &param = GetParam();
+    const std::vector<RankLaser> lasers = SmallCatalogue();
+    RankSettings settings;
+    settings.Sources.Observer = param.Observer;
+    settings.Sources.Shape = param.Shape;
+    settings.White = param.White;
+    settings.DaylightWhite = param.Daylight;
+    settings.Lumens = param.Lumens;
+    settings.Key = param.Key;
+    const PlainRanking plain = Evaluate(lasers, settings);
+    ASSERT_FALSE(plain.Ranked.empty());
+
+    for (const std::size_t top : {std::size_t{1}, std::size_t{5}, std::size_t{1000}}) {
+        for (const unsigned threads : {1u, 3u}) {
+            settings.Top = top;
+            settings.Threads = threads;
+            const Ranking ranking = RankCombinations(lasers, settings);
+            EXPECT_EQ(ranking.Combinations, 4u * 3u * 3u);
+            EXPECT_EQ(ranking.Ranked, plain.Ranked.size());
+            EXPECT_EQ(ranking.Left.Outside, plain.Left.Outside);
+            EXPECT_EQ(ranking.Left.Failed, plain.Left.Failed);
+            EXPECT_EQ(ranking.Left.NoMaxPower, plain.Left.NoMaxPower);
+            EXPECT_EQ(ranking.Left.NoEfficiency, plain.Left.NoEfficiency);
+            EXPECT_EQ(ranking.Left.BeyondMaxPower, plain.Left.BeyondMaxPower);
+            EXPECT_EQ(ranking.Ranked + ranking.Left.Total(), ranking.Combinations);
+            ASSERT_EQ(ranking.Best.size(), std::min(top, plain.Ranked.size()));
+            for (std::size_t i = 0; i < ranking.Best.size(); ++i) {
+                const RankedCombination &got = ranking.Best[i];
+                // The key at each place is the plain one's; near-equal keys may swap places.
+                ExpectClose(*KeyFigure(got, param.Key), *plain.Ranked[i].Key, "key at place");
+                const auto same = std::ranges::find(plain.Ranked, got.Lasers, &Plain::Lasers);
+                ASSERT_NE(same, plain.Ranked.end());
+                ExpectClose(got.ReferenceShares[0], same->Shares[0], "bt709");
+                ExpectClose(got.ReferenceShares[1], same->Shares[1], "dcip3");
+                ExpectClose(got.ReferenceShares[2], same->Shares[2], "bt2020");
+                ExpectClose(got.LocusShare, same->Locus, "locus");
+                ExpectClose(got.Efficacy, same->Efficacy, "efficacy");
+                ASSERT_EQ(got.Metamerism.has_value(), same->Metamerism.has_value());
+                if (got.Metamerism)
+                    ExpectClose(*got.Metamerism, *same->Metamerism, "metamerism");
+                ASSERT_EQ(got.MostLumens.has_value(), same->MostLumens.has_value());
+                if (got.MostLumens)
+                    ExpectClose(*got.MostLumens, *same->MostLumens, "most lumens");
+                ASSERT_EQ(got.Budget.has_value(), param.Lumens.has_value());
+                if (got.Budget) {
+                    for (std::size_t c = 0; c < 3; ++c)
+                        ExpectClose(got.Budget->OpticalWatts[c], same->Watts[c], "watts");
+                    ASSERT_EQ(got.Budget->TotalElectricalWatts.has_value(),
+                              same->Electrical.has_value());
+                    if (same->Electrical)
+                        ExpectClose(*got.Budget->TotalElectricalWatts, *same->Electrical,
+                                    "electrical");
+                }
+                // In the stated order by its own keys: the key, then red, green, blue.
+                if (i > 0) {
+                    const RankedCombination &before = ranking.Best[i - 1];
+                    EXPECT_TRUE(RanksBefore(before, *KeyFigure(before, param.Key), got,
+                                            *KeyFigure(got, param.Key), param.Key));
+                }
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, RankingAgainstPlain,
+    ::testing::Values(RankCase{RankKey::Bt2020, ObserverId::Cie1931TwoDegree, LineShape::Gaussian,
+                               kD65, true, std::nullopt},
+                      RankCase{RankKey::DciP3, ObserverId::Cie1964TenDegree, LineShape::Gaussian,
+                               kD65, true, 1000.0},
+                      RankCase{RankKey::Bt709,
+                               ObserverId::Cie1931TwoDegree,
+                               LineShape::Lorentzian,
+                               {0.3457, 0.3585},
+                               true,
+                               std::nullopt},
+                      RankCase{RankKey::Locus, ObserverId::Cie2015TwoDegree, LineShape::Gaussian,
+                               kD65, true, 500.0},
+                      RankCase{RankKey::Efficacy,
+                               ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian,
+                               {0.314, 0.351},
+                               false,
+                               std::nullopt},
+                      RankCase{RankKey::Metamerism, ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian, kD65, true, std::nullopt},
+                      RankCase{RankKey::Metamerism, ObserverId::Cie2015TenDegree,
+                               LineShape::Lorentzian, kD65, true, 200.0},
+                      RankCase{RankKey::Lumens, ObserverId::Cie1931TwoDegree, LineShape::Gaussian,
+                               kD65, true, std::nullopt},
+                      RankCase{RankKey::Electrical, ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian, kD65, true, 150.0},
+                      RankCase{RankKey::Electrical, ObserverId::Cie1964TenDegree,
+                               LineShape::Gaussian, kD65, true, 1.0}));
+
+// Two equal lasers give bitwise equal figures: the one given first ranks first, whatever the
+// threads.
+TEST(Ranking, TiesGoToTheLasersGivenFirst)
+{
+    const std::vector<RankLaser> lasers = SmallCatalogue();
+    for (const RankKey key : {RankKey::Bt2020, RankKey::Efficacy, RankKey::Lumens}) {
+        RankSettings settings;
+        settings.White = kD65;
+        settings.DaylightWhite = true;
+        settings.Key = key;
+        settings.Top = 1000;
+        for (const unsigned threads : {1u, 2u, 4u}) {
+            settings.Threads = threads;
+            const Ranking ranking = RankCombinations(lasers, settings);
+            int pairs = 0;
+            for (std::size_t i = 0; i < ranking.Best.size(); ++i) {
+                const RankedCombination &a = ranking.Best[i];
+                if (a.Lasers[0] != 0)
+                    continue;
+                // Red 3 is red 0 again: its twin comes right after, with the same key.
+                ASSERT_LT(i + 1, ranking.Best.size());
+                const RankedCombination &b = ranking.Best[i + 1];
+                EXPECT_EQ(b.Lasers[0], 3u);
+                EXPECT_EQ(b.Lasers[1], a.Lasers[1]);
+                EXPECT_EQ(b.Lasers[2], a.Lasers[2]);
+                EXPECT_EQ(*KeyFigure(a, key), *KeyFigure(b, key));
+                ++pairs;
+            }
+            EXPECT_GT(pairs, 0);
+        }
+    }
+}
+
+TEST(Ranking, RefusesWhatAKeyLacks)
+{
+    const std::vector<RankLaser> lasers = SmallCatalogue();
+    RankSettings settings;
+    settings.White = kD65;
+    settings.Key = RankKey::Metamerism;
+    settings.DaylightWhite = false;
+    EXPECT_THROW(RankCombinations(lasers, settings), RankError);
+    settings.Key = RankKey::Electrical;
+    settings.DaylightWhite = true;
+    EXPECT_THROW(RankCombinations(lasers, settings), RankError);
+    settings.Lumens = 100.0;
+    settings.Top = 0;
+    EXPECT_THROW(RankCombinations(lasers, settings), RankError);
+}
+
+} // namespace
