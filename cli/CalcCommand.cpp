@@ -2,6 +2,7 @@
 
 #include "calc/FloatErrors.h"
 #include "cli/Calculation.h"
+#include "cli/MixCommand.h"
 #include "cli/OutputStream.h"
 #include "cli/PlotLoader.h"
 #include "cli/PlotText.h"
@@ -64,6 +65,8 @@ int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader
         return Finish(out);
     case CalcOptions::Mode::Sweep:
         return Sweep(options, out);
+    case CalcOptions::Mode::Mix:
+        return MixCommand::Run(options, out);
     case CalcOptions::Mode::Calculate:
         break;
     }

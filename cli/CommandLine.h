@@ -2,6 +2,7 @@
 
 #include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
+#include "cli/MixCommand.h"
 #include "cli/OutputFormat.h"
 
 #include <QCommandLineOption>
@@ -19,7 +20,7 @@ namespace pelmora {
 // What the command line asks for, every argument checked.
 struct CalcOptions
 {
-    enum class Mode { Calculate, Sweep, Help, Version };
+    enum class Mode { Calculate, Sweep, Help, Version, Mix };
     Mode Action = Mode::Calculate;
     // For one calculation each range is one wavelength.
     std::array<WavelengthRange, 3> Ranges{};
@@ -46,6 +47,8 @@ struct CalcOptions
     OutputFormat Format = OutputFormat::Text;
     QString PlotPath;
     QSize PlotSize{1200, 1000};
+    // --catalogue with --all or --use: lasers lit together.
+    std::optional<MixRequest> Mix;
 };
 
 // The options and arguments of pelmora-calc on Qt's parser. Parse() raises UsageError.
@@ -74,6 +77,8 @@ private:
     QStringList Sorted(const QStringList &arguments) const;
     const QCommandLineOption *OptionNamed(const QString &name) const;
     QString OptionNames() const;
+    // The options of lasers of a catalogue lit together, on top of options' defaults.
+    CalcOptions ParseMix(CalcOptions options) const;
 
     QCommandLineParser m_Parser;
     QCommandLineOption m_Help;
@@ -89,6 +94,8 @@ private:
     QCommandLineOption m_Step;
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
+    QCommandLineOption m_Catalogue;
+    MixArguments m_Mix;
     QList<const QCommandLineOption *> m_Options;
     std::array<QString, 3> m_PrimaryDescriptions;
 };
