@@ -5,6 +5,7 @@
 #include "cli/CellLayout.h"
 #include "cli/CommandLine.h"
 #include "cli/OutputStream.h"
+#include "cli/TerminalText.h"
 #include "cli/UsageError.h"
 #include "text/RegionalSettings.h"
 
@@ -24,6 +25,14 @@ namespace {
 
 constexpr int kCalculationFailed = 1;
 constexpr int kUsageFailed = 2;
+// The terminal columns of a total's label in the text, its value after them.
+constexpr int kLabelWidth = 22;
+
+// The terminal columns that UTF-8 text takes: CJK characters take two.
+std::size_t Columns(const std::string &text)
+{
+    return static_cast<std::size_t>(TerminalText::DisplayWidth(QString::fromStdString(text)));
+}
 
 void Report(const QString &message)
 {
@@ -228,12 +237,12 @@ std::string LaserTable(const std::vector<LaserRow> &rows, const MixTotals &total
     std::vector<std::size_t> widths(columns.size());
     for (const auto &line : cells) {
         for (std::size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], CellLayout::Characters(line[c]));
+            widths[c] = std::max(widths[c], Columns(line[c]));
     }
     std::string out;
     for (const auto &line : cells) {
         for (std::size_t c = 0; c < line.size(); ++c) {
-            const std::size_t pad = widths[c] - CellLayout::Characters(line[c]);
+            const std::size_t pad = widths[c] - Columns(line[c]);
             const bool left = c < 2;
             if (c > 0)
                 out.append("  ");
@@ -487,7 +496,8 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     }
     const QString whiteShown =
         (white.Name.isEmpty() ? QString() : white.Name + u' ') +
-        tr("(x %1, y %2)")
+        // With a decimal comma a comma after a number would read as part of it.
+        (separator == u',' ? tr("(x %1; y %2)") : tr("(x %1, y %2)"))
             .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, separator),
                  FormatNumber(white.Point.Y, NumberStyle::NeverZero, separator));
     QString text =
@@ -497,7 +507,8 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     text += QString::fromStdString(LaserTable(rows, totals, QString(separator).toStdString()));
     text += u'\n';
     const auto line = [&](const QString &label, const QString &value) {
-        text += label.leftJustified(22) + value + u'\n';
+        const int pad = std::max(kLabelWidth - TerminalText::DisplayWidth(label), 1);
+        text += label + QString(pad, u' ') + value + u'\n';
     };
     line(tr("Lumens"), number(mix.Lumens) + u" lm"_s);
     line(tr("Optical power"), number(mix.OpticalWatts) + u" W"_s);

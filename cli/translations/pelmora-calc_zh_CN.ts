@@ -756,6 +756,10 @@
         <source>The target of %1 lm cannot be reached at this white: at most %2 lm, which the mix above gives.</source>
         <translation>在此白场下无法达到 %1 lm 的目标：最多 %2 lm，即上面的混合。</translation>
     </message>
+    <message>
+        <source>(x %1; y %2)</source>
+        <translation>（x %1；y %2）</translation>
+    </message>
 </context>
 <context>
     <name>PlotText</name>

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -120,6 +121,7 @@ private slots:
     void agreesWithTheCore_data();
     void agreesWithTheCore();
     void csvAndJsonAgree();
+    void textShowsTheCsvFigures_data();
     void textShowsTheCsvFigures();
     void aLaserWithoutLimitUnderATarget();
     void unknownEfficiencyLeavesTheElectricalWattsOut();
@@ -366,16 +368,34 @@ void MixProgramTest::csvAndJsonAgree()
     QVERIFY(array[0].toObject().value(u"target_lumens"_s).toDouble() == 800.0);
 }
 
-// The text's table holds each laser's CSV figures, on the line of its name, and its totals
-// the CSV's totals.
+// The text's table holds each laser's CSV figures, on the line of its name, with the regional
+// decimal separator, each number ending under its column's name; its totals are the CSV's.
+void MixProgramTest::textShowsTheCsvFigures_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("white");
+    QTest::newRow("C") << u"C.UTF-8"_s << u"."_s << u"(x 0.283000, y 0.297000)"_s;
+    QTest::newRow("German") << u"de_DE.UTF-8"_s << u","_s << u"(x 0,283000; y 0,297000)"_s;
+}
+
 void MixProgramTest::textShowsTheCsvFigures()
 {
+    QFETCH(QString, locale);
+    QFETCH(QString, decimal);
+    QFETCH(QString, white);
     const QStringList arguments = {u"--catalogue"_s, kExample, u"--all"_s, u"--white"_s, u"D93"_s};
     const QList<QHash<QString, QString>> rows = CsvRows(arguments);
     QCOMPARE(rows.size(), 15);
-    const CalcRun text = RunCalc(arguments);
+    const CalcRun text = RunCalc(arguments, {u"LC_ALL="_s + locale});
     QCOMPARE(text.exitCode, 0);
     const QStringList lines = text.OutLines();
+    QVERIFY(lines.size() > 17);
+    QVERIFY2(lines[0].contains(u"at the white point D93 "_s + white + u", observer 1931-2"_s),
+             qPrintable(lines[0]));
+    const QString &header = lines[1];
+    const qsizetype powerEnd = header.indexOf(u" power_w"_s) + 8;
+    const auto local = [&](QString number) { return number.replace(u'.', decimal); };
     for (const auto &row : rows) {
         const QString name = row.value(u"laser"_s);
         const auto line = std::find_if(lines.begin(), lines.end(), [&](const QString &l) {
@@ -388,16 +408,21 @@ void MixProgramTest::textShowsTheCsvFigures()
              {u"colour"_s, u"wavelength_nm"_s, u"fwhm_nm"_s, u"max_power_w"_s,
               u"wall_plug_efficiency"_s, u"power_w"_s, u"lumens"_s, u"lumens_share_pct"_s,
               u"electrical_w"_s, u"heat_w"_s, u"at_limit"_s})
-            expected << row.value(column);
+            expected << local(row.value(column));
         QCOMPARE(cells, expected);
+        const QString power = local(row.value(u"power_w"_s));
+        QCOMPARE(line->mid(powerEnd - power.size(), power.size() + 1), power + u' ');
     }
     const QString all = QString::fromUtf8(text.out);
-    QVERIFY(all.contains(u"\nLumens                "_s + rows[0].value(u"total_lumens"_s) +
-                         u" lm\n"_s));
-    QVERIFY(all.contains(u"\nEfficacy              "_s + rows[0].value(u"efficacy_lm_per_w"_s) +
-                         u" lm/W\n"_s));
-    QVERIFY(
-        all.contains(u"\nHeat                  "_s + rows[0].value(u"total_heat_w"_s) + u" W\n"_s));
+    for (const auto &[label, column, unit] :
+         {std::tuple{u"Lumens"_s, u"total_lumens"_s, u" lm"_s},
+          std::tuple{u"Efficacy"_s, u"efficacy_lm_per_w"_s, u" lm/W"_s},
+          std::tuple{u"Heat"_s, u"total_heat_w"_s, u" W"_s},
+          std::tuple{u"Most lumens"_s, u"most_lumens"_s, u" lm"_s}}) {
+        const QString expected =
+            u'\n' + label.leftJustified(22) + local(rows[0].value(column)) + unit + u'\n';
+        QVERIFY2(all.contains(expected), qPrintable(expected));
+    }
 }
 
 // A laser without max_power_w under a target: bounded by what the target implies, which is
