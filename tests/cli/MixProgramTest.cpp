@@ -116,6 +116,7 @@ private slots:
     void threeLasersGiveTheUniqueMixScaledToTheFirstLimit_data();
     void threeLasersGiveTheUniqueMixScaledToTheFirstLimit();
     void aLaserThatCannotHelpTheWhiteIsLeftDark();
+    void aColourMayBeMissing();
     void infeasibleTarget_data();
     void infeasibleTarget();
     void agreesWithTheCore_data();
@@ -209,6 +210,38 @@ void MixProgramTest::aLaserThatCannotHelpTheWhiteIsLeftDark()
         QVERIFY(rows[1].value(u"power_w"_s).toDouble() > 0.0);
         QVERIFY(rows[3].value(u"power_w"_s).toDouble() > 0.0);
     }
+}
+
+// No green laser: a red and two blues (one at 495 nm) still mix D65, in their one way, and
+// two lasers alone mix a white on their line.
+void MixProgramTest::aColourMayBeMissing()
+{
+    QTemporaryDir folder;
+    const QString path = WriteCatalogue(folder, u"nogreen.csv"_s,
+                                        u"name,wavelength_nm,max_power_w\n"
+                                        u"R,638,2\nC,495,2\nB,450,2\n"_s);
+    const QList<QHash<QString, QString>> rows = CsvRows({u"--catalogue"_s, path, u"--all"_s});
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[1].value(u"colour"_s), u"blue"_s);
+    EmitterCache cache(ObserverId::Cie1931TwoDegree, LineShape::Gaussian);
+    const std::array<double, 3> unit = UniqueMix(
+        {cache.Seen(638.0, 0.0), cache.Seen(495.0, 0.0), cache.Seen(450.0, 0.0)}, 0.313, 0.329);
+    const double scale = std::min({2.0 / unit[0], 2.0 / unit[1], 2.0 / unit[2]});
+    for (qsizetype i = 0; i < 3; ++i) {
+        QVERIFY(Near(rows[i].value(u"power_w"_s), scale * unit[static_cast<std::size_t>(i)]));
+        QCOMPARE(rows[i].value(u"status"_s), u"ok"_s);
+    }
+
+    const Tristimulus mix = 0.5 * cache.Seen(638.0, 0.0) + 1.5 * cache.Seen(495.0, 0.0);
+    const double sum = mix.X + mix.Y + mix.Z;
+    const QString white = u"%1,%2"_s.arg(mix.X / sum, 0, 'g', 17).arg(mix.Y / sum, 0, 'g', 17);
+    const QList<QHash<QString, QString>> two =
+        CsvRows({u"--catalogue"_s, path, u"--use"_s, u"C,R"_s, u"--white"_s, white});
+    QCOMPARE(two.size(), 2);
+    // The blue at 495 nm reaches its limit first: 2 W, and the red a third of it.
+    QCOMPARE(two[0].value(u"power_w"_s), u"2.00000"_s);
+    QCOMPARE(two[0].value(u"at_limit"_s), u"yes"_s);
+    QVERIFY(Near(two[1].value(u"power_w"_s), 2.0 / 3.0));
 }
 
 // A target beyond the lasers' reach: said as a field, and in text plainly, with the most
