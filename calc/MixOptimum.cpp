@@ -429,4 +429,19 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
     return result;
 }
 
+MixLaserShare ShareOf(const MixLaser &laser, double power)
+{
+    MixLaserShare share;
+    share.Lumens = power * kLuminousEfficacy * laser.LuminousEfficiency;
+    share.ElectricalWatts = power / laser.WallPlugEfficiency;
+    share.Heat = share.ElectricalWatts - power;
+    return share;
+}
+
+double ImpliedMaxPower(const MixLaser &laser, double lumens)
+{
+    const double perWatt = kLuminousEfficacy * laser.LuminousEfficiency;
+    return perWatt > 0.0 ? lumens / perWatt : kInfinity;
+}
+
 } // namespace pelmora

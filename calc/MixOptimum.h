@@ -81,4 +81,20 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
 
 inline constexpr double kMixTolerance = 1e-9;
 
+// One laser's part of a mix at `power` W of optical power: its lumens, its electrical watts
+// (power / wall-plug efficiency) and its heat (electrical less optical watts).
+struct MixLaserShare
+{
+    double Lumens = 0.0;
+    double ElectricalWatts = 0.0;
+    double Heat = 0.0;
+};
+MixLaserShare ShareOf(const MixLaser &laser, double power);
+
+// For a laser without a limit of its own, when a mix must give `lumens`: the most power it
+// can take in any such mix, lumens / (683 V), for it cannot give more lumens than the whole.
+// The bound follows from the target, so the optimum of the fewest-watts objectives under it
+// is the optimum without a bound. Infinite for a laser of no luminous efficiency.
+double ImpliedMaxPower(const MixLaser &laser, double lumens);
+
 } // namespace pelmora

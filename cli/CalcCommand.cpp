@@ -2,6 +2,7 @@
 
 #include "calc/FloatErrors.h"
 #include "cli/Calculation.h"
+#include "cli/MixCommand.h"
 #include "cli/OutputStream.h"
 #include "cli/PlotLoader.h"
 #include "cli/PlotText.h"
@@ -67,6 +68,8 @@ int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader
         return Sweep(options, out);
     case CalcOptions::Mode::Rank:
         return RankCommand::Run(options, out);
+    case CalcOptions::Mode::Mix:
+        return MixCommand::Run(options, out);
     case CalcOptions::Mode::Calculate:
         break;
     }

@@ -71,16 +71,18 @@ CommandLine::CommandLine()
                  .arg(ArgumentRules::kSmallestPlot)
                  .arg(ArgumentRules::kLargestPlot),
              tr("WxH"), u"1200x1000"_s),
-      m_Catalogue(u"catalogue"_s, tr("Rank every red, green and blue laser of the catalogue FILE."),
+      m_Catalogue(u"catalogue"_s,
+                  tr("A catalogue of lasers, CSV (see the manual): rank every red, green and "
+                     "blue of it, or light some together with --all or --use."),
                   tr("FILE")),
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
-                 &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size}),
+                 &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size, &m_Catalogue}),
       m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
                                 "wavelength from %1 to %2 nm; whole nm with --sweep."),
                              tr("Green emitters, each wavelength from %1 to %2 nm."),
                              tr("Blue emitters, each wavelength from %1 to %2 nm.")})
 {
-    m_Options << &m_Catalogue << m_RankOptions.Options();
+    m_Options << m_RankOptions.Options() << m_Mix.Options();
     for (const QCommandLineOption *option : m_Options)
         m_Parser.addOption(*option);
     for (std::size_t i = 0; i < kPrimaries.size(); ++i) {
@@ -184,10 +186,17 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         return options;
     }
     if (m_Parser.isSet(m_Catalogue)) {
+        if (m_Mix.Asked(m_Parser))
+            return ParseMix(options);
+        if (m_Parser.isSet(u"objective"_s)) {
+            throw UsageError(tr("--objective: only with --all or --use; accepted: --catalogue "
+                                "FILE --all or --use NAMES --objective lumens|electrical|optical"));
+        }
         m_RankOptions.ReadCatalogue(m_Parser, m_Parser.value(m_Catalogue),
                                     m_Parser.positionalArguments(), options);
         return options;
     }
+    m_Mix.RefuseWithoutCatalogue(m_Parser);
 
     const bool sweep = m_Parser.isSet(m_Sweep);
     options.Action = sweep ? CalcOptions::Mode::Sweep : CalcOptions::Mode::Calculate;
@@ -289,6 +298,42 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
     return options;
 }
 
+CalcOptions CommandLine::ParseMix(CalcOptions options) const
+{
+    const QStringList positional = m_Parser.positionalArguments();
+    if (!positional.isEmpty()) {
+        throw UsageError(tr("extra argument '%1'; accepted: no wavelengths with --catalogue "
+                            "(see --help)")
+                             .arg(positional.front()));
+    }
+    for (const QCommandLineOption *option :
+         {&m_Sweep, &m_Drift, &m_Step, &m_Spectral, &m_Plot, &m_Size}) {
+        if (m_Parser.isSet(*option)) {
+            throw UsageError(tr("--%1: not with --catalogue; accepted: --all or --use, "
+                                "--objective, --white, --lumens, --observer, --shape, --format")
+                                 .arg(option->names().front()));
+        }
+    }
+    for (const QString &name : {u"rank"_s, u"top"_s, u"max-power"_s, u"efficiency"_s}) {
+        if (m_Parser.isSet(name)) {
+            throw UsageError(tr("--%1: not with --all or --use; accepted: --all or --use, "
+                                "--objective, --white, --lumens, --observer, --shape, --format")
+                                 .arg(name));
+        }
+    }
+    options.Action = CalcOptions::Mode::Mix;
+    options.Settings.Shape = ArgumentRules::Shape(m_Parser.value(m_Shape));
+    options.Settings.Observer = ArgumentRules::ObserverOption(m_Parser.value(m_Observer)).Id;
+    options.Whites = ArgumentRules::Whites(m_Parser.value(m_White), false);
+    options.Format = ArgumentRules::Format(m_Parser.value(m_Format));
+    if (m_Parser.isSet(m_Lumens)) {
+        options.LumensArgument = m_Parser.value(m_Lumens);
+        options.Lumens = ArgumentRules::Lumens(options.LumensArgument);
+    }
+    options.Mix = m_Mix.Read(m_Parser, m_Parser.value(m_Catalogue), options.Lumens.has_value());
+    return options;
+}
+
 QString CommandLine::HelpText() const
 {
     using TerminalText::Hanging;
@@ -299,7 +344,9 @@ QString CommandLine::HelpText() const
     text += QString(TerminalText::DisplayWidth(usage), u' ') +
             tr("%1 --sweep [options] RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2").arg(program) + u'\n';
     text += QString(TerminalText::DisplayWidth(usage), u' ') +
-            tr("%1 --catalogue FILE [options]").arg(program) + u"\n\n"_s;
+            tr("%1 --catalogue FILE [options]").arg(program) + u'\n';
+    text += QString(TerminalText::DisplayWidth(usage), u' ') +
+            tr("%1 --catalogue FILE --all|--use NAMES [options]").arg(program) + u"\n\n"_s;
     text += TerminalText::Wrap(tr("Chromaticity of laser primaries, the optical power ratios "
                                   "that mix a white point and the gamut coverage, with the "
                                   "numbers of the Pelmora window."),

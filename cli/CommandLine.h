@@ -2,6 +2,7 @@
 
 #include "calc/SourceCalculation.h"
 #include "cli/ArgumentRules.h"
+#include "cli/MixCommand.h"
 #include "cli/OutputFormat.h"
 #include "cli/RankArguments.h"
 
@@ -20,7 +21,7 @@ namespace pelmora {
 // What the command line asks for, every argument checked.
 struct CalcOptions
 {
-    enum class Mode { Calculate, Sweep, Help, Version, Rank };
+    enum class Mode { Calculate, Sweep, Help, Version, Rank, Mix };
     Mode Action = Mode::Calculate;
     // For one calculation each range is one wavelength.
     std::array<WavelengthRange, 3> Ranges{};
@@ -49,6 +50,8 @@ struct CalcOptions
     QSize PlotSize{1200, 1000};
     // --catalogue and its ranking; --max-power and --efficiency for one calculation.
     RankArguments Rank;
+    // --catalogue with --all or --use: lasers lit together.
+    std::optional<MixRequest> Mix;
 };
 
 // The options and arguments of pelmora-calc on Qt's parser. Parse() raises UsageError.
@@ -77,6 +80,8 @@ private:
     QStringList Sorted(const QStringList &arguments) const;
     const QCommandLineOption *OptionNamed(const QString &name) const;
     QString OptionNames() const;
+    // The options of lasers of a catalogue lit together, on top of options' defaults.
+    CalcOptions ParseMix(CalcOptions options) const;
 
     QCommandLineParser m_Parser;
     QCommandLineOption m_Help;
@@ -94,6 +99,7 @@ private:
     QCommandLineOption m_Size;
     QCommandLineOption m_Catalogue;
     RankOptions m_RankOptions;
+    MixArguments m_Mix;
     QList<const QCommandLineOption *> m_Options;
     std::array<QString, 3> m_PrimaryDescriptions;
 };

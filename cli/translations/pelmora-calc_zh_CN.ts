@@ -471,6 +471,10 @@
         <translation>色品图的像素尺寸，宽和高均在 %1 到 %2 之间。</translation>
     </message>
     <message>
+        <source>A catalogue of lasers, CSV (see the manual): rank every red, green and blue of it, or light some together with --all or --use.</source>
+        <translation>激光器目录，CSV 格式（见手册）：对其中红、绿、蓝激光器的每种组合排名，或用 --all 或 --use 同时点亮其中一些。</translation>
+    </message>
+    <message>
         <source>-%1: unknown option; accepted: %2 (see --help)</source>
         <translation>-%1：未知的选项；可接受：%2（见 --help）</translation>
     </message>
@@ -487,6 +491,10 @@
         <translation>--%1：缺少值；可接受：--%1 %2（见 --help）</translation>
     </message>
     <message>
+        <source>--objective: only with --all or --use; accepted: --catalogue FILE --all or --use NAMES --objective lumens|electrical|optical</source>
+        <translation>--objective：只能与 --all 或 --use 一起使用；可接受：--catalogue FILE --all 或 --use NAMES --objective lumens|electrical|optical</translation>
+    </message>
+    <message>
         <source>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
         <translation>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</translation>
     </message>
@@ -501,6 +509,10 @@
     <message>
         <source>extra argument &apos;%1&apos;; accepted: %2 (see --help)</source>
         <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: not with --all or --use; accepted: --all or --use, --objective, --white, --lumens, --observer, --shape, --format</source>
+        <translation>--%1：不能与 --all 或 --use 一起使用；可接受：--all 或 --use、--objective、--white、--lumens、--observer、--shape、--format</translation>
     </message>
     <message>
         <source>Options:</source>
@@ -603,12 +615,20 @@
         <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
     </message>
     <message>
-        <source>Rank every red, green and blue laser of the catalogue FILE.</source>
-        <translation>对激光器目录 FILE 中红、绿、蓝激光器的每种组合排名。</translation>
-    </message>
-    <message>
         <source>%1 --catalogue FILE [options]</source>
         <translation>%1 --catalogue FILE [选项]</translation>
+    </message>
+    <message>
+        <source>extra argument &apos;%1&apos;; accepted: no wavelengths with --catalogue (see --help)</source>
+        <translation>多余的参数 &apos;%1&apos;；可接受：使用 --catalogue 时不给波长（参见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: not with --catalogue; accepted: --all or --use, --objective, --white, --lumens, --observer, --shape, --format</source>
+        <translation>--%1：不能与 --catalogue 一起使用；可接受：--all 或 --use、--objective、--white、--lumens、--observer、--shape、--format</translation>
+    </message>
+    <message>
+        <source>%1 --catalogue FILE --all|--use NAMES [options]</source>
+        <translation>%1 --catalogue FILE --all|--use NAMES [选项]</translation>
     </message>
 </context>
 <context>
@@ -656,6 +676,152 @@
     <message>
         <source>its emitters under the chosen observer</source>
         <translation>所选观察者下的发光器</translation>
+    </message>
+</context>
+<context>
+    <name>MixArguments</name>
+    <message>
+        <source>With --catalogue, light every laser of the file together.</source>
+        <translation>与 --catalogue 一起：同时点亮文件中的每个激光器。</translation>
+    </message>
+    <message>
+        <source>With --catalogue, light the lasers named, as in the file&apos;s name column, together.</source>
+        <translation>与 --catalogue 一起：同时点亮所列名称（与文件的 name 列相同）的激光器。</translation>
+    </message>
+    <message>
+        <source>NAMES</source>
+        <translation>NAMES</translation>
+    </message>
+    <message>
+        <source>What the lasers lit together make best: lumens (the most, the default), electrical or optical (the fewest watts for --lumens L).</source>
+        <translation>同时点亮的激光器所优化的目标：lumens（最多流明，默认）、electrical 或 optical（达到 --lumens L 所需的最少瓦数）。</translation>
+    </message>
+    <message>
+        <source>OBJECTIVE</source>
+        <translation>OBJECTIVE</translation>
+    </message>
+    <message>
+        <source>--%1: only with --catalogue; accepted: --catalogue FILE --all or --use NAMES</source>
+        <translation>--%1：只能与 --catalogue 一起使用；可接受：--catalogue FILE --all 或 --use NAMES</translation>
+    </message>
+    <message>
+        <source>NAME,NAME,... as in the catalogue&apos;s name column</source>
+        <translation>NAME,NAME,...，与目录的 name 列相同</translation>
+    </message>
+    <message>
+        <source>--use: not with --all; accepted: --all or --use %1</source>
+        <translation>--use：不能与 --all 一起使用；可接受：--all 或 --use %1</translation>
+    </message>
+    <message>
+        <source>--use &apos;%1&apos;: no name; accepted: %2</source>
+        <translation>--use &apos;%1&apos;：没有名称；可接受：%2</translation>
+    </message>
+    <message>
+        <source>--use &apos;%1&apos;: an empty name; accepted: %2</source>
+        <translation>--use &apos;%1&apos;：有一个空名称；可接受：%2</translation>
+    </message>
+    <message>
+        <source>--use &apos;%1&apos;: &apos;%2&apos; named twice; accepted: each name once</source>
+        <translation>--use &apos;%1&apos;：&apos;%2&apos; 出现两次；可接受：每个名称一次</translation>
+    </message>
+    <message>
+        <source>--objective &apos;%1&apos;: needs --lumens; accepted: --lumens L with --objective electrical or optical</source>
+        <translation>--objective &apos;%1&apos;：需要 --lumens；可接受：--objective electrical 或 optical 与 --lumens L 一起使用</translation>
+    </message>
+    <message>
+        <source>--objective &apos;%1&apos;: unknown objective; accepted: lumens, electrical or optical</source>
+        <translation>--objective &apos;%1&apos;：未知的目标；可接受：lumens、electrical 或 optical</translation>
+    </message>
+</context>
+<context>
+    <name>MixCommand</name>
+    <message>
+        <source>--use &apos;%1&apos;: not in %2; accepted: the names of its name column, joined by commas</source>
+        <translation>--use &apos;%1&apos;：不在 %2 中；可接受：其 name 列中的名称，以逗号连接</translation>
+    </message>
+    <message>
+        <source>%1 at %2 nm: outside the %3 observer&apos;s functions; accepted: with --observer %4, wavelengths from %5 to %6 nm</source>
+        <translation>%1 位于 %2 nm：超出 %3 观察者的色匹配函数；可接受：使用 --observer %4 时，波长 %5 至 %6 nm</translation>
+    </message>
+    <message>
+        <source>%1 has no max_power_w: its power would have no limit; accepted: a max_power_w for every laser lit, or --objective electrical or optical with --lumens</source>
+        <translation>%1 没有 max_power_w：其功率将没有上限；可接受：每个点亮的激光器都有 max_power_w，或使用 --objective electrical 或 optical 并给出 --lumens</translation>
+    </message>
+    <message>
+        <source>%1 has no wall_plug_efficiency, which --objective electrical needs; accepted: a wall_plug_efficiency for every laser lit, or --objective lumens or optical</source>
+        <translation>%1 没有 wall_plug_efficiency，而 --objective electrical 需要它；可接受：每个点亮的激光器都有 wall_plug_efficiency，或 --objective lumens 或 optical</translation>
+    </message>
+    <message>
+        <source>(x %1, y %2)</source>
+        <translation>（x %1，y %2）</translation>
+    </message>
+    <message>
+        <source>the white point %1 lies outside the lasers&apos; hull: no powers of them mix it</source>
+        <translation>白场 %1 位于这些激光器的凸包之外：它们的任何功率都混合不出它</translation>
+    </message>
+    <message>
+        <source>standard output: %1</source>
+        <translation>标准输出：%1</translation>
+    </message>
+    <message>
+        <source>the most lumens</source>
+        <translation>最多流明</translation>
+    </message>
+    <message>
+        <source>the fewest electrical watts for %1 lm</source>
+        <translation>%1 lm 所需的最少电功率</translation>
+    </message>
+    <message>
+        <source>the fewest optical watts for %1 lm</source>
+        <translation>%1 lm 所需的最少光功率</translation>
+    </message>
+    <message>
+        <source>Lasers of %1 lit together at the white point %2, observer %3: %4.</source>
+        <translation>%1 的激光器同时点亮，白场 %2，观察者 %3：%4。</translation>
+    </message>
+    <message>
+        <source>Lumens</source>
+        <translation>流明</translation>
+    </message>
+    <message>
+        <source>Optical power</source>
+        <translation>光功率</translation>
+    </message>
+    <message>
+        <source>Electrical power</source>
+        <translation>电功率</translation>
+    </message>
+    <message>
+        <source>Heat</source>
+        <translation>热量</translation>
+    </message>
+    <message>
+        <source>not known: a lit laser has no wall_plug_efficiency</source>
+        <translation>未知：有点亮的激光器没有 wall_plug_efficiency</translation>
+    </message>
+    <message>
+        <source>Efficacy</source>
+        <translation>光效</translation>
+    </message>
+    <message>
+        <source>Most lumens</source>
+        <translation>最多流明</translation>
+    </message>
+    <message>
+        <source>not known: a laser has no max_power_w</source>
+        <translation>未知：有激光器没有 max_power_w</translation>
+    </message>
+    <message>
+        <source>The target of %1 lm is reachable at this white.</source>
+        <translation>在此白场下可以达到 %1 lm 的目标。</translation>
+    </message>
+    <message>
+        <source>The target of %1 lm cannot be reached at this white: at most %2 lm, which the mix above gives.</source>
+        <translation>在此白场下无法达到 %1 lm 的目标：最多 %2 lm，即上面的混合。</translation>
+    </message>
+    <message>
+        <source>(x %1; y %2)</source>
+        <translation>（x %1；y %2）</translation>
     </message>
 </context>
 <context>

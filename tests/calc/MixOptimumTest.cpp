@@ -437,6 +437,65 @@ TEST(MixOptimum, AWhiteOutsideTheLasersHullIsInfeasible)
     }
 }
 
+// Each laser's share of a mix, summed over the lasers, gives the mix's own totals, and its
+// heat is what its electrical watts do not turn into light.
+TEST(MixOptimum, LaserSharesAddUpToTheMix)
+{
+    std::vector<MixLaser> lasers = Rgb(2.0, 1.5, 3.0);
+    lasers.push_back(Laser(655.0, 1.5, 5.0, 0.32));
+    lasers.push_back(Laser(530.0, 1.5, 2.5, 0.22));
+    for (const auto objective : {MixObjective::MostLumens, MixObjective::FewestElectricalWatts}) {
+        const MixOptimum mix = OptimumMix(lasers, {kD65, objective, 500.0});
+        ASSERT_TRUE(mix.Feasible);
+        double lumens = 0.0, electrical = 0.0, heat = 0.0;
+        for (std::size_t i = 0; i < lasers.size(); ++i) {
+            const MixLaserShare share = ShareOf(lasers[i], mix.Powers[i]);
+            EXPECT_DOUBLE_EQ(share.Heat, share.ElectricalWatts - mix.Powers[i]);
+            EXPECT_DOUBLE_EQ(share.ElectricalWatts * lasers[i].WallPlugEfficiency, mix.Powers[i]);
+            lumens += share.Lumens;
+            electrical += share.ElectricalWatts;
+            heat += share.Heat;
+        }
+        EXPECT_NEAR(lumens, mix.Lumens, 1e-12 * mix.Lumens);
+        EXPECT_NEAR(electrical, mix.ElectricalWatts, 1e-12 * mix.ElectricalWatts);
+        EXPECT_NEAR(heat, mix.ElectricalWatts - mix.OpticalWatts, 1e-9);
+    }
+}
+
+// A laser without a limit of its own, the cheapest a lumen, bounded by the power that the
+// target implies: any larger bound gives the same fewest watts, for no mix of the target's
+// lumens can use more, and the bound is not reached.
+TEST(MixOptimum, TheImpliedBoundOfAnUnlimitedLaserChangesNothing)
+{
+    std::vector<MixLaser> lasers = Rgb(2.0, 1.5, 3.0);
+    lasers.push_back(Laser(532.0, 0.1, 1.0, 0.9));
+    const double target = 400.0;
+    const double implied = ImpliedMaxPower(lasers[3], target);
+    EXPECT_DOUBLE_EQ(ShareOf(lasers[3], implied).Lumens, target);
+    for (const auto objective :
+         {MixObjective::FewestElectricalWatts, MixObjective::FewestOpticalWatts}) {
+        std::vector<double> powers;
+        for (const double factor : {1.0, 4.0, 30.0}) {
+            lasers[3].MaxPower = implied * factor;
+            const MixTarget mixTarget{kD65, objective, target};
+            const MixOptimum mix = OptimumMix(lasers, mixTarget);
+            ASSERT_TRUE(mix.Feasible);
+            ExpectConsistent(lasers, mixTarget, mix);
+            EXPECT_FALSE(mix.AtMax[3]);
+            EXPECT_GT(mix.Powers[3], 0.0);
+            if (powers.empty()) {
+                powers = mix.Powers;
+                continue;
+            }
+            for (std::size_t i = 0; i < powers.size(); ++i)
+                EXPECT_NEAR(mix.Powers[i], powers[i], 1e-7) << "laser " << i << " x" << factor;
+        }
+    }
+    MixLaser dark = lasers[3];
+    dark.LuminousEfficiency = 0.0;
+    EXPECT_TRUE(std::isinf(ImpliedMaxPower(dark, target)));
+}
+
 // Random sets of 4 to 7 lasers, real lines or arbitrary tristimulus values, random whites
 // (some outside the set's hull), every objective: the optimum's value is the best of every
 // vertex, and a target is feasible exactly when the vertices reach it. The solve's tolerance

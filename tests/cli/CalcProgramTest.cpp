@@ -234,9 +234,9 @@ void CalcProgramTest::usageErrors_data()
         u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
-        u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size, --catalogue, --rank, --top, "_s
-        u"--max-power, --efficiency (see "_s
-        u"--help)"_s;
+        u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size, "_s
+        u"--catalogue, --rank, --top, --max-power, --efficiency, --all, --use, --objective "_s
+        u"(see --help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
         u"--frobnicate: unknown option; "_s + options);
     row("Qt's help of its own options", u"--help-all"_s,
