@@ -184,6 +184,33 @@ std::array<ObserverWhite, 4> SourceCalculator::SeenByObservers(const PreparedSou
     return seen;
 }
 
+std::array<Tristimulus, 4> SourceCalculator::ResponsesOf(double wavelength, double fwhm)
+{
+    std::array<Tristimulus, 4> responses{};
+    for (std::size_t o = 0; o < kObservers.size(); ++o)
+        responses[o] = m_Cache.Seen(kObservers[o], wavelength, fwhm);
+    return responses;
+}
+
+std::array<ObserverWhite, 4>
+SeenByObservers(const std::array<const ObserverResponses *, 3> &primaries,
+                const PowerRatios &ratios, const std::array<ChromaticityXY, 4> &daylight)
+{
+    std::array<ObserverWhite, 4> seen{};
+    for (std::size_t o = 0; o < kObservers.size(); ++o) {
+        ObserverWhite &view = seen[o];
+        view.Observer = kObservers[o];
+        // As MixedWhite adds them: each primary's one emitter has the whole of its watts.
+        Tristimulus white;
+        for (std::size_t i = 0; i < 3; ++i)
+            white = white + ratios[i] * (*primaries[i])[o];
+        view.White = ChromaticityOf(white);
+        view.Daylight = daylight[o];
+        view.DeltaUV = DeltaUV(view.White, view.Daylight);
+    }
+    return seen;
+}
+
 DriftReport SourceCalculator::Drift(const PreparedSources &sources, const PowerRatios &ratios,
                                     const std::array<double, 3> &drift)
 {

@@ -155,20 +155,34 @@ public:
     std::optional<NearestWhite> NearestReachableWhite(const PreparedSources &sources,
                                                       ChromaticityXY white) const;
 
+    // The daylight of a preset as each observer sees it (kObservers order), computed once
+    // per preset: a sweep asks for the same few presets on every row.
+    const std::array<ChromaticityXY, 4> &DaylightOf(ChromaticityXY preset);
+
+    // One watt of a primary of the one emitter under every observer.
+    std::array<Tristimulus, 4> ResponsesOf(double wavelength, double fwhm);
+
 private:
     // The white that the powers mix under the chosen observer, and its V(lambda) luminance.
     Tristimulus MixedWhite(const std::array<Primary, 3> &primaries, const PowerRatios &ratios,
                            ObserverId seenBy, double *luminance);
-
-    // The daylight of a preset as each observer sees it, computed once per preset: a
-    // sweep asks for the same few presets on every row.
-    const std::array<ChromaticityXY, 4> &DaylightOf(ChromaticityXY preset);
 
     SourceSettings m_Settings;
     EmitterCache m_Cache;
     CalculatorState m_Table;
     std::vector<std::pair<ChromaticityXY, std::array<ChromaticityXY, 4>>> m_Daylights;
 };
+
+// One watt of a primary of one emitter under each observer, kObservers order
+// (SourceCalculator::ResponsesOf): what a sweep keeps for each of its wavelengths.
+using ObserverResponses = std::array<Tristimulus, 4>;
+
+// SourceCalculator::SeenByObservers of three primaries of one emitter each, from their
+// responses and the preset's daylight under each observer (SourceCalculator::DaylightOf):
+// the same numbers, a few multiply-adds a white.
+std::array<ObserverWhite, 4>
+SeenByObservers(const std::array<const ObserverResponses *, 3> &primaries,
+                const PowerRatios &ratios, const std::array<ChromaticityXY, 4> &daylight);
 
 // A primary in a sweep: what one row's solve needs of it.
 struct PrimaryColumn

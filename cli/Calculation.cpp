@@ -164,8 +164,21 @@ Calculation::WhiteFigures Calculation::FiguresOf(const Solution &solution, const
     }
     // Balanced powers are positive: a white outside has none to be seen by.
     try {
-        if (!solution.Outside())
+        if (!solution.Outside() && !m_Prepared) {
+            // The window's table's lines: each wavelength under every observer once.
+            if (m_LineResponses.empty()) {
+                for (std::int32_t w = pelmora::kFirstWavelength; w <= pelmora::kLastWavelength; ++w)
+                    m_LineResponses.push_back(m_Sources->ResponsesOf(w, 0.0));
+            }
+            const auto responses = [this](std::size_t i) {
+                return &m_LineResponses[static_cast<std::size_t>(
+                    m_TableSources.TableWavelengths[i] - pelmora::kFirstWavelength)];
+            };
+            figures.Seen = pelmora::SeenByObservers({responses(0), responses(1), responses(2)},
+                                                    solution.Ratios, m_Sources->DaylightOf(point));
+        } else if (!solution.Outside()) {
             figures.Seen = m_Sources->SeenByObservers(sources, solution.Ratios, point);
+        }
     } catch (const pelmora::Exception &) {
         // A white of no light for some observer: nothing it sees.
     }

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -185,6 +186,8 @@ private:
     std::optional<Failure> m_SourceFailure;
     // The window's table's primaries as the core's figures take them, for SetPrimaries.
     pelmora::PreparedSources m_TableSources;
+    // Each whole wavelength of the table under every observer, once (the table's sweep).
+    std::vector<pelmora::ObserverResponses> m_LineResponses;
 };
 
 } // namespace pelmora
