@@ -80,7 +80,9 @@ public:
     // The xy of the three wavelengths, whole nanometres inside the tables.
     Triangle PrimariesOf(std::int32_t red, std::int32_t green, std::int32_t blue) const;
 
-    // Any triangle in xy; the locus shares by clipping the whole locus against it.
+    // Any triangle in xy. The locus shares by clipping the whole locus against it; with an
+    // accelerator, for a triangle inside the locus's hull, from the hull's pockets
+    // (LocusPockets), which give the same up to rounding.
     GamutCoverage Coverage(const Triangle &primariesXY) const;
 
     // The triangle of three wavelengths, whole nanometres inside the tables. With an

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "calc/Gamut.h"
+#include "calc/HalfPlaneClip.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace pelmora {
+
+// A closed polygon (the spectral locus) as its convex hull less the pockets between the two,
+// for the area of its part inside any triangle that lies in the hull: the triangle's own
+// area less its part of each pocket. Where the polygon runs along its hull the pockets are
+// empty; the locus has a few small ones, each rejected by its bounding box before it is
+// clipped. The winding numbers add exactly: the polygon is the chain of hull vertices in the
+// polygon's order plus, for each pocket, the run of the polygon it cuts off closed by the
+// hull's edge, so over a triangle in the hull the signed areas add up to the clip of the
+// whole polygon, up to rounding.
+class LocusPockets
+{
+public:
+    explicit LocusPockets(std::span<const ChromaticityXY> polygon);
+
+    // The area of the polygon inside the triangle given by the half-planes facing its
+    // inside (clip::InwardPlanes) and its area; none when a corner lies outside the hull
+    // (or the hull does not describe the polygon), which leaves the plain clip to the caller.
+    std::optional<double> IntersectionArea(const Triangle &corners,
+                                           const std::array<clip::HalfPlane, 3> &planes,
+                                           double area) const;
+
+    // Counter-clockwise, no three in a line.
+    std::span<const ChromaticityXY> Hull() const { return m_Hull; }
+    std::size_t PocketCount() const { return m_Pockets.size(); }
+    // Whether the point lies in the hull or on its boundary.
+    bool InHull(ChromaticityXY point) const;
+
+private:
+    struct Pocket
+    {
+        // The polygon's run from one hull vertex to the next, the edge back implied.
+        std::vector<ChromaticityXY> Points;
+        double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
+    };
+
+    std::vector<ChromaticityXY> m_Hull;
+    std::vector<Pocket> m_Pockets;
+    // The sign of the polygon's signed area: +1 counter-clockwise, -1 clockwise; 0 when
+    // the pockets do not add up to it and every triangle takes the plain clip.
+    double m_Orientation = 0.0;
+};
+
+} // namespace pelmora
