@@ -190,6 +190,8 @@ struct PrimaryColumn
     double X = 0.0, Y = 0.0, Z = 0.0; // chromaticity, z = (1 - x) - y
     double YPerWatt = 0.0;
     double LuminousEfficiency = 0.0;
+    // X + Y + Z above 0; without it the primary raises ENoLuminance (ResponseOf).
+    bool HasChromaticity = false;
 };
 
 // One primary swept over First + k Step (k = 0, 1, ... up to Last), every wavelength one
@@ -199,6 +201,9 @@ class SweptPrimary
 {
 public:
     SweptPrimary(EmitterCache &cache, int primaryIndex, double first, double last, double step,
+                 double fwhm);
+    // The given wavelengths, in their order, each one emitter of the width.
+    SweptPrimary(EmitterCache &cache, int primaryIndex, std::vector<double> wavelengths,
                  double fwhm);
 
     std::size_t Size() const { return m_Columns.size(); }
