@@ -128,19 +128,24 @@ void CellLayout::Value(std::string &out, const Cell &cell) const
     }
 }
 
-void CellLayout::Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-                     bool first) const
+void CellLayout::PutCsvNumber(std::string &out, double value, NumberStyle style, bool first) const
+{
+    // The separator and the digits in one append.
+    std::array<char, kFormatResultCapacity + 1> buffer;
+    buffer[0] = ',';
+    const std::size_t length = FormatNumber(
+        value, style,
+        std::span<char, kFormatResultCapacity>(buffer.data() + 1, kFormatResultCapacity));
+    out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
+}
+
+void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view name,
+                         std::size_t width, bool first) const
 {
     switch (m_Format) {
     case OutputFormat::Csv:
         if (cell.Type == Cell::Kind::Number) {
-            // The bulk of a sweep: the separator and the digits in one append.
-            std::array<char, kFormatResultCapacity + 1> buffer;
-            buffer[0] = ',';
-            const std::size_t length = FormatNumber(
-                cell.Number, cell.Style,
-                std::span<char, kFormatResultCapacity>(buffer.data() + 1, kFormatResultCapacity));
-            out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
+            PutCsvNumber(out, cell.Number, cell.Style, first);
             return;
         }
         if (!first)
