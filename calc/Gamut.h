@@ -65,7 +65,7 @@ class LocusAccelerator;
 // Built once from the tables: the spectral locus 360..830 nm, closed by the line of purples,
 // in xy and u'v', and the reference triangles in both diagrams. Cheap to build; the locus
 // shares of a triangle of table rows are fast only with a LocusAccelerator
-// ("calc/LocusPolygon.h"), which costs about as much to build as 120 plain clips of the
+// ("calc/LocusPolygon.h"), which costs about as much to build as 130 plain clips of the
 // locus and so is made only by what asks for many triangles, such as a sweep.
 class GamutCalculator
 {

@@ -90,7 +90,7 @@ private:
 // The locus of a set of tables in xy and u'v' as LocusPolygons, for the locus shares of
 // triangles whose corners are table rows (GamutCalculator::CoverageOfWavelengths), and as
 // LocusPockets, for those of other triangles inside its hull (GamutCalculator::Coverage). Building
-// it costs about as much as 120 plain clips of the locus, so only what asks for many
+// it costs about as much as 130 plain clips of the locus, so only what asks for many
 // triangles builds one, once, and shares it read-only between its threads.
 class LocusAccelerator
 {
