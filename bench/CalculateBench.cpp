@@ -238,6 +238,26 @@ void BM_LocusSharePlainClip(benchmark::State &bench)
 }
 BENCHMARK(BM_LocusSharePlainClip);
 
+// Coverage of a triangle whose corners are not table rows, as the functions' sweep takes
+// it: 2 nm Gaussians at 635, 532 and 457 nm; plain: the whole locus clipped, both
+// diagrams; pockets: with a locus accelerator, from the hull's pockets. All sixteen
+// figures each time.
+void BM_CoverageGaussianTriangle(benchmark::State &bench)
+{
+    EmitterCache cache(ObserverId::Cie1931TwoDegree, LineShape::Gaussian);
+    const Triangle xy = {ChromaticityOf(cache.Seen(635.0, 2.0)),
+                         ChromaticityOf(cache.Seen(532.0, 2.0)),
+                         ChromaticityOf(cache.Seen(457.0, 2.0))};
+    const GamutCalculator gamut(
+        Cie1931Tables(),
+        bench.range(0) ? std::make_shared<const LocusAccelerator>(Cie1931Tables()) : nullptr);
+    for (auto _ : bench) {
+        const GamutCoverage coverage = gamut.Coverage(xy);
+        benchmark::DoNotOptimize(coverage);
+    }
+}
+BENCHMARK(BM_CoverageGaussianTriangle)->ArgName("pockets")->Arg(0)->Arg(1);
+
 // What a program pays once before its first coverage.
 void BM_GamutCalculatorConstruction(benchmark::State &bench)
 {

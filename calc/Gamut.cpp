@@ -140,10 +140,23 @@ GamutCoverage GamutCalculator::Coverage(const Triangle &primariesXY) const
     const PreparedTriangle uv = reference::Prepare(TriangleToUV(primariesXY));
     GamutCoverage coverage =
         CoverageBesideLocus(xy, uv, prepared.ReferencesXY, prepared.ReferencesUV);
+    // The pockets of the locus's hull where the accelerator has them and the triangle lies
+    // in the hull; the whole locus clipped otherwise.
+    const auto common = [](const LocusPockets *pockets, const std::vector<ChromaticityXY> &locus,
+                           const PreparedTriangle &triangle) {
+        if (pockets && triangle.Proper) {
+            if (const std::optional<double> area =
+                    pockets->IntersectionArea(triangle.Points, triangle.Planes, triangle.Area))
+                return *area;
+        }
+        return IntersectionArea(locus, triangle.Points);
+    };
     coverage.LocusShareXY =
-        ShareOf(IntersectionArea(prepared.LocusXY, xy.Points), prepared.LocusAreaXY);
+        ShareOf(common(m_Accelerator ? &m_Accelerator->PocketsXY() : nullptr, prepared.LocusXY, xy),
+                prepared.LocusAreaXY);
     coverage.LocusShareUV =
-        ShareOf(IntersectionArea(prepared.LocusUV, uv.Points), prepared.LocusAreaUV);
+        ShareOf(common(m_Accelerator ? &m_Accelerator->PocketsUV() : nullptr, prepared.LocusUV, uv),
+                prepared.LocusAreaUV);
     return coverage;
 }
 

@@ -65,7 +65,7 @@ class LocusAccelerator;
 // Built once from the tables: the spectral locus 360..830 nm, closed by the line of purples,
 // in xy and u'v', and the reference triangles in both diagrams. Cheap to build; the locus
 // shares of a triangle of table rows are fast only with a LocusAccelerator
-// ("calc/LocusPolygon.h"), which costs about as much to build as 120 plain clips of the
+// ("calc/LocusPolygon.h"), which costs about as much to build as 130 plain clips of the
 // locus and so is made only by what asks for many triangles, such as a sweep.
 class GamutCalculator
 {
@@ -80,7 +80,9 @@ public:
     // The xy of the three wavelengths, whole nanometres inside the tables.
     Triangle PrimariesOf(std::int32_t red, std::int32_t green, std::int32_t blue) const;
 
-    // Any triangle in xy; the locus shares by clipping the whole locus against it.
+    // Any triangle in xy. The locus shares by clipping the whole locus against it; with an
+    // accelerator, for a triangle inside the locus's hull, from the hull's pockets
+    // (LocusPockets), which give the same up to rounding.
     GamutCoverage Coverage(const Triangle &primariesXY) const;
 
     // The triangle of three wavelengths, whole nanometres inside the tables. With an

@@ -2,15 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace pelmora {
-
 namespace {
 
-// How far outside a hull edge (twice an area, as HalfPlane::Distance) a corner may lie for the
-// pockets' way: far above the rounding of a point on the edge, far below any printed share.
+// How far outside a hull edge (a cross product, twice an area) a point may lie and still
+// count as in the hull: far above the rounding of a point on the edge, such as a line between
+// two rows of the locus, and far below any printed share, for what the triangle then has
+// beyond the hull is at most that much.
 constexpr double kHullSlack = 1e-14;
+
+bool Same(ChromaticityXY a, ChromaticityXY b)
+{
+    return a.X == b.X && a.Y == b.Y;
+}
 
 double SignedArea(std::span<const ChromaticityXY> polygon)
 {
@@ -20,106 +25,127 @@ double SignedArea(std::span<const ChromaticityXY> polygon)
     return sum.Signed();
 }
 
-// The strict convex hull's vertices (no three in a line, no repeats) as indices into points,
-// counter-clockwise: Andrew's monotone chain.
-std::vector<std::size_t> HullIndices(const std::vector<ChromaticityXY> &points)
+// Andrew's monotone chain: counter-clockwise, points in a line left out.
+std::vector<ChromaticityXY> ConvexHull(std::vector<ChromaticityXY> points)
 {
-    std::vector<std::size_t> order(points.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::ranges::sort(order, [&](std::size_t a, std::size_t b) {
-        return points[a].X < points[b].X ||
-               (points[a].X == points[b].X &&
-                (points[a].Y < points[b].Y || (points[a].Y == points[b].Y && a < b)));
+    std::sort(points.begin(), points.end(), [](ChromaticityXY a, ChromaticityXY b) {
+        return a.X < b.X || (a.X == b.X && a.Y < b.Y);
     });
-    std::vector<std::size_t> hull(2 * order.size() + 1);
+    points.erase(std::unique(points.begin(), points.end(), Same), points.end());
+    if (points.size() < 3)
+        return points;
+    std::vector<ChromaticityXY> hull(2 * points.size());
     std::size_t k = 0;
-    const auto turn = [&](std::size_t o, std::size_t a, std::size_t b) {
-        return clip::Cross(points[o], points[a], points[b]);
-    };
-    for (const std::size_t i : order) {
-        while (k >= 2 && turn(hull[k - 2], hull[k - 1], i) <= 0.0)
+    for (const ChromaticityXY &p : points) {
+        while (k >= 2 && clip::Cross(hull[k - 2], hull[k - 1], p) <= 0.0)
             --k;
-        hull[k++] = i;
+        hull[k++] = p;
     }
     const std::size_t lower = k + 1;
-    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
-        while (k >= lower && turn(hull[k - 2], hull[k - 1], *it) <= 0.0)
+    for (std::size_t i = points.size() - 1; i-- > 0;) {
+        while (k >= lower && clip::Cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0)
             --k;
-        hull[k++] = *it;
+        hull[k++] = points[i];
     }
-    hull.resize(k > 1 ? k - 1 : k);
+    hull.resize(k - 1);
     return hull;
 }
 
 } // namespace
 
-LocusPockets::LocusPockets(std::vector<ChromaticityXY> vertices) : m_Vertices(std::move(vertices))
+LocusPockets::LocusPockets(std::span<const ChromaticityXY> polygon)
 {
-    const double signedArea = SignedArea(m_Vertices);
-    m_Area = std::fabs(signedArea);
-    m_Orientation = signedArea < 0.0 ? -1.0 : 1.0;
-    const std::size_t n = m_Vertices.size();
-    if (n < 3 || m_Area == 0.0)
+    m_Hull = ConvexHull({polygon.begin(), polygon.end()});
+    const double signedArea = SignedArea(polygon);
+    if (m_Hull.size() < 3 || signedArea == 0.0)
         return;
-
-    // The hull's vertices in the polygon's order must run round the hull in the polygon's
-    // orientation: then the hull's cycle taken in that order has winding 1 over the hull.
-    std::vector<std::size_t> hull = HullIndices(m_Vertices);
-    std::ranges::sort(hull);
-    const std::size_t h = hull.size();
-    if (h < 3)
-        return;
-    for (std::size_t k = 0; k < h; ++k) {
-        const ChromaticityXY a = m_Vertices[hull[k]];
-        const ChromaticityXY b = m_Vertices[hull[(k + 1) % h]];
-        const ChromaticityXY c = m_Vertices[hull[(k + 2) % h]];
-        if (m_Orientation * clip::Cross(a, b, c) <= 0.0)
-            return;
+    const auto onHull = [this](ChromaticityXY p) {
+        return std::any_of(m_Hull.begin(), m_Hull.end(),
+                           [p](ChromaticityXY h) { return Same(h, p); });
+    };
+    std::vector<std::size_t> corners;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        if (onHull(polygon[i]))
+            corners.push_back(i);
     }
-
-    for (std::size_t k = 0; k < h; ++k) {
-        const std::size_t from = hull[k];
-        const std::size_t to = hull[(k + 1) % h];
-        m_Hull.push_back(clip::EdgePlane(m_Vertices[from], m_Vertices[to], m_Orientation));
+    // The hull vertices in the polygon's order, and the runs between them.
+    std::vector<ChromaticityXY> chain;
+    for (std::size_t k = 0; k < corners.size(); ++k) {
+        const std::size_t from = corners[k];
+        const std::size_t to =
+            k + 1 < corners.size() ? corners[k + 1] : corners[0] + polygon.size();
+        chain.push_back(polygon[from]);
+        if (to == from + 1)
+            continue;
         Pocket pocket;
-        for (std::size_t i = from;; i = (i + 1) % n) {
-            pocket.Points.push_back(m_Vertices[i]);
-            if (i == to)
-                break;
+        for (std::size_t i = from; i <= to; ++i) {
+            const ChromaticityXY p = polygon[i % polygon.size()];
+            if (pocket.Points.empty() || !Same(pocket.Points.back(), p))
+                pocket.Points.push_back(p);
         }
-        if (pocket.Points.size() > 2)
-            m_Pockets.push_back(std::move(pocket));
+        if (pocket.Points.size() < 3)
+            continue; // out and back along one line: no area anywhere
+        pocket.MinX = pocket.MaxX = pocket.Points[0].X;
+        pocket.MinY = pocket.MaxY = pocket.Points[0].Y;
+        for (const ChromaticityXY &p : pocket.Points) {
+            pocket.MinX = std::min(pocket.MinX, p.X);
+            pocket.MaxX = std::max(pocket.MaxX, p.X);
+            pocket.MinY = std::min(pocket.MinY, p.Y);
+            pocket.MaxY = std::max(pocket.MaxY, p.Y);
+        }
+        m_Pockets.push_back(std::move(pocket));
     }
+    // The chain of hull vertices must go once round the hull the polygon's way, and the
+    // pockets add up to the polygon; otherwise every triangle takes the plain clip.
+    const double orientation = signedArea > 0.0 ? 1.0 : -1.0;
+    const double hullArea = SignedArea(m_Hull);
+    double sum = SignedArea(chain);
+    for (const Pocket &pocket : m_Pockets)
+        sum += SignedArea(pocket.Points);
+    if (std::fabs(SignedArea(chain) - orientation * hullArea) <= 1e-12 * hullArea &&
+        std::fabs(sum - signedArea) <= 1e-12 * hullArea)
+        m_Orientation = orientation;
 }
 
-bool LocusPockets::InsideHull(ChromaticityXY point) const
+bool LocusPockets::InHull(ChromaticityXY point) const
 {
-    if (m_Hull.empty())
+    // The fan of triangles from the first vertex: find the one the point's direction falls
+    // in, then the side of its outer edge.
+    const std::size_t n = m_Hull.size();
+    if (n < 3)
         return false;
-    return std::ranges::all_of(
-        m_Hull, [&](const clip::HalfPlane &plane) { return plane.Distance(point) >= -kHullSlack; });
+    const ChromaticityXY origin = m_Hull[0];
+    if (clip::Cross(origin, m_Hull[1], point) < -kHullSlack ||
+        clip::Cross(origin, m_Hull[n - 1], point) > kHullSlack)
+        return false;
+    std::size_t low = 1, high = n - 1;
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        if (clip::Cross(origin, m_Hull[middle], point) >= 0.0)
+            low = middle;
+        else
+            high = middle;
+    }
+    return clip::Cross(m_Hull[low], m_Hull[low + 1], point) >= -kHullSlack;
 }
 
-double LocusPockets::IntersectionArea(const Triangle &triangle) const
+std::optional<double> LocusPockets::IntersectionArea(const Triangle &corners,
+                                                     const std::array<clip::HalfPlane, 3> &planes,
+                                                     double area) const
 {
-    std::array<clip::HalfPlane, 3> planes;
-    if (!clip::InwardPlanes(triangle, planes))
-        return 0.0;
-    if (m_Hull.empty() || !InsideHull(triangle[0]) || !InsideHull(triangle[1]) ||
-        !InsideHull(triangle[2]))
-        return pelmora::IntersectionArea(m_Vertices, triangle);
-
-    const double twice = clip::Cross(triangle[0], triangle[1], triangle[2]);
-    double area = m_Orientation * 0.5 * std::fabs(twice);
+    if (m_Orientation == 0.0 || !InHull(corners[0]) || !InHull(corners[1]) || !InHull(corners[2]))
+        return std::nullopt;
+    const double minX = std::min({corners[0].X, corners[1].X, corners[2].X});
+    const double maxX = std::max({corners[0].X, corners[1].X, corners[2].X});
+    const double minY = std::min({corners[0].Y, corners[1].Y, corners[2].Y});
+    const double maxY = std::max({corners[0].Y, corners[1].Y, corners[2].Y});
+    double common = m_Orientation * area;
     for (const Pocket &pocket : m_Pockets) {
-        const bool beyond = std::ranges::any_of(planes, [&](const clip::HalfPlane &plane) {
-            return std::ranges::all_of(pocket.Points,
-                                       [&](ChromaticityXY p) { return plane.Distance(p) <= 0.0; });
-        });
-        if (!beyond)
-            area += clip::SignedAreaInside(pocket.Points, planes);
+        if (pocket.MaxX < minX || pocket.MinX > maxX || pocket.MaxY < minY || pocket.MinY > maxY)
+            continue;
+        common += clip::SignedAreaInside(pocket.Points, planes);
     }
-    return std::fabs(area);
+    return std::fabs(common);
 }
 
 } // namespace pelmora

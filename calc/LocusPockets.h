@@ -4,51 +4,52 @@
 #include "calc/HalfPlaneClip.h"
 
 #include <array>
-#include <cstddef>
+#include <optional>
 #include <span>
 #include <vector>
 
 namespace pelmora {
 
-// A closed polygon prepared for the area of its part inside triangles whose corners lie
-// inside its convex hull, anywhere (not only at its vertices, as LocusPolygon needs).
-//
-// The polygon's boundary is its hull's edges with a pocket for each hull edge that skips
-// vertices: the chain of skipped vertices closed by that edge. Winding numbers add, so over a
-// triangle inside the hull the polygon's winding is the hull's (1, with the polygon's
-// orientation) plus the pockets', and its area there is the triangle's area plus each
-// pocket's signed area inside it. A pocket lies against the boundary and most triangles do
-// not reach it: one that lies wholly beyond one of the triangle's edges adds nothing and is
-// not clipped. A triangle with a corner outside the hull, or a polygon whose hull vertices do
-// not run round it in the polygon's order, gets the plain clip of the whole polygon.
+// A closed polygon (the spectral locus) as its convex hull less the pockets between the two,
+// for the area of its part inside any triangle that lies in the hull: the triangle's own
+// area less its part of each pocket. Where the polygon runs along its hull the pockets are
+// empty; the locus has a few small ones, each rejected by its bounding box before it is
+// clipped. The winding numbers add exactly: the polygon is the chain of hull vertices in the
+// polygon's order plus, for each pocket, the run of the polygon it cuts off closed by the
+// hull's edge, so over a triangle in the hull the signed areas add up to the clip of the
+// whole polygon, up to rounding.
 class LocusPockets
 {
 public:
-    explicit LocusPockets(std::vector<ChromaticityXY> vertices);
+    explicit LocusPockets(std::span<const ChromaticityXY> polygon);
 
-    // Whether a point lies inside the hull or on it: a triangle of such corners takes the
-    // fast way.
-    bool InsideHull(ChromaticityXY point) const;
+    // The area of the polygon inside the triangle given by the half-planes facing its
+    // inside (clip::InwardPlanes) and its area; none when a corner lies outside the hull
+    // (or the hull does not describe the polygon), which leaves the plain clip to the caller.
+    std::optional<double> IntersectionArea(const Triangle &corners,
+                                           const std::array<clip::HalfPlane, 3> &planes,
+                                           double area) const;
 
-    // The area of the polygon's part inside the triangle (either orientation; 0 for one
-    // without inside), as IntersectionArea of "calc/Gamut.h" up to rounding.
-    double IntersectionArea(const Triangle &triangle) const;
-
-    double Area() const { return m_Area; }
+    // Counter-clockwise, no three in a line.
+    std::span<const ChromaticityXY> Hull() const { return m_Hull; }
     std::size_t PocketCount() const { return m_Pockets.size(); }
+    // Whether the point lies in the hull or on its boundary, up to rounding: a point a
+    // cross product of 1e-14 outside an edge still counts.
+    bool InHull(ChromaticityXY point) const;
 
 private:
     struct Pocket
     {
-        std::vector<ChromaticityXY> Points; // the chain; its last point joins its first
+        // The polygon's run from one hull vertex to the next, the edge back implied.
+        std::vector<ChromaticityXY> Points;
+        double MinX = 0.0, MinY = 0.0, MaxX = 0.0, MaxY = 0.0;
     };
 
-    std::vector<ChromaticityXY> m_Vertices;
+    std::vector<ChromaticityXY> m_Hull;
     std::vector<Pocket> m_Pockets;
-    // The hull's edges as planes facing its inside; empty when the fast way is not sound.
-    std::vector<clip::HalfPlane> m_Hull;
-    double m_Area = 0.0;
-    double m_Orientation = 1.0; // the sign of the polygon's signed area
+    // The sign of the polygon's signed area: +1 counter-clockwise, -1 clockwise; 0 when
+    // the pockets do not add up to it and every triangle takes the plain clip.
+    double m_Orientation = 0.0;
 };
 
 } // namespace pelmora

@@ -512,7 +512,8 @@ LocusAccelerator::LocusAccelerator(const SpectralTableSet &tables)
 }
 
 LocusAccelerator::LocusAccelerator(const GamutCalculator &plain)
-    : m_XY(Copy(plain.LocusXY())), m_UV(Copy(plain.LocusUV()))
+    : m_XY(Copy(plain.LocusXY())), m_UV(Copy(plain.LocusUV())), m_PocketsXY(plain.LocusXY()),
+      m_PocketsUV(plain.LocusUV())
 {
     const std::span<const ChromaticityXY> points = m_XY.Vertices();
     m_FirstRow.resize(points.size());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Gamut.h"
+#include "calc/LocusPockets.h"
 #include "calc/SpectralTables.h"
 
 #include <array>
@@ -87,8 +88,9 @@ private:
 };
 
 // The locus of a set of tables in xy and u'v' as LocusPolygons, for the locus shares of
-// triangles whose corners are table rows (GamutCalculator::CoverageOfWavelengths). Building
-// it costs about as much as 120 plain clips of the locus, so only what asks for many
+// triangles whose corners are table rows (GamutCalculator::CoverageOfWavelengths), and as
+// LocusPockets, for those of other triangles inside its hull (GamutCalculator::Coverage). Building
+// it costs about as much as 130 plain clips of the locus, so only what asks for many
 // triangles builds one, once, and shares it read-only between its threads.
 class LocusAccelerator
 {
@@ -97,6 +99,9 @@ public:
 
     const LocusPolygon &XY() const { return m_XY; }
     const LocusPolygon &UV() const { return m_UV; }
+    // The locus as its hull less its pockets, for triangles whose corners are not table rows.
+    const LocusPockets &PocketsXY() const { return m_PocketsXY; }
+    const LocusPockets &PocketsUV() const { return m_PocketsUV; }
 
     // The areas of the locus inside the triangle of these table rows in xy and in u'v',
     // zero in a diagram where the triangle has no inside (properXY, properUV false).
@@ -108,6 +113,8 @@ private:
 
     LocusPolygon m_XY;
     LocusPolygon m_UV;
+    LocusPockets m_PocketsXY;
+    LocusPockets m_PocketsUV;
     // For each row the first row of the same chromaticity, which stands for all of them.
     std::vector<std::size_t> m_FirstRow;
 };

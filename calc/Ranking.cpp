@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <span>
 #include <thread>
 
 namespace pelmora {
@@ -37,6 +39,8 @@ struct Shared
     std::array<ChromaticityXY, 4> Daylight{};
     reference::ReferenceSet References;
     const LocusPockets *Locus = nullptr;
+    std::span<const ChromaticityXY> LocusXY;
+    double LocusArea = 0.0;
 };
 
 struct Entry
@@ -92,7 +96,13 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
     reference::CoverReferences(triangle, shared.References, coverage);
     for (std::size_t k = 0; k < 3; ++k)
         out.ReferenceShares[k] = coverage[k].Share;
-    out.LocusShare = shared.Locus->IntersectionArea(out.Primaries) / shared.Locus->Area();
+    // Through the locus's pockets when the triangle lies in its hull, as the lasers' light
+    // always does; by clipping the whole locus otherwise.
+    std::optional<double> inside;
+    if (triangle.Proper)
+        inside = shared.Locus->IntersectionArea(triangle.Points, triangle.Planes, triangle.Area);
+    out.LocusShare =
+        (inside ? *inside : IntersectionArea(shared.LocusXY, out.Primaries)) / shared.LocusArea;
 
     std::array<double, 3> efficiency{};
     std::array<LaserLimits, 3> limits{};
@@ -270,9 +280,10 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     shared.References = reference::PrepareReferences(
         {ReferenceGamuts[0].Primaries, ReferenceGamuts[1].Primaries, ReferenceGamuts[2].Primaries});
     const GamutCalculator gamut(Cie1931Tables());
-    const LocusPockets locus(
-        std::vector<ChromaticityXY>(gamut.LocusXY().begin(), gamut.LocusXY().end()));
+    const LocusPockets locus(gamut.LocusXY());
     shared.Locus = &locus;
+    shared.LocusXY = gamut.LocusXY();
+    shared.LocusArea = gamut.LocusAreaXY();
 
     EmitterCache cache(settings.Sources.Observer, settings.Sources.Shape);
     shared.Light.resize(lasers.size());

@@ -184,6 +184,33 @@ std::array<ObserverWhite, 4> SourceCalculator::SeenByObservers(const PreparedSou
     return seen;
 }
 
+std::array<Tristimulus, 4> SourceCalculator::ResponsesOf(double wavelength, double fwhm)
+{
+    std::array<Tristimulus, 4> responses{};
+    for (std::size_t o = 0; o < kObservers.size(); ++o)
+        responses[o] = m_Cache.Seen(kObservers[o], wavelength, fwhm);
+    return responses;
+}
+
+std::array<ObserverWhite, 4>
+SeenByObservers(const std::array<const ObserverResponses *, 3> &primaries,
+                const PowerRatios &ratios, const std::array<ChromaticityXY, 4> &daylight)
+{
+    std::array<ObserverWhite, 4> seen{};
+    for (std::size_t o = 0; o < kObservers.size(); ++o) {
+        ObserverWhite &view = seen[o];
+        view.Observer = kObservers[o];
+        // As MixedWhite adds them: each primary's one emitter has the whole of its watts.
+        Tristimulus white;
+        for (std::size_t i = 0; i < 3; ++i)
+            white = white + ratios[i] * (*primaries[i])[o];
+        view.White = ChromaticityOf(white);
+        view.Daylight = daylight[o];
+        view.DeltaUV = DeltaUV(view.White, view.Daylight);
+    }
+    return seen;
+}
+
 DriftReport SourceCalculator::Drift(const PreparedSources &sources, const PowerRatios &ratios,
                                     const std::array<double, 3> &drift)
 {
@@ -316,20 +343,38 @@ std::optional<NearestWhite> SourceCalculator::NearestReachableWhite(const Prepar
     return nearest;
 }
 
-SweptPrimary::SweptPrimary(EmitterCache &cache, int primaryIndex, double first, double last,
-                           double step, double fwhm)
+namespace {
+
+std::vector<double> SteppedWavelengths(int primaryIndex, double first, double last, double step)
 {
-    const Observer &observer = ObserverOf(cache.Chosen());
     if (!(step > 0.0) || !std::isfinite(step) || !(last >= first))
         throw SourceError(SourceProblem::NotFinite, primaryIndex, -1,
                           std::string(PrimaryName(primaryIndex)) +
                               ": a range needs a first wavelength up to the last and a step "
                               "above 0");
     const auto count = static_cast<std::size_t>(std::floor((last - first) / step + 1e-9)) + 1;
-    m_Wavelengths.reserve(count);
-    m_Columns.reserve(count);
-    for (std::size_t k = 0; k < count; ++k) {
-        const double wavelength = std::min(first + static_cast<double>(k) * step, last);
+    std::vector<double> wavelengths;
+    wavelengths.reserve(count);
+    for (std::size_t k = 0; k < count; ++k)
+        wavelengths.push_back(std::min(first + static_cast<double>(k) * step, last));
+    return wavelengths;
+}
+
+} // namespace
+
+SweptPrimary::SweptPrimary(EmitterCache &cache, int primaryIndex, double first, double last,
+                           double step, double fwhm)
+    : SweptPrimary(cache, primaryIndex, SteppedWavelengths(primaryIndex, first, last, step), fwhm)
+{
+}
+
+SweptPrimary::SweptPrimary(EmitterCache &cache, int primaryIndex, std::vector<double> wavelengths,
+                           double fwhm)
+    : m_Wavelengths(std::move(wavelengths))
+{
+    const Observer &observer = ObserverOf(cache.Chosen());
+    m_Columns.reserve(m_Wavelengths.size());
+    for (const double wavelength : m_Wavelengths) {
         CheckPrimary({Emitter{wavelength, fwhm, 1.0}}, primaryIndex, observer);
         const Tristimulus &seen = cache.Seen(wavelength, fwhm);
         PrimaryColumn column;
@@ -340,8 +385,8 @@ SweptPrimary::SweptPrimary(EmitterCache &cache, int primaryIndex, double first, 
             column.X = xy.X;
             column.Y = xy.Y;
             column.Z = (1.0 - xy.X) - xy.Y;
+            column.HasChromaticity = true;
         }
-        m_Wavelengths.push_back(wavelength);
         m_Columns.push_back(column);
     }
 }

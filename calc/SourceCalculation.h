@@ -155,14 +155,17 @@ public:
     std::optional<NearestWhite> NearestReachableWhite(const PreparedSources &sources,
                                                       ChromaticityXY white) const;
 
+    // The daylight of a preset as each observer sees it (kObservers order), computed once
+    // per preset: a sweep asks for the same few presets on every row.
+    const std::array<ChromaticityXY, 4> &DaylightOf(ChromaticityXY preset);
+
+    // One watt of a primary of the one emitter under every observer.
+    std::array<Tristimulus, 4> ResponsesOf(double wavelength, double fwhm);
+
 private:
     // The white that the powers mix under the chosen observer, and its V(lambda) luminance.
     Tristimulus MixedWhite(const std::array<Primary, 3> &primaries, const PowerRatios &ratios,
                            ObserverId seenBy, double *luminance);
-
-    // The daylight of a preset as each observer sees it, computed once per preset: a
-    // sweep asks for the same few presets on every row.
-    const std::array<ChromaticityXY, 4> &DaylightOf(ChromaticityXY preset);
 
     SourceSettings m_Settings;
     EmitterCache m_Cache;
@@ -170,12 +173,25 @@ private:
     std::vector<std::pair<ChromaticityXY, std::array<ChromaticityXY, 4>>> m_Daylights;
 };
 
+// One watt of a primary of one emitter under each observer, kObservers order
+// (SourceCalculator::ResponsesOf): what a sweep keeps for each of its wavelengths.
+using ObserverResponses = std::array<Tristimulus, 4>;
+
+// SourceCalculator::SeenByObservers of three primaries of one emitter each, from their
+// responses and the preset's daylight under each observer (SourceCalculator::DaylightOf):
+// the same numbers, a few multiply-adds a white.
+std::array<ObserverWhite, 4>
+SeenByObservers(const std::array<const ObserverResponses *, 3> &primaries,
+                const PowerRatios &ratios, const std::array<ChromaticityXY, 4> &daylight);
+
 // A primary in a sweep: what one row's solve needs of it.
 struct PrimaryColumn
 {
     double X = 0.0, Y = 0.0, Z = 0.0; // chromaticity, z = (1 - x) - y
     double YPerWatt = 0.0;
     double LuminousEfficiency = 0.0;
+    // X + Y + Z above 0; without it the primary raises ENoLuminance (ResponseOf).
+    bool HasChromaticity = false;
 };
 
 // One primary swept over First + k Step (k = 0, 1, ... up to Last), every wavelength one
@@ -185,6 +201,9 @@ class SweptPrimary
 {
 public:
     SweptPrimary(EmitterCache &cache, int primaryIndex, double first, double last, double step,
+                 double fwhm);
+    // The given wavelengths, in their order, each one emitter of the width.
+    SweptPrimary(EmitterCache &cache, int primaryIndex, std::vector<double> wavelengths,
                  double fwhm);
 
     std::size_t Size() const { return m_Columns.size(); }

@@ -31,6 +31,12 @@ namespace {
 
 constexpr int kMostThreads = 4;
 
+// A sweep's workers: one per core, at most kMostThreads.
+int Threads()
+{
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+}
+
 } // namespace
 
 void CalcCommand::ReportError(const QString &message)
@@ -215,7 +221,7 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     const std::string separator = text ? DecimalSeparatorForText().toStdString() : ".";
     const QChar decimal = text ? DecimalSeparatorForText().front() : QChar(u'.');
     // Each primary's wavelengths, First + k Step up to Last, as emitters of its width.
-    std::array<std::vector<pelmora::Primary>, 3> swept;
+    std::array<std::vector<double>, 3> wavelengths;
     std::array<std::vector<std::string>, 3> names;
     std::array<std::string, 3> widest;
     for (std::size_t i = 0; i < 3; ++i) {
@@ -224,67 +230,29 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
             const double wavelength = range.First + static_cast<double>(k) * options.Step;
             if (wavelength > range.Last)
                 break;
-            const pelmora::Primary primary = {{wavelength, options.SweptWidths[i], 1.0}};
-            swept[i].push_back(primary);
-            names[i].push_back(ArgumentRules::SourceText(primary, decimal).toStdString());
+            wavelengths[i].push_back(wavelength);
+            names[i].push_back(
+                ArgumentRules::SourceText({{wavelength, options.SweptWidths[i], 1.0}}, decimal)
+                    .toStdString());
             if (names[i].back().size() > widest[i].size())
                 widest[i] = names[i].back();
         }
     }
-    // One calculation for the run: its emitter cache computes each emitter once.
-    Calculation calculation;
+    // Each emitter integrated once for the run, under every observer.
+    std::optional<SweptSources> swept;
+    try {
+        swept.emplace(options.Settings, wavelengths, options.SweptWidths, std::move(names));
+    } catch (const pelmora::SourceError &error) {
+        ReportError(u"--sweep: "_s + QString::fromStdString(error.what()));
+        return UsageFailed;
+    }
+    const Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
                            options.Lumens, calculation, widest);
     out.Write(writer.Header());
-    std::string rows;
-    bool first = true;
-    for (const pelmora::Primary &red : swept[0]) {
-        for (std::size_t g = 0; g < swept[1].size(); ++g) {
-            rows.clear();
-            for (std::size_t b = 0; b < swept[2].size(); ++b) {
-                calculation.SetSources({red, swept[1][g], swept[2][b]}, options.Settings);
-                const bool triangle = !calculation.SourceFailure();
-                const pelmora::GamutCoverage coverage =
-                    triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
-                const std::size_t r = static_cast<std::size_t>(&red - swept[0].data());
-                for (const White &white : options.Whites) {
-                    const Solution solution = calculation.Solve(white.Point);
-                    std::optional<PowerBudget> budget;
-                    if (options.Lumens)
-                        budget = calculation.Budget(*options.Lumens, solution);
-                    const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
-                    const Calculation::WhiteFigures figures =
-                        calculation.FiguresOf(solution, white);
-                    const std::string whiteName = white.Name.toStdString();
-                    const std::string error =
-                        status.Failed ? writer.ErrorText(*status.Failed) : std::string();
-                    RowValues values;
-                    values.Wavelengths = {static_cast<std::int32_t>(red[0].Wavelength),
-                                          static_cast<std::int32_t>(swept[1][g][0].Wavelength),
-                                          static_cast<std::int32_t>(swept[2][b][0].Wavelength)};
-                    values.Sources = {names[0][r], names[1][g], names[2][b]};
-                    values.Path = "functions";
-                    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
-                    values.Coverage = triangle ? &coverage : nullptr;
-                    values.WhitePoint = &white;
-                    values.WhiteName = whiteName;
-                    values.Result = &solution;
-                    values.Budget = budget ? &*budget : nullptr;
-                    values.Status = status.Word;
-                    values.Error = error;
-                    values.Efficacy = figures.Efficacy;
-                    values.Seen = figures.Seen ? &*figures.Seen : nullptr;
-                    values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
-                    writer.AppendRow(rows, values, first);
-                    first = false;
-                }
-            }
-            out.Write(rows);
-            if (out.Failed())
-                return Finish(out);
-        }
-    }
-    out.Write(writer.Footer());
+    SweepRunner runner(writer, *swept, out);
+    if (runner.Run(Threads()))
+        out.Write(writer.Footer());
     return Finish(out);
 }
 
@@ -299,9 +267,7 @@ int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
                            options.Lumens, calculation);
     out.Write(writer.Header());
     SweepRunner runner(writer, options.Ranges, out);
-    const int threads =
-        std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
-    if (runner.Run(threads))
+    if (runner.Run(Threads()))
         out.Write(writer.Footer());
     return Finish(out);
 }

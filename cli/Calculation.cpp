@@ -117,6 +117,7 @@ void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_
     m_State.SetWavelengths(red, green, blue);
     m_State.BuildPrimaryMatrix();
     m_Prepared.reset();
+    m_SweptResponses = {};
     m_Path = pelmora::CalculationPath::WindowTable;
     m_TableSources.Path = m_Path;
     m_TableSources.PrimaryMatrix = m_State.PrimaryMatrix;
@@ -164,8 +165,24 @@ Calculation::WhiteFigures Calculation::FiguresOf(const Solution &solution, const
     }
     // Balanced powers are positive: a white outside has none to be seen by.
     try {
-        if (!solution.Outside())
+        if (!solution.Outside() && m_SweptResponses[0]) {
+            figures.Seen = pelmora::SeenByObservers(m_SweptResponses, solution.Ratios,
+                                                    m_Sources->DaylightOf(point));
+        } else if (!solution.Outside() && !m_Prepared) {
+            // The window's table's lines: each wavelength under every observer once.
+            if (m_LineResponses.empty()) {
+                for (std::int32_t w = pelmora::kFirstWavelength; w <= pelmora::kLastWavelength; ++w)
+                    m_LineResponses.push_back(m_Sources->ResponsesOf(w, 0.0));
+            }
+            const auto responses = [this](std::size_t i) {
+                return &m_LineResponses[static_cast<std::size_t>(
+                    m_TableSources.TableWavelengths[i] - pelmora::kFirstWavelength)];
+            };
+            figures.Seen = pelmora::SeenByObservers({responses(0), responses(1), responses(2)},
+                                                    solution.Ratios, m_Sources->DaylightOf(point));
+        } else if (!solution.Outside()) {
             figures.Seen = m_Sources->SeenByObservers(sources, solution.Ratios, point);
+        }
     } catch (const pelmora::Exception &) {
         // A white of no light for some observer: nothing it sees.
     }
@@ -183,10 +200,8 @@ void Calculation::SetSources(const std::array<pelmora::Primary, 3> &primaries,
     m_Path = pelmora::PathFor(primaries, settings);
     m_Prepared.reset();
     m_SourceFailure.reset();
-    if (!m_Sources || m_Sources->Settings().Observer != settings.Observer ||
-        m_Sources->Settings().Shape != settings.Shape ||
-        m_Sources->Settings().ForceSpectral != settings.ForceSpectral)
-        m_Sources.emplace(settings);
+    m_SweptResponses = {};
+    UseSettings(settings);
     try {
         m_Prepared = m_Sources->Prepare(primaries);
     } catch (const pelmora::ENoLuminance &error) {
@@ -202,6 +217,48 @@ void Calculation::SetSources(const std::array<pelmora::Primary, 3> &primaries,
                      static_cast<std::int32_t>(primaries[2][0].Wavelength));
         m_Prepared = std::move(prepared);
     }
+}
+
+void Calculation::UseSettings(const pelmora::SourceSettings &settings)
+{
+    if (!m_Sources || m_Sources->Settings().Observer != settings.Observer ||
+        m_Sources->Settings().Shape != settings.Shape ||
+        m_Sources->Settings().ForceSpectral != settings.ForceSpectral)
+        m_Sources.emplace(settings);
+}
+
+void Calculation::SetSweptSources(const std::array<SweptSource, 3> &sources,
+                                  const pelmora::SourceSettings &settings)
+{
+    m_Path = pelmora::CalculationPath::ColourMatchingFunctions;
+    m_SourceFailure.reset();
+    UseSettings(settings);
+    // As Prepare fills them, into the same object for every triangle.
+    if (!m_Prepared)
+        m_Prepared.emplace();
+    pelmora::PreparedSources &prepared = *m_Prepared;
+    prepared.Path = m_Path;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const pelmora::PrimaryColumn &column = *sources[c].Column;
+        prepared.Primaries[c].assign(1, sources[c].Emitter);
+        prepared.Responses[c].Chromaticity = {column.X, column.Y};
+        prepared.Responses[c].LuminousEfficiency = column.LuminousEfficiency;
+        prepared.PrimaryMatrix[pelmora::kRowX * 3 + c] = column.X;
+        prepared.PrimaryMatrix[pelmora::kRowY * 3 + c] = column.Y;
+        prepared.PrimaryMatrix[pelmora::kRowZ * 3 + c] = column.Z;
+        prepared.YPerWatt[c] = column.YPerWatt;
+        prepared.LuminousEfficiency[c] = column.LuminousEfficiency;
+        m_SweptResponses[c] = sources[c].Responses;
+        if (!column.HasChromaticity && !m_SourceFailure) {
+            // The first primary without one, as Prepare raises it.
+            Failure failure;
+            failure.Core = pelmora::ENoLuminance(static_cast<int>(c)).what();
+            failure.At = Failure::Cause::Sources;
+            m_SourceFailure = std::move(failure);
+        }
+    }
+    if (m_SourceFailure)
+        m_Prepared.reset();
 }
 
 std::array<std::int32_t, 3> Calculation::Wavelengths() const

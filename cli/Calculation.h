@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace pelmora {
 
@@ -131,6 +132,20 @@ public:
     // otherwise. A primary without chromaticity is a failure that every Solve reports.
     void SetSources(const std::array<pelmora::Primary, 3> &primaries,
                     const pelmora::SourceSettings &settings);
+    // One wavelength of a primary in the functions' sweep: one emitter, its column and its
+    // responses under every observer, computed once for the run (SweptPrimary,
+    // SourceCalculator::ResponsesOf under the same settings).
+    struct SweptSource
+    {
+        pelmora::Emitter Emitter;
+        const pelmora::PrimaryColumn *Column = nullptr;
+        const pelmora::ObserverResponses *Responses = nullptr;
+    };
+    // SetSources of three such emitters, the functions' path, from their columns: the same
+    // numbers without an integral or an allocation. The prepared sources' responses hold
+    // their chromaticities alone.
+    void SetSweptSources(const std::array<SweptSource, 3> &sources,
+                         const pelmora::SourceSettings &settings);
     // The sources that SetSources prepared; null before it, or where it failed.
     const pelmora::PreparedSources *Prepared() const { return m_Prepared ? &*m_Prepared : nullptr; }
     // What the core's figures work on: the prepared sources, else the table's lines.
@@ -179,6 +194,8 @@ private:
     {
         return m_Path == pelmora::CalculationPath::ColourMatchingFunctions;
     }
+    // The calculator of the settings, made anew when they change.
+    void UseSettings(const pelmora::SourceSettings &settings);
 
     pelmora::CalculatorState m_State;
     pelmora::GamutCalculator m_Gamut;
@@ -188,6 +205,10 @@ private:
     std::optional<Failure> m_SourceFailure;
     // The window's table's primaries as the core's figures take them, for SetPrimaries.
     pelmora::PreparedSources m_TableSources;
+    // Each whole wavelength of the table under every observer, once (the table's sweep).
+    std::vector<pelmora::ObserverResponses> m_LineResponses;
+    // SetSweptSources's responses; null otherwise.
+    std::array<const pelmora::ObserverResponses *, 3> m_SweptResponses{};
 };
 
 } // namespace pelmora

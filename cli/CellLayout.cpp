@@ -1,5 +1,7 @@
 #include "cli/CellLayout.h"
 
+#include "cli/SixDigits.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -18,39 +20,6 @@ std::size_t SixSignificant(double value, std::span<char, kFormatResultCapacity> 
     const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                             std::chars_format::general, 6);
     return static_cast<std::size_t>(end - buffer.data());
-}
-
-// Six significant digits with their trailing zeros: 0.313 as 0.313000, 1000 as 1000.00.
-std::size_t SixDigits(double value, std::span<char, kFormatResultCapacity> buffer)
-{
-    std::size_t length = SixSignificant(value, buffer);
-    const std::string_view text(buffer.data(), length);
-    const std::size_t exponent = std::min(text.find('e'), length);
-    int digits = 0;
-    bool leading = true, point = false;
-    for (std::size_t i = 0; i < exponent; ++i) {
-        const char c = text[i];
-        if (c == '.')
-            point = true;
-        else if (c >= '1' && c <= '9')
-            leading = false;
-        if (c >= '0' && c <= '9' && !leading)
-            ++digits;
-    }
-    if (leading || digits >= 6 || !std::isfinite(value))
-        return length; // zero, or already six
-    std::array<char, kFormatResultCapacity> tail{};
-    const std::size_t tailLength = length - exponent;
-    std::copy(buffer.begin() + static_cast<std::ptrdiff_t>(exponent),
-              buffer.begin() + static_cast<std::ptrdiff_t>(length), tail.begin());
-    length = exponent;
-    if (!point)
-        buffer[length++] = '.';
-    for (; digits < 6; ++digits)
-        buffer[length++] = '0';
-    std::copy(tail.begin(), tail.begin() + static_cast<std::ptrdiff_t>(tailLength),
-              buffer.begin() + static_cast<std::ptrdiff_t>(length));
-    return length + tailLength;
 }
 
 void Quoted(std::string &out, std::string_view text)
@@ -106,7 +75,9 @@ std::size_t FormatNumber(double value, NumberStyle style,
             std::string_view(buffer.data(), length) == kZero)
             length = SixSignificant(value, buffer);
     }
-    return pelmora::PutDecimalSeparator(buffer, length, decimalSeparator);
+    // The machine formats' numbers are written as they are.
+    return decimalSeparator == "." ? length
+                                   : pelmora::PutDecimalSeparator(buffer, length, decimalSeparator);
 }
 
 QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator)
@@ -157,19 +128,24 @@ void CellLayout::Value(std::string &out, const Cell &cell) const
     }
 }
 
-void CellLayout::Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-                     bool first) const
+void CellLayout::PutCsvNumber(std::string &out, double value, NumberStyle style, bool first) const
+{
+    // The separator and the digits in one append.
+    std::array<char, kFormatResultCapacity + 1> buffer;
+    buffer[0] = ',';
+    const std::size_t length = FormatNumber(
+        value, style,
+        std::span<char, kFormatResultCapacity>(buffer.data() + 1, kFormatResultCapacity));
+    out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
+}
+
+void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view name,
+                         std::size_t width, bool first) const
 {
     switch (m_Format) {
     case OutputFormat::Csv:
         if (cell.Type == Cell::Kind::Number) {
-            // The bulk of a sweep: the separator and the digits in one append.
-            std::array<char, kFormatResultCapacity + 1> buffer;
-            buffer[0] = ',';
-            const std::size_t length = FormatNumber(
-                cell.Number, cell.Style,
-                std::span<char, kFormatResultCapacity>(buffer.data() + 1, kFormatResultCapacity));
-            out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
+            PutCsvNumber(out, cell.Number, cell.Style, first);
             return;
         }
         if (!first)

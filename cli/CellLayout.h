@@ -66,7 +66,14 @@ public:
     // The cell laid out: first: the first of its row; name: its column (the JSON key);
     // width: the text layout's width in characters.
     void Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-             bool first) const;
+             bool first) const
+    {
+        // The bulk of a sweep, on a short way of its own.
+        if (m_Format == OutputFormat::Csv && cell.Type == Cell::Kind::Number)
+            PutCsvNumber(out, cell.Number, cell.Style, first);
+        else
+            PutCell(out, cell, name, width, first);
+    }
     void BeginRow(std::string &out) const;
     // Ends the row begun by the cells before it.
     void EndRow(std::string &out) const;
@@ -78,6 +85,10 @@ public:
     static std::size_t Characters(std::string_view text);
 
 private:
+    void PutCsvNumber(std::string &out, double value, NumberStyle style, bool first) const;
+    void PutCell(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
+                 bool first) const;
+
     OutputFormat m_Format;
     std::string m_DecimalSeparator;
 };

@@ -448,7 +448,29 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
     values.Path = "table";
     values.Chromaticity = &calculation.Chromaticity();
     values.Coverage = &coverage;
+    AppendRows(out, calculation, values, cells, first, true);
+}
 
+void RowWriter::AppendSources(std::string &out, Calculation &calculation,
+                              const std::array<std::int32_t, 3> &wavelengths,
+                              const std::array<std::string_view, 3> &sources, TripleCells &cells,
+                              bool first) const
+{
+    const bool triangle = !calculation.SourceFailure();
+    const pelmora::GamutCoverage coverage =
+        triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
+    RowValues values;
+    values.Wavelengths = wavelengths;
+    values.Sources = sources;
+    values.Path = "functions";
+    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
+    values.Coverage = triangle ? &coverage : nullptr;
+    AppendRows(out, calculation, values, cells, first, false);
+}
+
+void RowWriter::AppendRows(std::string &out, Calculation &calculation, RowValues &values,
+                           TripleCells &cells, bool first, bool tableWavelengths) const
+{
     cells.Segments.resize(m_Segments.size());
     for (std::size_t k = 0; k < m_Segments.size(); ++k) {
         const Segment &segment = m_Segments[k];
@@ -457,7 +479,7 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
         std::string &text = cells.Segments[k];
         text.clear();
         for (std::size_t c = segment.Begin; c < segment.End; ++c) {
-            if (m_Columns[c].Depends == Column::Scope::Wavelength) {
+            if (tableWavelengths && m_Columns[c].Depends == Column::Scope::Wavelength) {
                 const std::size_t primary = m_Columns[c].Index % 3;
                 text.append(m_WavelengthCells[c][static_cast<std::size_t>(
                     values.Wavelengths[primary] - m_Ranges[primary].First)]);
@@ -466,7 +488,6 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
             }
         }
     }
-
     for (qsizetype w = 0; w < m_Whites.size(); ++w) {
         const Solution solution = calculation.Solve(m_Whites[w].Point);
         std::optional<PowerBudget> budget;
@@ -509,16 +530,6 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
         }
         m_Layout.EndRow(out);
     }
-}
-
-void RowWriter::AppendRow(std::string &out, const RowValues &values, bool first) const
-{
-    if (m_Layout.Format() == OutputFormat::Json && !first)
-        out.append(",\n");
-    m_Layout.BeginRow(out);
-    for (std::size_t c = 0; c < m_Columns.size(); ++c)
-        Put(out, c, values);
-    m_Layout.EndRow(out);
 }
 
 std::string RowWriter::Single(const RowValues &values) const

@@ -78,9 +78,14 @@ public:
     void AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
                       std::int32_t green, std::int32_t blue, TripleCells &cells, bool first) const;
 
-    // A sweep's row made whole from values, every cell formatted for it (the functions'
-    // sweep, whose wavelengths are not whole); first as for AppendTriple.
-    void AppendRow(std::string &out, const RowValues &values, bool first) const;
+    // A sweep's rows of the emitters that calculation was last given (the functions' sweep,
+    // Calculation::SetSweptSources), one for each white point: wavelengths, the whole
+    // nanometres of the wavelength columns, and sources, their text; first as for
+    // AppendTriple. The triangle's cells are formatted once for all its white points.
+    void AppendSources(std::string &out, Calculation &calculation,
+                       const std::array<std::int32_t, 3> &wavelengths,
+                       const std::array<std::string_view, 3> &sources, TripleCells &cells,
+                       bool first) const;
 
     // One calculation's row, every cell made from values; a JSON object stands alone.
     std::string Single(const RowValues &values) const;
@@ -99,6 +104,12 @@ private:
         std::size_t End;
     };
 
+    // The rows of a triangle whose values hold its part (wavelengths, sources, path,
+    // chromaticity, coverage), one for each white: the triangle's cells once, then each
+    // white solved. tableWavelengths: the chromaticity cells of whole wavelengths, made once
+    // for the run, else formatted here.
+    void AppendRows(std::string &out, Calculation &calculation, RowValues &values,
+                    TripleCells &cells, bool first, bool tableWavelengths) const;
     void Put(std::string &out, std::size_t column, const RowValues &values) const;
     void PutSegment(std::string &out, const Segment &segment, const RowValues &values) const;
     RowValues WhiteValues(qsizetype white) const;

@@ -1,7 +1,9 @@
 #include "calc/Gamut.h"
 #include "calc/CalculatorState.h"
+#include "calc/Emitters.h"
 #include "calc/FloatErrors.h"
 #include "calc/LocusPolygon.h"
+#include "calc/ReferenceCoverage.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -440,6 +443,104 @@ TEST_F(CieGamut, FastLocusShareIsTheClippedArea)
 
 namespace {
 
+// Triangles of every kind for the locus's pockets: corners at table rows, at 2 nm Gaussians
+// of the accepted ranges, random points in the hull, points on the hull's edges and its
+// vertices, and triangles that reach out of the hull (which take the plain clip).
+std::vector<Triangle> TrianglesAbout(const GamutCalculator &gamut, const LocusPockets &pockets,
+                                     bool withEmitters)
+{
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const std::span<const ChromaticityXY> hull = pockets.Hull();
+    const auto onEdge = [&] {
+        const std::size_t k = random() % hull.size();
+        const ChromaticityXY a = hull[k], b = hull[(k + 1) % hull.size()];
+        const double t = unit(random);
+        return ChromaticityXY{a.X + t * (b.X - a.X), a.Y + t * (b.Y - a.Y)};
+    };
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const ChromaticityXY &h : hull) {
+        minX = std::min(minX, h.X);
+        maxX = std::max(maxX, h.X);
+        minY = std::min(minY, h.Y);
+        maxY = std::max(maxY, h.Y);
+    }
+    const auto inside = [&] {
+        for (;;) {
+            const ChromaticityXY p = {minX + unit(random) * (maxX - minX),
+                                      minY + unit(random) * (maxY - minY)};
+            if (pockets.InHull(p))
+                return p;
+        }
+    };
+    const auto anywhere = [&] {
+        return ChromaticityXY{minX - 0.05 + unit(random) * (maxX - minX + 0.1),
+                              minY - 0.05 + unit(random) * (maxY - minY + 0.1)};
+    };
+    const std::span<const ChromaticityXY> locus = gamut.LocusXY();
+    const auto row = [&] { return locus[random() % locus.size()]; };
+
+    std::vector<Triangle> triangles;
+    if (withEmitters) {
+        EmitterCache cache(ObserverId::Cie1931TwoDegree, LineShape::Gaussian);
+        const auto gaussian = [&cache](double wavelength) {
+            return ChromaticityOf(cache.Seen(wavelength, 2.0));
+        };
+        for (double red = 581; red <= 829; red += 13.5) {
+            for (double green = 501; green <= 579; green += 3.5) {
+                for (double blue = 381; blue <= 499; blue += 9.5)
+                    triangles.push_back({gaussian(red), gaussian(green), gaussian(blue)});
+            }
+        }
+    }
+    for (int i = 0; i < 3000; ++i) {
+        triangles.push_back({row(), row(), row()});
+        triangles.push_back({inside(), inside(), inside()});
+        triangles.push_back({onEdge(), onEdge(), inside()});
+        triangles.push_back({hull[random() % hull.size()], onEdge(), row()});
+        triangles.push_back({anywhere(), inside(), row()});
+    }
+    return triangles;
+}
+
+} // namespace
+
+// Any triangle inside the locus's hull: its area less its parts of the hull's pockets is
+// the whole locus clipped to it, in xy and in u'v'; every other figure is the plain one's.
+TEST_F(CieGamut, PocketsOfTheHullGiveTheClippedLocusShare)
+{
+    const LocusAccelerator locus(Cie1931Tables());
+    ASSERT_GT(locus.PocketsXY().PocketCount(), 0u);
+    ASSERT_GT(locus.PocketsUV().PocketCount(), 0u);
+    int pocketed = 0, clipped = 0;
+    for (const Triangle &t : TrianglesAbout(gamut, locus.PocketsXY(), true)) {
+        const GamutCoverage fast = accelerated.Coverage(t);
+        const GamutCoverage plain = gamut.Coverage(t);
+        ASSERT_NEAR(fast.LocusShareXY, plain.LocusShareXY, 2e-15)
+            << t[0].X << "," << t[0].Y << " " << t[1].X << "," << t[1].Y << " " << t[2].X << ","
+            << t[2].Y;
+        ASSERT_NEAR(fast.LocusShareUV, plain.LocusShareUV, 2e-15)
+            << t[0].X << "," << t[0].Y << " " << t[1].X << "," << t[1].Y << " " << t[2].X << ","
+            << t[2].Y;
+        EXPECT_EQ(fast.AreaXY, plain.AreaXY);
+        EXPECT_EQ(fast.AreaUV, plain.AreaUV);
+        for (std::size_t r = 0; r < 3; ++r) {
+            EXPECT_EQ(fast.ReferenceXY[r].Share, plain.ReferenceXY[r].Share);
+            EXPECT_EQ(fast.ReferenceUV[r].AreaRatio, plain.ReferenceUV[r].AreaRatio);
+        }
+        const reference::PreparedTriangle xy = reference::Prepare(t);
+        if (xy.Proper && locus.PocketsXY().IntersectionArea(xy.Points, xy.Planes, xy.Area))
+            ++pocketed;
+        else
+            ++clipped;
+    }
+    // Both ways were taken, the pockets' most.
+    EXPECT_GT(pocketed, 10000);
+    EXPECT_GT(clipped, 1000);
+}
+
+namespace {
+
 // A locus far from convex: a star with seven deep lobes, a hair that goes out and comes
 // back along the same points, and a long end that hops between three points of one line.
 class WavyLocus : public ::testing::Test
@@ -513,6 +614,31 @@ TEST_F(WavyLocus, FastLocusShareIsTheClippedArea)
         // Far from convex, a triangle of locus points often reaches outside the locus.
         partial += plainXY * areaXY < coverage.AreaXY * (1.0 - 1e-9);
     }
+    EXPECT_GT(partial, 1000);
+}
+
+// Deep lobes make deep pockets, the hair and the hopping end runs that go back over
+// themselves: the pockets still add up to the clip.
+TEST_F(WavyLocus, PocketsOfTheHullGiveTheClippedLocusShare)
+{
+    const auto locus = std::make_shared<const LocusAccelerator>(tables);
+    const GamutCalculator plain(tables);
+    const GamutCalculator fast(tables, locus);
+    ASSERT_GE(locus->PocketsXY().PocketCount(), 7u);
+    int pocketed = 0, partial = 0;
+    for (const Triangle &t : TrianglesAbout(plain, locus->PocketsXY(), false)) {
+        const GamutCoverage a = fast.Coverage(t);
+        const GamutCoverage b = plain.Coverage(t);
+        ASSERT_NEAR(a.LocusShareXY, b.LocusShareXY, 1e-14);
+        ASSERT_NEAR(a.LocusShareUV, b.LocusShareUV, 1e-14);
+        const reference::PreparedTriangle xy = reference::Prepare(t);
+        if (xy.Proper && locus->PocketsXY().IntersectionArea(xy.Points, xy.Planes, xy.Area)) {
+            ++pocketed;
+            partial += b.LocusShareXY * plain.LocusAreaXY() < b.AreaXY * (1.0 - 1e-9);
+        }
+    }
+    EXPECT_GT(pocketed, 5000);
+    // Inside the hull, a triangle often reaches into a lobe's pocket.
     EXPECT_GT(partial, 1000);
 }
 

@@ -420,6 +420,58 @@ TEST(SourceCalculation, SweptPrimariesGiveTheSingleCalculationsNumbers)
     }
 }
 
+// A sweep's whites from each wavelength's responses under every observer: the very numbers
+// of the calculator's, lines and widths, under the chosen observer and the others, for
+// every preset white (and a white outside the daylight presets).
+TEST(SourceCalculation, ResponsesGiveTheCalculatorsSeenWhites)
+{
+    struct Case
+    {
+        SourceSettings Settings;
+        double Red, Green, Blue, Width;
+    };
+    for (const Case &c : {Case{{}, 630.0, 532.0, 467.0, 0.0}, Case{{}, 581.0, 501.0, 381.0, 0.0},
+                          Case{{}, 780.0, 579.0, 499.0, 0.0},
+                          Case{{ObserverId::Cie2015TenDegree, LineShape::Lorentzian, false},
+                               638.5,
+                               520.25,
+                               450.0,
+                               2.0},
+                          Case{{ObserverId::Cie1964TenDegree, LineShape::Gaussian, true},
+                               700.0,
+                               545.0,
+                               440.0,
+                               5.0}}) {
+        SourceCalculator calculator(c.Settings);
+        const std::array<Primary, 3> primaries = {Primary{{c.Red, c.Width, 1.0}},
+                                                  Primary{{c.Green, c.Width, 1.0}},
+                                                  Primary{{c.Blue, c.Width, 1.0}}};
+        const PreparedSources sources = calculator.Prepare(primaries);
+        const std::array<ObserverResponses, 3> responses = {
+            calculator.ResponsesOf(c.Red, c.Width), calculator.ResponsesOf(c.Green, c.Width),
+            calculator.ResponsesOf(c.Blue, c.Width)};
+        std::vector<Chromaticity> whites;
+        for (const WhitePointPreset &preset : WhitePointPresets)
+            whites.push_back(WhitePointOf(preset));
+        whites.push_back({0.45, 0.41, 0.14});
+        for (const Chromaticity &white : whites) {
+            const PowerRatios ratios = calculator.Solve(sources, white);
+            const ChromaticityXY xy = {white.X, white.Y};
+            const auto expected = calculator.SeenByObservers(sources, ratios, xy);
+            const auto seen = SeenByObservers({&responses[0], &responses[1], &responses[2]}, ratios,
+                                              calculator.DaylightOf(xy));
+            for (std::size_t o = 0; o < kObservers.size(); ++o) {
+                EXPECT_EQ(seen[o].Observer, expected[o].Observer);
+                EXPECT_EQ(seen[o].White.X, expected[o].White.X) << c.Red << " " << o;
+                EXPECT_EQ(seen[o].White.Y, expected[o].White.Y) << c.Red << " " << o;
+                EXPECT_EQ(seen[o].Daylight.X, expected[o].Daylight.X);
+                EXPECT_EQ(seen[o].Daylight.Y, expected[o].Daylight.Y);
+                EXPECT_EQ(seen[o].DeltaUV, expected[o].DeltaUV);
+            }
+        }
+    }
+}
+
 TEST(SourceCalculation, APrimaryWithoutLuminanceIsACalculationError)
 {
     PrimaryColumn dark;

@@ -175,6 +175,7 @@ private slots:
     void drift();
     void functionsSweep_data();
     void functionsSweep();
+    void functionsSweepInChunks();
     void sweepRows();
     void sweepFormats_data();
     void sweepFormats();
@@ -1592,6 +1593,40 @@ void CalcProgramTest::functionsSweep()
         QCOMPARE(single.OutLines().value(1), lines[k + 1]);
         QVERIFY(lines[k + 1].contains(u",functions,"_s));
     }
+}
+
+// A functions' sweep of many chunks, made by the workers and written in order: every row,
+// each white of each triangle, is the row of the calculation of its own emitters.
+void CalcProgramTest::functionsSweepInChunks()
+{
+    const CalcRun sweep =
+        RunCalc(QString::fromLatin1("--sweep 630-632/2 520-522/1.5 450-451/2 --observer 2015-2 "
+                                    "--white all --format csv")
+                    .split(u' '));
+    QCOMPARE(sweep.exitCode, 0);
+    QCOMPARE(sweep.err, QByteArray());
+    const QStringList lines = sweep.OutLines();
+    // 3 reds x 3 greens (9 chunks), 2 blues, 8 whites.
+    QCOMPARE(lines.size(), 1 + 3 * 3 * 2 * 8);
+    QStringList seen;
+    for (qsizetype k = 1; k < lines.size(); ++k) {
+        const QStringList cells = lines[k].split(u',');
+        QVERIFY(cells.size() > 4);
+        const QString triangle = cells[0] + u' ' + cells[1] + u' ' + cells[2];
+        if (!seen.contains(triangle))
+            seen.append(triangle);
+        const CalcRun single =
+            RunCalc(QStringList{cells[0], cells[1], cells[2], u"--observer"_s, u"2015-2"_s,
+                                u"--white"_s, cells[3], u"--format"_s, u"csv"_s});
+        QCOMPARE(single.OutLines().value(0), lines[0]);
+        QCOMPARE(single.OutLines().value(1), lines[k]);
+    }
+    // In order: red outermost, blue innermost.
+    QCOMPARE(seen.size(), 18);
+    QCOMPARE(seen.first(), u"630/2 520/1.5 450/2"_s);
+    QCOMPARE(seen[1], u"630/2 520/1.5 451/2"_s);
+    QCOMPARE(seen[2], u"630/2 521/1.5 450/2"_s);
+    QCOMPARE(seen.last(), u"632/2 522/1.5 451/2"_s);
 }
 
 // The manual lists every column with its unit, as the text header gives it.
