@@ -19,7 +19,7 @@ constexpr std::array<double, 23> kPowersOfTen = {1e0,  1e1,  1e2,  1e3,  1e4,  1
                                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The scaled value is one rounding off the exact product or quotient: at most 2^-53 of
-// 10^6 (1.2e-10) away. Beyond this margin from a half, its nearest integer is the exact
+// 10^7 (1.2e-9) away. Beyond this margin from a half, its nearest integer is the exact
 // value's.
 constexpr double kTieMargin = 1e-7;
 
@@ -49,8 +49,8 @@ std::size_t Direct(double value, std::span<char, kFormatResultCapacity> buffer)
     if (!(magnitude >= 1e-15 && magnitude < 1e26))
         return 0;
     // floor(log10(magnitude)) or one below: 2^binary <= magnitude < 2^(binary + 1), and
-    // 78913 / 2^18 is log10(2) to within 2e-7, exact enough for |binary| below 100; the shift
-    // rounds towards minus infinity.
+    // (binary * 78913) >> 18 is floor(binary * log10(2)) for every exponent a double has
+    // (the shift rounds towards minus infinity). One below is put right next.
     const int binary =
         static_cast<int>((std::bit_cast<std::uint64_t>(magnitude) >> 52) & 0x7FF) - 1023;
     int exponent = (binary * 78913) >> 18;
@@ -69,8 +69,8 @@ std::size_t Direct(double value, std::span<char, kFormatResultCapacity> buffer)
     if (std::fabs(fraction - 0.5) <= kTieMargin)
         return 0;
     const std::uint32_t digits = whole + (fraction > 0.5 ? 1U : 0U);
-    // Below 10^5 the estimate was too high; 10^6 is a carry into the next power: rare, and
-    // left to the exact way.
+    // Always six digits after the steps above; a guard leaves anything else to the exact
+    // way.
     if (digits < 100000 || digits > 999999)
         return 0;
 
