@@ -311,15 +311,20 @@ std::pair<WavelengthRange, double> ArgumentRules::SweptRange(const QString &text
     return {Range(text.left(slash), primary), *fwhm};
 }
 
+double ArgumentRules::PositiveNumber(const QString &option, const QString &text,
+                                     const QString &accepted)
+{
+    const std::optional<double> value = ReadNumber(text);
+    if (!value)
+        Refuse(option, text, tr("not a number"), accepted);
+    if (!(*value > 0.0))
+        Refuse(option, text, tr("not above 0"), accepted);
+    return *value;
+}
+
 double ArgumentRules::Step(const QString &text)
 {
-    const std::optional<double> step = ReadNumber(text);
-    const QString accepted = tr("a step in nm, above 0");
-    if (!step)
-        Refuse(u"--step"_s, text, tr("not a number"), accepted);
-    if (!(*step > 0.0))
-        Refuse(u"--step"_s, text, tr("not above 0"), accepted);
-    return *step;
+    return PositiveNumber(u"--step"_s, text, tr("a step in nm, above 0"));
 }
 
 WavelengthRange ArgumentRules::Range(const QString &text, const PrimaryArgument &primary)
@@ -407,13 +412,7 @@ OutputFormat ArgumentRules::Format(const QString &text)
 
 double ArgumentRules::Lumens(const QString &text)
 {
-    const std::optional<double> lumens = ReadNumber(text);
-    const QString accepted = tr("a luminous flux in lumens, above 0");
-    if (!lumens)
-        Refuse(u"--lumens"_s, text, tr("not a number"), accepted);
-    if (!(*lumens > 0.0))
-        Refuse(u"--lumens"_s, text, tr("not above 0"), accepted);
-    return *lumens;
+    return PositiveNumber(u"--lumens"_s, text, tr("a luminous flux in lumens, above 0"));
 }
 
 QString ArgumentRules::LumensTooLarge(const QString &text)

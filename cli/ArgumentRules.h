@@ -114,6 +114,9 @@ private:
     };
     static WavelengthReading ReadWavelength(const QString &text, const PrimaryArgument &primary);
     static std::optional<double> ReadNumber(const QString &text);
+    // A number above 0, or the option's refusal naming what is accepted.
+    static double PositiveNumber(const QString &option, const QString &text,
+                                 const QString &accepted);
     [[noreturn]] static void Refuse(const QString &argument, const QString &text,
                                     const QString &problem, const QString &accepted);
 };
