@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -258,6 +259,28 @@ void ArgumentRules::CheckDriftHolds(const QString &text, const std::array<double
                            .arg(observer.Last));
             }
         }
+    }
+}
+
+void ArgumentRules::CheckSweptDriftHolds(const QString &text, double drift, std::size_t primary,
+                                         double first, double last,
+                                         const pelmora::Observer &observer)
+{
+    const std::array<std::pair<double, double>, 2> ends = {
+        {{first, first - drift}, {last, last + drift}}};
+    for (const auto &[swept, moved] : ends) {
+        if (observer.Holds(moved))
+            continue;
+        Refuse(u"--drift"_s, text,
+               tr("moves the %1 wavelength %2 nm of --sweep to %3 nm, outside the %4 "
+                  "observer's functions")
+                   .arg(std::array{tr("red"), tr("green"), tr("blue")}[primary])
+                   .arg(swept)
+                   .arg(moved)
+                   .arg(QString::fromUtf8(observer.Title)),
+               tr("drifts that keep every emitter from %1 to %2 nm")
+                   .arg(observer.First)
+                   .arg(observer.Last));
     }
 }
 

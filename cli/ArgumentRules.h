@@ -67,6 +67,10 @@ public:
     static void CheckDriftHolds(const QString &text, const std::array<double, 3> &drift,
                                 const std::array<pelmora::Primary, 3> &sources,
                                 const pelmora::Observer &observer);
+    // Refuses a drift of a primary's sweep, first to last nm, that moves an emitter
+    // outside the observer's functions, naming the swept wavelength.
+    static void CheckSweptDriftHolds(const QString &text, double drift, std::size_t primary,
+                                     double first, double last, const pelmora::Observer &observer);
     static const pelmora::Observer &ObserverOption(const QString &text);
     // The emitters as the output names them: 638/1.5:2+655/1; a whole line as 635.
     static QString SourceText(const pelmora::Primary &sources, QChar decimalSeparator);

@@ -164,8 +164,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation, sources, options.Drift.has_value(),
-                               options.Rank.HasLimits);
+                               calculation, sources, options.Drift, options.Rank.HasLimits);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
@@ -225,12 +224,8 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     std::array<std::vector<std::string>, 3> names;
     std::array<std::string, 3> widest;
     for (std::size_t i = 0; i < 3; ++i) {
-        const WavelengthRange &range = options.Ranges[i];
-        for (std::int64_t k = 0;; ++k) {
-            const double wavelength = range.First + static_cast<double>(k) * options.Step;
-            if (wavelength > range.Last)
-                break;
-            wavelengths[i].push_back(wavelength);
+        wavelengths[i] = options.SweptWavelengths(i);
+        for (const double wavelength : wavelengths[i]) {
             names[i].push_back(
                 ArgumentRules::SourceText({{wavelength, options.SweptWidths[i], 1.0}}, decimal)
                     .toStdString());
@@ -248,7 +243,7 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     }
     const Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, widest);
+                           options.Lumens, calculation, widest, options.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
     if (runner.Run(Threads()))
@@ -264,7 +259,7 @@ int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
         options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation);
+                           options.Lumens, calculation, {}, options.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, options.Ranges, out);
     if (runner.Run(Threads()))

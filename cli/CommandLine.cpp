@@ -28,6 +28,19 @@ bool LooksLikeOption(const QString &argument)
 
 } // namespace
 
+std::vector<double> CalcOptions::SweptWavelengths(std::size_t primary) const
+{
+    std::vector<double> wavelengths;
+    const WavelengthRange &range = Ranges[primary];
+    for (std::int64_t k = 0;; ++k) {
+        const double wavelength = range.First + static_cast<double>(k) * Step;
+        if (wavelength > range.Last)
+            break;
+        wavelengths.push_back(wavelength);
+    }
+    return wavelengths;
+}
+
 CommandLine::CommandLine()
     : m_Help({u"h"_s, u"help"_s}, tr("Show this help and exit.")),
       m_Version({u"v"_s, u"version"_s}, tr("Show the program's version and exit.")),
@@ -224,14 +237,6 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
         }
     }
 
-    if (sweep) {
-        for (const QCommandLineOption *option : {&m_Drift}) {
-            if (m_Parser.isSet(*option)) {
-                throw UsageError(tr("--%1: not with --sweep; accepted: one calculation")
-                                     .arg(option->names().front()));
-            }
-        }
-    }
     if (m_Parser.isSet(m_Step)) {
         if (!sweep)
             throw UsageError(tr("--step: only with --sweep; accepted: --sweep ... --step NM"));
@@ -248,6 +253,17 @@ CalcOptions CommandLine::Parse(const QStringList &arguments)
                     {static_cast<double>(end), options.SweptWidths[i], 1.0}};
                 ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)],
                                                   kPrimaries[i], line, observer);
+            }
+        }
+        // Every row's drift checked before any row is written: the ends of each range
+        // are the farthest any emitter goes.
+        if (m_Parser.isSet(m_Drift)) {
+            const QString text = m_Parser.value(m_Drift);
+            options.Drift = ArgumentRules::Drift(text);
+            for (std::size_t i = 0; i < 3; ++i) {
+                const std::vector<double> swept = options.SweptWavelengths(i);
+                ArgumentRules::CheckSweptDriftHolds(text, (*options.Drift)[i], i, swept.front(),
+                                                    swept.back(), observer);
             }
         }
     }

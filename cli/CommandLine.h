@@ -15,6 +15,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 namespace pelmora {
 
@@ -41,6 +42,8 @@ struct CalcOptions
                Settings.Observer == pelmora::ObserverId::Cie1931TwoDegree &&
                !Settings.ForceSpectral;
     }
+    // A sweep's wavelengths of a primary: First, First + Step... up to Last.
+    std::vector<double> SweptWavelengths(std::size_t primary) const;
     QList<White> Whites;
     std::optional<double> Lumens;
     // --lumens as given, for a message about it.

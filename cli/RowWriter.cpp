@@ -322,9 +322,10 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
                      const Calculation &calculation, const std::array<std::string, 3> &sources,
-                     bool withDrift, bool withLimits)
+                     std::optional<std::array<double, 3>> drift, bool withLimits)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
-      m_Lumens(lumens), m_Columns(RowColumns(lumens.has_value(), withDrift, withLimits))
+      m_Lumens(lumens), m_Drift(drift),
+      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits))
 {
     for (std::size_t i = 0; i < 3; ++i)
         m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::Characters(sources[i]));
@@ -503,6 +504,10 @@ void RowWriter::AppendRows(std::string &out, Calculation &calculation, RowValues
         values.Efficacy = figures.Efficacy;
         values.Seen = figures.Seen ? &*figures.Seen : nullptr;
         values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+        // The command line has refused a drift that any row's emitters cannot take.
+        const std::optional<pelmora::DriftReport> drift =
+            m_Drift ? calculation.DriftOf(solution, *m_Drift) : std::nullopt;
+        values.Drift = drift ? &*drift : nullptr;
         if (status.Failed) {
             if (!cells.LastFailure || !SameFailure(*cells.LastFailure, *status.Failed)) {
                 cells.LastFailure = *status.Failed;

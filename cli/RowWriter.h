@@ -61,11 +61,12 @@ public:
 
     // calculation is used here only to read each wavelength's chromaticity. lumens: the
     // flux of --lumens, for the watts columns. sources: one calculation's emitters as its
-    // wavelength columns show them, for their width.
+    // wavelength columns show them, for their width. drift: --drift's, for its columns and,
+    // in a sweep, each row's report (Calculation::DriftOf), which the drift must hold.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
               const Calculation &calculation, const std::array<std::string, 3> &sources = {},
-              bool withDrift = false, bool withLimits = false);
+              std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false);
 
     // The CSV header line, the text's names and units, or the opening of a sweep's JSON
     // array.
@@ -119,6 +120,7 @@ private:
     std::vector<std::string> m_WhiteNames;
     std::array<WavelengthRange, 3> m_Ranges;
     std::optional<double> m_Lumens;
+    std::optional<std::array<double, 3>> m_Drift;
     std::vector<Column> m_Columns;
     std::vector<std::size_t> m_Widths;
     std::vector<Segment> m_Segments;

@@ -207,6 +207,10 @@
         <source>a step in nm, above 0</source>
         <translation>以 nm 为单位、大于 0 的步长</translation>
     </message>
+    <message>
+        <source>moves the %1 wavelength %2 nm of --sweep to %3 nm, outside the %4 observer&apos;s functions</source>
+        <translation>使 --sweep 的%1色波长 %2 nm 移到 %3 nm，超出 %4 观察者的配色函数范围</translation>
+    </message>
 </context>
 <context>
     <name>BudgetReport</name>
@@ -585,10 +589,6 @@
     <message>
         <source>Blue emitters, each wavelength from %1 to %2 nm.</source>
         <translation>蓝光波长：发光器，每个波长为 %1 到 %2 nm。</translation>
-    </message>
-    <message>
-        <source>--%1: not with --sweep; accepted: one calculation</source>
-        <translation>--%1：不能与 --sweep 一起使用；可接受：单次计算</translation>
     </message>
     <message>
         <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>

@@ -173,6 +173,10 @@ private slots:
     void nearestReachableWhite();
     void drift_data();
     void drift();
+    void driftInSweeps_data();
+    void driftInSweeps();
+    void driftInSweepText();
+    void driftAtTheSweptEnds();
     void functionsSweep_data();
     void functionsSweep();
     void functionsSweepInChunks();
@@ -375,8 +379,18 @@ void CalcProgramTest::usageErrors_data()
         u"--observer 2015-2"_s,
         u"--drift '0,0,2.5': moves a blue emitter to 389.5 nm, outside the CIE 2015 2° "
         u"observer's functions; accepted: drifts that keep every emitter from 390 to 830 nm"_s);
-    row("drift with a sweep", u"--sweep 638 520 450 --drift 1,1,1"_s,
-        u"--drift: not with --sweep; accepted: one calculation"_s);
+    row("drift of a table sweep beyond the observer's functions",
+        u"--sweep 828-829 520 450 --drift 2,0,0"_s,
+        u"--drift '2,0,0': moves the red wavelength 829 nm of --sweep to 831 nm, outside the "
+        u"CIE 1931 2° observer's functions; accepted: drifts that keep every emitter from 360 "
+        u"to 830 nm"_s);
+    row("drift of a functions' sweep beyond the 2015 observer",
+        u"--sweep 638 520 390-400/1 --observer 2015-2 --drift 0,0,0.5"_s,
+        u"--drift '0,0,0.5': moves the blue wavelength 390 nm of --sweep to 389.5 nm, outside "
+        u"the CIE 2015 2° observer's functions; accepted: drifts that keep every emitter from "
+        u"390 to 830 nm"_s);
+    row("negative drift of a sweep", u"--sweep 638-640 520 450 --drift 1,-1,1"_s,
+        u"--drift '1,-1,1': negative; "_s + drifts);
     row("size without a plot", u"635 532 457 --size 800x600"_s,
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
     row("size too small", u"635 532 457 --plot out.png --size 10x10"_s,
@@ -887,9 +901,9 @@ void CalcProgramTest::json()
     QVERIFY2(jsonText.contains(u"\"x_r\":"_s + rows[0].value(u"x_r"_s) + u','),
              json.out.left(200).constData());
 
-    // A sweep has the window's numbers only and no drift: a row of the functions or with a
-    // drift has no sweep to match.
-    if (sweep || rows[0].value(u"path"_s) != u"table"_s || arguments.contains(u"--drift"_s))
+    // A sweep of lines alone gives the window's numbers: a row of the functions has no
+    // such sweep to match (driftInSweeps compares those).
+    if (sweep || rows[0].value(u"path"_s) != u"table"_s)
         return;
     // The single row is the sweep's row, to the byte.
     QStringList swept = arguments;
@@ -1553,6 +1567,121 @@ void CalcProgramTest::drift()
     QVERIFY2(shown.contains(u"Δu'v' "_s + record.value(u"drift_worst_duv"_s) + u'.'),
              qPrintable(shown));
     QCOMPARE(shown.contains(u"moves the white most: Δu'v' "_s), !mostSensitive.isEmpty());
+}
+
+// --drift in both sweeps: every row, in CSV and in JSON, is the single calculation of its
+// primaries and white with the same drift, every column of it.
+void CalcProgramTest::driftInSweeps_data()
+{
+    QTest::addColumn<QStringList>("sweep");
+    // The options the single calculations take too.
+    QTest::addColumn<QStringList>("options");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("the window's table")
+        << args("--sweep 638 519-520 450") << args("--drift 1,0.5,2.5 --lumens 10");
+    QTest::newRow("the functions, widths and a step")
+        << args("--sweep 637-638/1.5 520 450 --step 0.6")
+        << args("--drift 1,1,1 --shape lorentzian --observer 1964-10");
+}
+
+void CalcProgramTest::driftInSweeps()
+{
+    QFETCH(QStringList, sweep);
+    QFETCH(QStringList, options);
+    const QStringList all = {u"--white"_s, u"all"_s};
+    for (const QString &format : {u"csv"_s, u"json"_s}) {
+        const CalcRun run = RunCalc(sweep + options + all + QStringList{u"--format"_s, format});
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.err, QByteArray());
+        QList<QHash<QString, QString>> csvRows;
+        QJsonArray jsonRows;
+        if (format == u"csv"_s) {
+            csvRows = CsvRecords(run.out);
+        } else {
+            QJsonParseError error;
+            jsonRows = QJsonDocument::fromJson(run.out, &error).array();
+            QCOMPARE(error.error, QJsonParseError::NoError);
+        }
+        const qsizetype count = format == u"csv"_s ? csvRows.size() : jsonRows.size();
+        // Two triangles, each under the eight whites.
+        QCOMPARE(count, 2 * 8);
+        for (qsizetype k = 0; k < count; ++k) {
+            const QHash<QString, QString> csvRow =
+                format == u"csv"_s ? csvRows[k] : QHash<QString, QString>();
+            const QJsonObject jsonRow =
+                format == u"json"_s ? jsonRows[k].toObject() : QJsonObject();
+            const auto cell = [&](const QString &column) {
+                if (format == u"csv"_s)
+                    return csvRow.value(column);
+                const QJsonValue value = jsonRow.value(column);
+                return value.isString() ? value.toString()
+                                        : QString::number(value.toDouble(), 'g', 17);
+            };
+            QStringList single = {cell(u"red"_s), cell(u"green"_s), cell(u"blue"_s), u"--white"_s,
+                                  cell(u"white"_s)};
+            single += options;
+            single += QStringList{u"--format"_s, format};
+            const CalcRun one = RunCalc(single);
+            const QByteArray where = single.join(u' ').toUtf8();
+            QCOMPARE(one.exitCode, 0);
+            if (format == u"csv"_s) {
+                const QList<QHash<QString, QString>> records = CsvRecords(one.out);
+                QCOMPARE(records.size(), 1);
+                QVERIFY2(!csvRow.value(u"drift_worst_duv"_s).isEmpty(), where.constData());
+                QVERIFY2(records.front() == csvRow, where.constData());
+            } else {
+                const QJsonObject object = QJsonDocument::fromJson(one.out).object();
+                QVERIFY2(object.value(u"drift_worst_duv"_s).isDouble(), where.constData());
+                QVERIFY2(object == jsonRow, where.constData());
+            }
+        }
+    }
+}
+
+// A sweep's text row has the drift's cells of the single calculation's CSV, in the text's
+// columns under their names.
+void CalcProgramTest::driftInSweepText()
+{
+    const QStringList arguments = {u"--drift"_s, u"1,0.5,2"_s};
+    const CalcRun text = RunCalc(
+        QStringList{u"--sweep"_s, u"638"_s, u"520"_s, u"450"_s} + arguments, {u"LC_ALL=C"_s});
+    QCOMPARE(text.exitCode, 0);
+    const QStringList lines = text.OutLines();
+    // Names, units, the row.
+    QCOMPARE(lines.size(), 3);
+    const QStringList names = lines[0].split(u' ', Qt::SkipEmptyParts);
+    const QHash<QString, QString> single =
+        CsvOf(QStringList{u"638"_s, u"520"_s, u"450"_s} + arguments);
+    QVERIFY(!single.isEmpty());
+    // Every name is one word and the text's cells end where their names end.
+    qsizetype checked = 0;
+    for (const QString &name : names) {
+        if (!name.startsWith(u"drift_"_s) && !name.startsWith(u"corner_"_s))
+            continue;
+        const QRegularExpressionMatch match =
+            QRegularExpression(u"\\s("_s + name + u")(\\s|$)"_s).match(lines[0]);
+        QVERIFY2(match.hasMatch(), qPrintable(name));
+        const QString upTo = lines[2].left(match.capturedEnd(1));
+        const QString cellText = upTo.endsWith(u' ') ? QString() : upTo.section(u' ', -1);
+        QCOMPARE(cellText, single.value(name));
+        ++checked;
+    }
+    // The drift's 3 + 12 + 16 + 2 + 3 + 1 columns.
+    QCOMPARE(checked, 37);
+}
+
+// A sweep with a step may end below its LAST: its drift is checked against the wavelengths
+// swept, and a drift that would leave the functions only from LAST is taken.
+void CalcProgramTest::driftAtTheSweptEnds()
+{
+    const CalcRun run = RunCalc({u"--sweep"_s, u"828-829"_s, u"520"_s, u"450"_s, u"--step"_s,
+                                 u"0.7"_s, u"--drift"_s, u"1.2,0,0"_s, u"--format"_s, u"csv"_s});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QList<QHash<QString, QString>> rows = CsvRecords(run.out);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows[1].value(u"red"_s), u"828.7"_s);
+    QVERIFY(rows[1].value(u"drift_r_plus_duv"_s).toDouble() > 0.0);
 }
 
 // A sweep through the functions (widths, a step, another observer, --spectral): each row is
