@@ -57,7 +57,7 @@ struct RankedCombination
     // observers' whites come from the functions in both paths.
     CalculationPath Path = CalculationPath::ColourMatchingFunctions;
     PowerRatios Ratios{}; // radiant power, scaled as the window's solve does
-    Triangle Primaries{}; // x, y of each laser under the chosen observer
+    Triangle Primaries{}; // x, y of each laser: the table's row, or the chosen observer's
     // Fractions (1 is all): the part of each reference (ReferenceGamuts order: BT.709,
     // DCI-P3, BT.2020) and of the spectral locus that the triangle covers, in xy.
     std::array<double, 3> ReferenceShares{};
