@@ -1,9 +1,11 @@
 // The ranking of every red x green x blue combination of a catalogue: 100 lasers of each
-// colour (1,000,000 combinations), every figure of each, the best 10 kept.
+// colour (1,000,000 combinations), every figure of each, the best 10 kept; lasers with widths
+// (the colour-matching functions) and whole-nanometre lines (the window's table).
 #include "calc/Ranking.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -13,7 +15,8 @@ namespace {
 
 // The same lasers at every run: the generator always starts from the same number. Widths,
 // powers and efficiencies of the kind a catalogue lists.
-std::vector<RankLaser> Catalogue(int perColour)
+// lines: every laser a line at a whole nanometre, so that every combination takes the table.
+std::vector<RankLaser> Catalogue(int perColour, bool lines = false)
 {
     std::mt19937 random(100);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -28,16 +31,20 @@ std::vector<RankLaser> Catalogue(int perColour)
             laser.Limits.MaxPower = 0.5 + 4.5 * unit(random);
             laser.Limits.WallPlugEfficiency = 0.1 + 0.35 * unit(random);
             laser.Colour = colour;
+            if (lines) {
+                laser.Wavelength = std::round(laser.Wavelength);
+                laser.Fwhm = 0.0;
+            }
             lasers.push_back(laser);
         }
     }
     return lasers;
 }
 
-// Arguments: lasers a colour, threads, the key.
-void BM_Ranking(benchmark::State &bench)
+// Arguments: lasers a colour, threads, the key; lines (BM_RankingLines) or widths.
+void Rank(benchmark::State &bench, bool lines)
 {
-    const std::vector<RankLaser> lasers = Catalogue(static_cast<int>(bench.range(0)));
+    const std::vector<RankLaser> lasers = Catalogue(static_cast<int>(bench.range(0)), lines);
     RankSettings settings;
     settings.White = {0.313, 0.329};
     settings.DaylightWhite = true;
@@ -51,6 +58,17 @@ void BM_Ranking(benchmark::State &bench)
     bench.counters["combinations"] =
         static_cast<double>(bench.range(0) * bench.range(0) * bench.range(0));
 }
+
+void BM_Ranking(benchmark::State &bench)
+{
+    Rank(bench, false);
+}
+
+void BM_RankingLines(benchmark::State &bench)
+{
+    Rank(bench, true);
+}
+
 BENCHMARK(BM_Ranking)
     ->ArgNames({"lasers", "threads", "key"})
     ->ArgsProduct({{100},
@@ -62,6 +80,11 @@ BENCHMARK(BM_Ranking)
 BENCHMARK(BM_Ranking)
     ->ArgNames({"lasers", "threads", "key"})
     ->Args({20, 1, static_cast<int>(RankKey::Bt2020)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RankingLines)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->ArgsProduct({{100}, {1, 2}, {static_cast<int>(RankKey::Bt2020)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 

@@ -5,6 +5,7 @@
 #include "calc/ReferenceCoverage.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <span>
@@ -26,6 +27,10 @@ struct LaserLight
     ChromaticityXY XY;               // the same, x and y
     std::array<Tristimulus, 4> Seen; // one watt under each observer, kObservers order
     bool Dark = false;               // no chromaticity under the chosen observer
+    // A line at a whole nanometre under the 1931 2° observer: its row of the window's table.
+    bool TableLine = false;
+    PrimaryColumn TableColumn;
+    ChromaticityXY TableXY;
 };
 
 // What every thread reads and nothing writes.
@@ -80,9 +85,13 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
             return Verdict::Failed;
     }
     out.Lasers = lasers;
+    const bool table = light[0]->TableLine && light[1]->TableLine && light[2]->TableLine;
+    out.Path = table ? CalculationPath::WindowTable : CalculationPath::ColourMatchingFunctions;
+    std::array<const PrimaryColumn *, 3> column{};
+    for (std::size_t c = 0; c < 3; ++c)
+        column[c] = table ? &light[c]->TableColumn : &light[c]->Column;
     try {
-        out.Ratios =
-            SolveColumns(light[0]->Column, light[1]->Column, light[2]->Column, shared.White);
+        out.Ratios = SolveColumns(*column[0], *column[1], *column[2], shared.White);
     } catch (const Exception &) {
         return Verdict::Failed;
     }
@@ -90,7 +99,7 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
         return Verdict::Outside;
 
     for (std::size_t c = 0; c < 3; ++c)
-        out.Primaries[c] = light[c]->XY;
+        out.Primaries[c] = table ? light[c]->TableXY : light[c]->XY;
     const reference::PreparedTriangle triangle = reference::Prepare(out.Primaries);
     std::array<CoverageOf, 3> coverage{};
     reference::CoverReferences(triangle, shared.References, coverage);
@@ -108,7 +117,7 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
     std::array<LaserLimits, 3> limits{};
     double power = 0.0, lumens = 0.0;
     for (std::size_t c = 0; c < 3; ++c) {
-        efficiency[c] = light[c]->Column.LuminousEfficiency;
+        efficiency[c] = column[c]->LuminousEfficiency;
         limits[c] = shared.Lasers[lasers[c]].Limits;
         power += out.Ratios[c];
         lumens += out.Ratios[c] * efficiency[c];
@@ -286,6 +295,8 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     shared.LocusArea = gamut.LocusAreaXY();
 
     EmitterCache cache(settings.Sources.Observer, settings.Sources.Shape);
+    CalculatorState table;
+    table.InitSpectralTables();
     shared.Light.resize(lasers.size());
     for (std::size_t i = 0; i < lasers.size(); ++i) {
         const RankLaser &laser = lasers[i];
@@ -306,6 +317,20 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
         }
         for (std::size_t o = 0; o < kObservers.size(); ++o)
             light.Seen[o] = cache.Seen(kObservers[o], laser.Wavelength, laser.Fwhm);
+        // The path a single calculation of the same line would take (PathFor).
+        const Primary line = {Emitter{laser.Wavelength, laser.Fwhm, 1.0}};
+        if (PathFor({line, line, line}, settings.Sources) == CalculationPath::WindowTable) {
+            const auto wavelength = static_cast<std::int32_t>(laser.Wavelength);
+            const Chromaticity row = table.ChromaticityOf(wavelength);
+            light.TableLine = true;
+            light.TableXY = {row.X, row.Y};
+            light.TableColumn.X = row.X;
+            light.TableColumn.Y = row.Y;
+            light.TableColumn.Z = row.Z;
+            light.TableColumn.YPerWatt = table.SpectralTables.YBar(wavelength);
+            light.TableColumn.LuminousEfficiency = light.TableColumn.YPerWatt;
+            light.TableColumn.HasChromaticity = true;
+        }
     }
 
     Ranking ranking;

@@ -51,8 +51,13 @@ struct RankSettings
 struct RankedCombination
 {
     std::array<std::size_t, 3> Lasers{}; // red, green, blue: indices into the lasers given
-    PowerRatios Ratios{};                // radiant power, scaled as the window's solve does
-    Triangle Primaries{};                // x, y of each laser under the chosen observer
+    // The window's table when the three lasers are each a line at a whole nanometre under the
+    // CIE 1931 2° observer (functions not forced): ratios, triangle, coverage, efficacy and
+    // budget from its six-decimal rows, as a single calculation of those wavelengths. The
+    // observers' whites come from the functions in both paths.
+    CalculationPath Path = CalculationPath::ColourMatchingFunctions;
+    PowerRatios Ratios{}; // radiant power, scaled as the window's solve does
+    Triangle Primaries{}; // x, y of each laser: the table's row, or the chosen observer's
     // Fractions (1 is all): the part of each reference (ReferenceGamuts order: BT.709,
     // DCI-P3, BT.2020) and of the spectral locus that the triangle covers, in xy.
     std::array<double, 3> ReferenceShares{};
@@ -109,8 +114,8 @@ bool RanksBefore(const RankedCombination &a, double keyA, const RankedCombinatio
                  RankKey key);
 
 // Every red x green x blue combination of the lasers, each laser's light under every observer
-// computed once; only the best Top are kept (each thread keeps its own Top, merged at the
-// end). Lasers are in any order, each in its Colour.
+// (and its table column, for a whole-nanometre line) computed once; only the best Top are kept
+// (each thread keeps its own Top, merged at the end). Lasers are in any order, each in its Colour.
 Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &settings);
 
 } // namespace pelmora

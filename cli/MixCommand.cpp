@@ -6,6 +6,7 @@
 #include "cli/CommandLine.h"
 #include "cli/OutputStream.h"
 #include "cli/TerminalText.h"
+#include "cli/TextReport.h"
 #include "cli/UsageError.h"
 #include "text/RegionalSettings.h"
 
@@ -503,7 +504,10 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     QString text =
         tr("Lasers of %1 lit together at the white point %2, observer %3: %4.")
             .arg(request.CataloguePath, whiteShown, QString::fromLatin1(observer.Name), aim) +
-        u"\n\n"_s;
+        u'\n';
+    // The window's solve is for three primaries: lasers lit together are always the
+    // functions'.
+    text += TextReport::FunctionsLine(options.Settings) + u'\n';
     text += QString::fromStdString(LaserTable(rows, totals, QString(separator).toStdString()));
     text += u'\n';
     const auto line = [&](const QString &label, const QString &value) {

@@ -62,6 +62,13 @@ std::vector<RankColumn> Columns(bool withLumens)
                                return Cell::Of(row.Wavelengths[c], NumberStyle::Shortest);
                            }});
     }
+    // Where the row's numbers come from, as the sweep's rows say it.
+    columns.push_back({"path", "", [](const RankRow &row) {
+                           return Cell::Words(row.Combination->Path ==
+                                                      pelmora::CalculationPath::WindowTable
+                                                  ? "table"
+                                                  : "functions");
+                       }});
     // ReferenceGamuts order is BT.709, DCI-P3, BT.2020; the keys' order puts BT.2020 first.
     constexpr std::array<std::pair<const char *, std::size_t>, 3> references = {
         {{"bt2020", 2}, {"dcip3", 1}, {"bt709", 0}}};

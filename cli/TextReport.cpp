@@ -109,16 +109,20 @@ QString TextReport::PathLines(const pelmora::PreparedSources &sources,
         }
         return text;
     }
+    return text + FunctionsLine(settings);
+}
+
+QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings)
+{
     const pelmora::Observer &observer = pelmora::ObserverOf(settings.Observer);
     const QString shape =
         settings.Shape == pelmora::LineShape::Gaussian ? tr("Gaussian") : tr("Lorentzian");
-    text += TerminalText::Wrap(tr("Numbers from the %1 colour-matching functions, %2 line "
-                                  "shapes.")
-                                   .arg(QString::fromUtf8(observer.Title), shape),
-                               kLineWidth)
-                .join(u'\n') +
-            u'\n';
-    return text;
+    return TerminalText::Wrap(tr("Numbers from the %1 colour-matching functions, %2 line "
+                                 "shapes.")
+                                  .arg(QString::fromUtf8(observer.Title), shape),
+                              kLineWidth)
+               .join(u'\n') +
+           u'\n';
 }
 
 QString TextReport::Text(const RowValues &values, QChar decimalSeparator)

@@ -25,6 +25,10 @@ public:
     // ybar has few digits there) or the functions of an observer.
     static QString PathLines(const pelmora::PreparedSources &sources,
                              const pelmora::SourceSettings &settings);
+
+    // The line that names the functions of the settings' observer and line shape, wrapped,
+    // ending in a line end.
+    static QString FunctionsLine(const pelmora::SourceSettings &settings);
 };
 
 } // namespace pelmora

@@ -158,9 +158,23 @@ std::vector<RankLaser> SmallCatalogue()
     };
 }
 
+// The same with red 638 (both twins), green 532 and the blues 445 and 465 as lines at whole
+// nanometres: under 1931 2° their combinations take the window's table, the rest the
+// functions.
+std::vector<RankLaser> CatalogueWithLines()
+{
+    std::vector<RankLaser> lasers = SmallCatalogue();
+    for (const std::size_t line : {0u, 3u, 5u, 7u, 8u})
+        lasers[line].Fwhm = 0.0;
+    // With an efficiency, so that the table's combinations are ranked by electrical watts too.
+    lasers[5].Limits.WallPlugEfficiency = 0.16;
+    return lasers;
+}
+
 struct Plain
 {
     std::array<std::size_t, 3> Lasers{};
+    CalculationPath Path = CalculationPath::ColourMatchingFunctions;
     std::optional<double> Key;
     std::array<double, 3> Shares{};
     double Locus = 0.0, Efficacy = 0.0;
@@ -179,14 +193,13 @@ bool Better(RankKey key, double a, double b)
     return key == RankKey::Metamerism || key == RankKey::Electrical ? a < b : a > b;
 }
 
-// Each combination through the core's own calculator, one at a time: the prepared sources,
-// the window's solve, the plain clip of the whole locus, the observers' whites, and the watts
+// Each combination through the core's own calculator, one at a time: the prepared sources on
+// the path a single calculation takes, the window's solve, the plain clip of the whole locus
+// (of the table's rows in the table's path), the observers' whites, and the watts
 // by the formula.
 PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &settings)
 {
-    SourceSettings sources = settings.Sources;
-    sources.ForceSpectral = true;
-    SourceCalculator calculator(sources);
+    SourceCalculator calculator(settings.Sources);
     const GamutCalculator gamut(Cie1931Tables());
     const Chromaticity white = {settings.White.X, settings.White.Y,
                                 (1.0 - settings.White.X) - settings.White.Y};
@@ -214,9 +227,14 @@ PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &
                 }
                 Plain plain;
                 plain.Lasers = index;
+                plain.Path = prepared.Path;
                 Triangle triangle;
                 for (std::size_t c = 0; c < 3; ++c)
                     triangle[c] = prepared.Responses[c].Chromaticity;
+                if (prepared.Path == CalculationPath::WindowTable)
+                    triangle = gamut.PrimariesOf(prepared.TableWavelengths[0],
+                                                 prepared.TableWavelengths[1],
+                                                 prepared.TableWavelengths[2]);
                 const GamutCoverage coverage = gamut.Coverage(triangle);
                 for (std::size_t k = 0; k < 3; ++k)
                     plain.Shares[k] = coverage.ReferenceXY[k].Share;
@@ -318,6 +336,7 @@ struct RankCase
     ChromaticityXY White;
     bool Daylight;
     std::optional<double> Lumens;
+    bool Lines = false; // CatalogueWithLines instead of SmallCatalogue
 };
 
 class RankingAgainstPlain : public ::testing::TestWithParam<RankCase>
@@ -327,7 +346,7 @@ class RankingAgainstPlain : public ::testing::TestWithParam<RankCase>
 TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
 {
     const RankCase &param = GetParam();
-    const std::vector<RankLaser> lasers = SmallCatalogue();
+    const std::vector<RankLaser> lasers = param.Lines ? CatalogueWithLines() : SmallCatalogue();
     RankSettings settings;
     settings.Sources.Observer = param.Observer;
     settings.Sources.Shape = param.Shape;
@@ -337,6 +356,15 @@ TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
     settings.Key = param.Key;
     const PlainRanking plain = Evaluate(lasers, settings);
     ASSERT_FALSE(plain.Ranked.empty());
+    // Lines under 1931 2°: both paths among the ranked; otherwise the functions only.
+    const auto tableRows =
+        std::ranges::count(plain.Ranked, CalculationPath::WindowTable, &Plain::Path);
+    if (param.Lines && param.Observer == ObserverId::Cie1931TwoDegree) {
+        EXPECT_GT(tableRows, 0);
+        EXPECT_LT(tableRows, std::ssize(plain.Ranked));
+    } else {
+        EXPECT_EQ(tableRows, 0);
+    }
 
     for (const std::size_t top : {std::size_t{1}, std::size_t{5}, std::size_t{1000}}) {
         for (const unsigned threads : {1u, 3u}) {
@@ -358,6 +386,7 @@ TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
                 ExpectClose(*KeyFigure(got, param.Key), *plain.Ranked[i].Key, "key at place");
                 const auto same = std::ranges::find(plain.Ranked, got.Lasers, &Plain::Lasers);
                 ASSERT_NE(same, plain.Ranked.end());
+                EXPECT_EQ(got.Path, same->Path);
                 ExpectClose(got.ReferenceShares[0], same->Shares[0], "bt709");
                 ExpectClose(got.ReferenceShares[1], same->Shares[1], "dcip3");
                 ExpectClose(got.ReferenceShares[2], same->Shares[2], "bt2020");
@@ -419,7 +448,24 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{RankKey::Electrical, ObserverId::Cie1931TwoDegree,
                                LineShape::Gaussian, kD65, true, 150.0},
                       RankCase{RankKey::Electrical, ObserverId::Cie1964TenDegree,
-                               LineShape::Gaussian, kD65, true, 1.0}));
+                               LineShape::Gaussian, kD65, true, 1.0},
+                      RankCase{RankKey::Bt2020, ObserverId::Cie1931TwoDegree, LineShape::Gaussian,
+                               kD65, true, 1000.0, true},
+                      RankCase{RankKey::Locus, ObserverId::Cie1931TwoDegree, LineShape::Lorentzian,
+                               kD65, true, std::nullopt, true},
+                      RankCase{RankKey::Efficacy,
+                               ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian,
+                               {0.314, 0.351},
+                               false,
+                               std::nullopt,
+                               true},
+                      RankCase{RankKey::Metamerism, ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian, kD65, true, std::nullopt, true},
+                      RankCase{RankKey::Electrical, ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian, kD65, true, 150.0, true},
+                      RankCase{RankKey::Lumens, ObserverId::Cie1964TenDegree, LineShape::Gaussian,
+                               kD65, true, std::nullopt, true}));
 
 // Two equal lasers give bitwise equal figures: the one given first ranks first, whatever the
 // threads.

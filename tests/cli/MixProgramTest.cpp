@@ -130,6 +130,8 @@ private slots:
     void badArguments_data();
     void badArguments();
     void manualListsEveryColumn();
+    void textNamesTheFunctions_data();
+    void textNamesTheFunctions();
 };
 
 // Three lasers mix the white in one way only: the most lumens is that mix scaled until the
@@ -426,7 +428,8 @@ void MixProgramTest::textShowsTheCsvFigures()
     QVERIFY(lines.size() > 17);
     QVERIFY2(lines[0].contains(u"at the white point D93 "_s + white + u", observer 1931-2"_s),
              qPrintable(lines[0]));
-    const QString &header = lines[1];
+    QVERIFY2(lines[1].startsWith(u"Numbers from the "_s), qPrintable(lines[1]));
+    const QString &header = lines[2];
     const qsizetype powerEnd = header.indexOf(u" power_w"_s) + 8;
     const auto local = [&](QString number) { return number.replace(u'.', decimal); };
     for (const auto &row : rows) {
@@ -646,10 +649,10 @@ void MixProgramTest::manualListsEveryColumn()
     for (const QString &name : names)
         QVERIFY2(page.contains(u".TP\n.B "_s + name + u'\n'), qPrintable(name));
     const QStringList lines = RunCalc(arguments).OutLines();
-    QVERIFY(lines.size() > 3);
-    // The heading, then the table's names and units.
-    const QString &header = lines[1];
-    const QString &units = lines[2];
+    QVERIFY(lines.size() > 4);
+    // The heading and the functions it names, then the table's names and units.
+    const QString &header = lines[2];
+    const QString &units = lines[3];
     QVERIFY(header.startsWith(u"laser "_s));
     qsizetype start = 0;
     for (const QString &name : header.split(u' ', Qt::SkipEmptyParts)) {
@@ -662,6 +665,47 @@ void MixProgramTest::manualListsEveryColumn()
             u".TP\n.B "_s + name + u'\n' + (unit.isEmpty() ? u"no unit"_s : unit) + u';';
         QVERIFY2(page.contains(entry), qPrintable(entry));
     }
+}
+
+void MixProgramTest::textNamesTheFunctions_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QStringList>("settings");
+    QTest::newRow("default") << u"C.UTF-8"_s << QStringList();
+    QTest::newRow("2015-10, Lorentzian")
+        << u"C.UTF-8"_s
+        << QStringList{u"--observer"_s, u"2015-10"_s, u"--shape"_s, u"lorentzian"_s};
+    QTest::newRow("1964-10, Chinese")
+        << u"zh_CN.UTF-8"_s << QStringList{u"--observer"_s, u"1964-10"_s};
+}
+
+// The lasers lit together are always the functions': the line under the heading is the one a
+// single calculation of lasers with widths prints for the same observer and shape, in the
+// same language.
+void MixProgramTest::textNamesTheFunctions()
+{
+    QFETCH(QString, locale);
+    QFETCH(QStringList, settings);
+    const QStringList environment = {u"LC_ALL="_s + locale};
+    const CalcRun single =
+        RunCalc(QStringList{u"638/1"_s, u"520/2"_s, u"450/1.5"_s} + settings, environment);
+    QCOMPARE(single.exitCode, 0);
+    const QStringList singleLines = single.OutLines();
+    const auto functions =
+        std::find_if(singleLines.begin(), singleLines.end(), [](const QString &l) {
+            return l.contains(u"CIE 19"_s) || l.contains(u"CIE 20"_s);
+        });
+    QVERIFY(functions != singleLines.end());
+    const CalcRun mix =
+        RunCalc(QStringList{u"--catalogue"_s, kExample, u"--all"_s} + settings, environment);
+    QCOMPARE(mix.exitCode, 0);
+    const QStringList lines = mix.OutLines();
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines[1], *functions);
+    // The window's table's sentence is never the mix's.
+    const CalcRun table = RunCalc({u"638"_s, u"520"_s, u"450"_s}, environment);
+    QCOMPARE(table.exitCode, 0);
+    QVERIFY(!table.out.contains(functions->toUtf8()));
 }
 
 } // namespace pelmora

@@ -52,6 +52,8 @@ private slots:
     void rowsFollowTheKey_data();
     void rowsFollowTheKey();
     void budgetOfOneCalculation();
+    void rowsAgreeWithTheSingleCalculation_data();
+    void rowsAgreeWithTheSingleCalculation();
 };
 
 void RankProgramTest::argumentErrors_data()
@@ -299,6 +301,105 @@ void RankProgramTest::budgetOfOneCalculation()
     QVERIFY(text.out.contains("At most 812.456 lm of this white within the max powers: green "
                               "reaches its max first.\n"));
     QVERIFY(!text.out.contains("In all:"));
+}
+
+void RankProgramTest::rowsAgreeWithTheSingleCalculation_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    // Whole-nanometre lines only (a width of 0 or none): every row is the window's table's.
+    QTest::newRow("lines") << u"name,wavelength_nm,fwhm_nm,max_power_w,wall_plug_efficiency\n"
+                              "R638,638,,2,0.3\nR655,655,0,3,0.28\nG532,532,,1,0.2\n"
+                              "G520,520,0,1.5,0.18\nB450,450,,2,0.4\nB465,465,0,0.5,0.33\n"_s;
+    // Lines beside widths and a line between whole nanometres: only the rows of three
+    // whole-nanometre lines are the table's.
+    QTest::newRow("lines and widths")
+        << u"name,wavelength_nm,fwhm_nm,max_power_w,wall_plug_efficiency\n"
+           "R638,638,,2,0.3\nR642w,642,1.2,3.5,0.28\nG532,532,0,1,0.2\n"
+           "G525w,525,2,2,0.2\nG515h,515.5,,1,0.17\nB450,450,,2,0.4\nB445w,445,1.5,5,0.4\n"_s;
+}
+
+// Each ranked row has the very digits of the single calculation of its three lasers, whichever
+// path it takes, and says the same path.
+void RankProgramTest::rowsAgreeWithTheSingleCalculation()
+{
+    QFETCH(QString, catalogue);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath(u"lasers.csv"_s);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(catalogue.toUtf8());
+    file.close();
+    QHash<QString, QStringList> laser; // name: wavelength, width, max power, efficiency
+    for (const QString &line : catalogue.split(u'\n', Qt::SkipEmptyParts).mid(1)) {
+        const QStringList fields = line.split(u',');
+        laser.insert(fields[0], fields.mid(1));
+    }
+
+    const CalcRun rank = RunCalc({u"--catalogue"_s, path, u"--top"_s, u"1000"_s, u"--lumens"_s,
+                                  u"500"_s, u"--format"_s, u"csv"_s});
+    QCOMPARE(rank.exitCode, 0);
+    QStringList lines = QString::fromUtf8(rank.out).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.back().startsWith(u"# "_s));
+    lines.removeLast();
+    const auto rows = CsvRecords((lines.join(u'\n') + u'\n').toUtf8());
+    QVERIFY(rows.size() >= 4);
+    const QStringList shared = {u"path"_s,
+                                u"bt2020_xy_share_pct"_s,
+                                u"dcip3_xy_share_pct"_s,
+                                u"bt709_xy_share_pct"_s,
+                                u"locus_xy_share_pct"_s,
+                                u"efficacy_lm_w"_s,
+                                u"most_lumens"_s,
+                                u"first_limit"_s,
+                                u"lumens"_s,
+                                u"power_r_w"_s,
+                                u"power_g_w"_s,
+                                u"power_b_w"_s,
+                                u"within_max_r"_s,
+                                u"within_max_g"_s,
+                                u"within_max_b"_s,
+                                u"shortfall_r_w"_s,
+                                u"shortfall_g_w"_s,
+                                u"shortfall_b_w"_s,
+                                u"electrical_r_w"_s,
+                                u"electrical_g_w"_s,
+                                u"electrical_b_w"_s,
+                                u"electrical_w"_s,
+                                u"heat_w"_s};
+    const std::array<QString, 3> colours = {u"red"_s, u"green"_s, u"blue"_s};
+    int tableRows = 0;
+    for (const QHash<QString, QString> &row : rows) {
+        QStringList sources, maxPower, efficiency;
+        bool lines3 = true;
+        for (const QString &colour : colours) {
+            const QStringList &l = laser.value(row.value(colour));
+            QCOMPARE(l.size(), 4);
+            const bool width = !l[1].isEmpty() && l[1].toDouble() != 0.0;
+            lines3 = lines3 && !width && l[0].toDouble() == std::floor(l[0].toDouble());
+            sources << (width ? l[0] + u'/' + l[1] : l[0]);
+            maxPower << l[2];
+            efficiency << l[3];
+        }
+        QCOMPARE(row.value(u"path"_s), lines3 ? u"table"_s : u"functions"_s);
+        tableRows += lines3 ? 1 : 0;
+        const CalcRun single =
+            RunCalc(sources + QStringList{u"--lumens"_s, u"500"_s, u"--max-power"_s,
+                                          maxPower.join(u','), u"--efficiency"_s,
+                                          efficiency.join(u','), u"--format"_s, u"csv"_s});
+        QCOMPARE(single.exitCode, 0);
+        const auto records = CsvRecords(single.out);
+        QCOMPARE(records.size(), 1);
+        for (const QString &column : shared) {
+            QVERIFY2(records.front().contains(column), qPrintable(column));
+            QVERIFY2(row.value(column) == records.front().value(column),
+                     qPrintable(sources.join(u' ') + u": "_s + column + u' ' + row.value(column) +
+                                u" against "_s + records.front().value(column)));
+        }
+    }
+    QVERIFY(tableRows > 0);
+    if (QByteArray(QTest::currentDataTag()) != "lines")
+        QVERIFY(tableRows < rows.size());
 }
 
 } // namespace pelmora
