@@ -507,7 +507,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         u'\n';
     // The window's solve is for three primaries: lasers lit together are always the
     // functions'.
-    text += TextReport::FunctionsLine(options.Settings) + u'\n';
+    const bool widths =
+        std::ranges::any_of(rows, [](const LaserRow &row) { return row.Laser->FwhmNm > 0.0; });
+    text += TextReport::FunctionsLine(options.Settings, widths) + u'\n';
     text += QString::fromStdString(LaserTable(rows, totals, QString(separator).toStdString()));
     text += u'\n';
     const auto line = [&](const QString &label, const QString &value) {

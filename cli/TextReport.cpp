@@ -109,20 +109,23 @@ QString TextReport::PathLines(const pelmora::PreparedSources &sources,
         }
         return text;
     }
-    return text + FunctionsLine(settings);
+    const bool widths = std::ranges::any_of(sources.Primaries, [](const pelmora::Primary &p) {
+        return std::ranges::any_of(p, [](const pelmora::Emitter &e) { return e.Fwhm > 0.0; });
+    });
+    return text + FunctionsLine(settings, widths);
 }
 
-QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings)
+QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings, bool widths)
 {
-    const pelmora::Observer &observer = pelmora::ObserverOf(settings.Observer);
+    const QString title = QString::fromUtf8(pelmora::ObserverOf(settings.Observer).Title);
     const QString shape =
         settings.Shape == pelmora::LineShape::Gaussian ? tr("Gaussian") : tr("Lorentzian");
-    return TerminalText::Wrap(tr("Numbers from the %1 colour-matching functions, %2 line "
-                                 "shapes.")
-                                  .arg(QString::fromUtf8(observer.Title), shape),
-                              kLineWidth)
-               .join(u'\n') +
-           u'\n';
+    // Without a width every emitter is a line, whatever the shape.
+    const QString line =
+        widths
+            ? tr("Numbers from the %1 colour-matching functions, %2 line shapes.").arg(title, shape)
+            : tr("Numbers from the %1 colour-matching functions, every emitter a line.").arg(title);
+    return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
 }
 
 QString TextReport::Text(const RowValues &values, QChar decimalSeparator)

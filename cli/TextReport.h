@@ -26,9 +26,9 @@ public:
     static QString PathLines(const pelmora::PreparedSources &sources,
                              const pelmora::SourceSettings &settings);
 
-    // The line that names the functions of the settings' observer and line shape, wrapped,
-    // ending in a line end.
-    static QString FunctionsLine(const pelmora::SourceSettings &settings);
+    // The line that names the functions of the settings' observer and, where some emitter
+    // has a width, the line shape; wrapped, ending in a line end.
+    static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths);
 };
 
 } // namespace pelmora

@@ -1174,5 +1174,9 @@
         <source>The %1 primary moves the white most: Δu&apos;v&apos; %2 per nm.</source>
         <translation>%1基色使白场移动最多：每 nm Δu&apos;v&apos; %2。</translation>
     </message>
+    <message>
+        <source>Numbers from the %1 colour-matching functions, every emitter a line.</source>
+        <translation>数值来自 %1 配色函数，每个发射器均为谱线。</translation>
+    </message>
 </context>
 </TS>

@@ -1175,26 +1175,32 @@ void CalcProgramTest::calculationPath_data()
     QTest::newRow("blue at 389 nm") << args("635 532 389") << u"table"_s << table << false;
     QTest::newRow("red at 752 nm") << args("752 532 457") << u"table"_s << table << false;
     QTest::newRow("red at 753 nm") << args("753 532 457") << u"table"_s << table << true;
-    QTest::newRow("--spectral")
-        << args("828 544 493 --spectral") << u"functions"_s
-        << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
-        << false;
+    // Lines only: the shape does not matter and is not named.
+    const QString lines =
+        u"Numbers from the CIE 1931 2° colour-matching functions, every emitter a line."_s;
+    QTest::newRow("--spectral") << args("828 544 493 --spectral") << u"functions"_s << lines
+                                << false;
     QTest::newRow("a decimal wavelength")
-        << args("635.5 532 457") << u"functions"_s
+        << args("635.5 532 457") << u"functions"_s << lines << false;
+    QTest::newRow("two emitters") << args("638+655 532 457") << u"functions"_s << lines << false;
+    QTest::newRow("lines, Lorentzian")
+        << args("635 532 457 --spectral --shape lorentzian") << u"functions"_s << lines << false;
+    QTest::newRow("1964 10°") << args("635 532 457 --observer 1964-10") << u"functions"_s
+                              << u"Numbers from the CIE 1964 10° colour-matching functions, "
+                                 u"every emitter a line."_s
+                              << false;
+    QTest::newRow("a width")
+        << args("635 532/2 457") << u"functions"_s
         << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
         << false;
     QTest::newRow("a width, Lorentzian")
         << args("635 532/2 457 --shape lorentzian") << u"functions"_s
         << u"Numbers from the CIE 1931 2° colour-matching functions, Lorentzian line shapes."_s
         << false;
-    QTest::newRow("two emitters") << args("638+655 532 457") << u"functions"_s
-                                  << u"Numbers from the CIE 1931 2° colour-matching functions, "
-                                     u"Gaussian line shapes."_s
-                                  << false;
-    QTest::newRow("1964 10°") << args("635 532 457 --observer 1964-10") << u"functions"_s
-                              << u"Numbers from the CIE 1964 10° colour-matching functions, "
-                                 u"Gaussian line shapes."_s
-                              << false;
+    QTest::newRow("two emitters, one with a width")
+        << args("638+655/1 532 457") << u"functions"_s
+        << u"Numbers from the CIE 1931 2° colour-matching functions, Gaussian line shapes."_s
+        << false;
 }
 
 void CalcProgramTest::calculationPath()
