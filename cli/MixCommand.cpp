@@ -480,8 +480,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     const auto number = [&](double value) {
         return FormatNumber(value, NumberStyle::SixDigits, separator);
     };
+    // A flux asked for, written as one calculation writes it ("1000 lm", "1e+12 lm").
     const auto given = [&](double value) {
-        return FormatNumber(value, NumberStyle::Shortest, separator);
+        return FormatNumber(value, NumberStyle::Significant, separator);
     };
     QString aim;
     switch (objective) {

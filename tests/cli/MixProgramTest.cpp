@@ -253,10 +253,17 @@ void MixProgramTest::infeasibleTarget_data()
     QTest::addColumn<QString>("objective");
     QTest::addColumn<QString>("lumens");
     QTest::addColumn<bool>("reached");
+    // The flux as one calculation writes it: six significant digits.
+    QTest::addColumn<QString>("shown");
     for (const QString &objective : {u"lumens"_s, u"electrical"_s, u"optical"_s}) {
-        QTest::addRow("%s, 1e6 lm", qPrintable(objective)) << objective << u"1e6"_s << false;
-        QTest::addRow("%s, 500 lm", qPrintable(objective)) << objective << u"500"_s << true;
+        QTest::addRow("%s, 1e6 lm", qPrintable(objective))
+            << objective << u"1e6"_s << false << u"1e+06"_s;
+        QTest::addRow("%s, 500 lm", qPrintable(objective))
+            << objective << u"500"_s << true << u"500"_s;
     }
+    QTest::addRow("lumens, 100000 lm") << u"lumens"_s << u"1e5"_s << false << u"100000"_s;
+    QTest::addRow("optical, 1234.5678 lm")
+        << u"optical"_s << u"1234.5678"_s << true << u"1234.57"_s;
 }
 
 void MixProgramTest::infeasibleTarget()
@@ -264,6 +271,7 @@ void MixProgramTest::infeasibleTarget()
     QFETCH(QString, objective);
     QFETCH(QString, lumens);
     QFETCH(bool, reached);
+    QFETCH(QString, shown);
     const QStringList arguments = {u"--catalogue"_s, kExample,      u"--all"_s, u"--objective"_s,
                                    objective,        u"--lumens"_s, lumens};
     const QList<QHash<QString, QString>> rows = CsvRows(arguments);
@@ -286,9 +294,9 @@ void MixProgramTest::infeasibleTarget()
     const CalcRun text = RunCalc(arguments);
     QCOMPARE(text.exitCode, 0);
     const QString said =
-        reached ? u"The target of %1 lm is reachable at this white."_s.arg(lumens)
-                : u"The target of 1e+06 lm cannot be reached at this white: at most %1 lm, which "
-                  u"the mix above gives."_s.arg(mostLumens);
+        reached ? u"The target of %1 lm is reachable at this white."_s.arg(shown)
+                : u"The target of %1 lm cannot be reached at this white: at most %2 lm, which "
+                  u"the mix above gives."_s.arg(shown, mostLumens);
     QVERIFY2(QString::fromUtf8(text.out).contains(said), text.out.constData());
 }
 
