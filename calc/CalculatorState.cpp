@@ -92,7 +92,38 @@ void CalculatorState::ComputePowerRatios(std::span<double> matrix, const Chromat
                      ratios, step);
 }
 
+InvertedPrimaries InvertPrimaries(std::span<const double> matrix)
+{
+    if (matrix.size() < 9)
+        throw std::invalid_argument("InvertPrimaries: needs a 3 x 3 matrix");
+    Matrix3 scratch;
+    for (std::size_t e = 0; e < scratch.size(); ++e)
+        scratch[e] = matrix[e];
+    InvertedPrimaries primaries;
+    for (std::size_t i = 0; i < 3; ++i)
+        primaries.Luminance[i] = matrix[kRowY * 3 + i];
+    InvertMatrix(scratch, 3, primaries.Inverse);
+    return primaries;
+}
+
 void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
+                      const std::array<double, 3> &yPerWatt, std::span<double> ratios,
+                      PowerRatioStep *step)
+{
+    if (matrix.size() < 9 || ratios.size() < 3)
+        throw std::invalid_argument("SolvePowerRatios: needs a 3 x 3 matrix and 3 ratios");
+
+    // Scratch lives on the stack, so every path, an error included, releases it.
+    InvertedPrimaries primaries;
+    for (std::size_t i = 0; i < 3; ++i)
+        primaries.Luminance[i] = matrix[kRowY * 3 + i];
+    if (step)
+        *step = {PowerRatioStep::Stage::Invert, -1};
+    InvertMatrix(matrix, 3, primaries.Inverse);
+    SolvePowerRatios(primaries, whitePoint, yPerWatt, ratios, step);
+}
+
+void SolvePowerRatios(const InvertedPrimaries &primaries, const Chromaticity &whitePoint,
                       const std::array<double, 3> &yPerWatt, std::span<double> ratios,
                       PowerRatioStep *step)
 {
@@ -100,19 +131,9 @@ void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
         if (step)
             *step = {stage, primary};
     };
-    if (matrix.size() < 9 || ratios.size() < 3)
-        throw std::invalid_argument("SolvePowerRatios: needs a 3 x 3 matrix and 3 ratios");
-
-    // Scratch lives on the stack, so every path, an error included, releases it.
-    const Matrix3 untouched = [&matrix] {
-        Matrix3 copy;
-        for (std::size_t e = 0; e < copy.size(); ++e)
-            copy[e] = matrix[e];
-        return copy;
-    }();
-    Matrix3 inverse;
-    reach(PowerRatioStep::Stage::Invert);
-    InvertMatrix(matrix, 3, inverse);
+    if (ratios.size() < 3)
+        throw std::invalid_argument("SolvePowerRatios: needs 3 ratios");
+    const Matrix3 &inverse = primaries.Inverse;
 
     reach(PowerRatioStep::Stage::Mix);
     const std::array<double, 3> w = {whitePoint.X, whitePoint.Y, whitePoint.Z};
@@ -125,7 +146,7 @@ void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
 
     PowerRatios result;
     for (std::size_t i = 0; i < 3; ++i)
-        result[i] = checked::Mul(untouched[kRowY * 3 + i], r[i]);
+        result[i] = checked::Mul(primaries.Luminance[i], r[i]);
 
     // Luminance over luminous efficiency is proportional to radiant power.
     reach(PowerRatioStep::Stage::Efficiency, 0);

@@ -104,6 +104,24 @@ void SolvePowerRatios(std::span<double> matrix, const Chromaticity &whitePoint,
                       const std::array<double, 3> &yPerWatt, std::span<double> ratios,
                       PowerRatioStep *step = nullptr);
 
+// The part of a solve that does not depend on the white: the inverse of the primaries'
+// matrix and its row y as given. A triangle's whites all solve from one.
+struct InvertedPrimaries
+{
+    Matrix3 Inverse{};
+    std::array<double, 3> Luminance{};
+};
+
+// The inverse of a copy of matrix (rows x, y, z; columns red, green, blue), as
+// SolvePowerRatios computes it; raises where its inversion step raises.
+InvertedPrimaries InvertPrimaries(std::span<const double> matrix);
+
+// SolvePowerRatios from its inversion on: the very same operations after the inverse, so
+// the same ratios to the bit, the same errors, and step from PowerRatioStep::Stage::Mix on.
+void SolvePowerRatios(const InvertedPrimaries &primaries, const Chromaticity &whitePoint,
+                      const std::array<double, 3> &yPerWatt, std::span<double> ratios,
+                      PowerRatioStep *step = nullptr);
+
 // Gauss-Jordan elimination in place on the n x n row-major matrix a, with the diagonal
 // element as pivot: no pivot search and no singularity test, so a zero pivot raises
 // EZeroDivide. Afterwards a holds the inverse, and so does out.

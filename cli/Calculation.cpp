@@ -116,6 +116,8 @@ void Calculation::SetPrimaries(std::int32_t red, std::int32_t green, std::int32_
 {
     m_State.SetWavelengths(red, green, blue);
     m_State.BuildPrimaryMatrix();
+    m_Inverted.reset();
+    m_InvertFailure.reset();
     m_Prepared.reset();
     m_SweptResponses = {};
     m_Path = pelmora::CalculationPath::WindowTable;
@@ -316,10 +318,26 @@ Solution Calculation::Solve(const pelmora::Chromaticity &white)
         }
         return solution;
     }
-    pelmora::Matrix3 matrix = m_State.PrimaryMatrix;
+    // The inverse does not depend on the white: once for all of the triangle's whites.
+    if (!m_Inverted && !m_InvertFailure) {
+        try {
+            m_Inverted = pelmora::InvertPrimaries(m_State.PrimaryMatrix);
+        } catch (const pelmora::Exception &error) {
+            Failure failure;
+            failure.Core = error.what();
+            failure.At = Failure::Cause::Invert;
+            m_InvertFailure = std::move(failure);
+        }
+    }
+    if (m_InvertFailure) {
+        solution.Failed = m_InvertFailure;
+        return solution;
+    }
     pelmora::PowerRatioStep step;
     try {
-        m_State.ComputePowerRatios(matrix, white, solution.Ratios, 3, &step);
+        // SetPrimaries's luminance per watt of each line: the window's yBar.
+        pelmora::SolvePowerRatios(*m_Inverted, white, m_TableSources.YPerWatt, solution.Ratios,
+                                  &step);
     } catch (const pelmora::Exception &error) {
         Failure failure;
         failure.Core = error.what();

@@ -209,6 +209,10 @@ private:
     std::vector<pelmora::ObserverResponses> m_LineResponses;
     // SetSweptSources's responses; null otherwise.
     std::array<const pelmora::ObserverResponses *, 3> m_SweptResponses{};
+    // The table's primaries inverted once for every white that SetPrimaries's triangle
+    // solves for, or the inversion's failure; empty until the first Solve.
+    std::optional<pelmora::InvertedPrimaries> m_Inverted;
+    std::optional<Failure> m_InvertFailure;
 };
 
 } // namespace pelmora

@@ -139,6 +139,44 @@ void CellLayout::PutCsvNumber(std::string &out, double value, NumberStyle style,
     out.append(buffer.data() + (first ? 1 : 0), length + (first ? 0 : 1));
 }
 
+void CellLayout::PutCsvCells(std::string &out, std::span<const Cell> cells, bool first) const
+{
+    // Room for a separator and the widest number of each cell of a run of 16.
+    constexpr std::size_t kRun = 16;
+    constexpr std::size_t kCellRoom = kFormatResultCapacity + 1;
+    std::array<char, kRun * kCellRoom> buffer;
+    std::size_t used = 0;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Cell &cell = cells[i];
+        const bool separated = !(first && i == 0);
+        if (used + kCellRoom > buffer.size()) {
+            out.append(buffer.data(), used);
+            used = 0;
+        }
+        if (cell.Type == Cell::Kind::Number) {
+            if (separated)
+                buffer[used++] = ',';
+            used += FormatNumber(cell.Number, cell.Style,
+                                 std::span<char, kFormatResultCapacity>(buffer.data() + used,
+                                                                        kFormatResultCapacity));
+        } else if (cell.Type == Cell::Kind::Empty) {
+            if (separated)
+                buffer[used++] = ',';
+        } else if (cell.Type == Cell::Kind::Text && cell.Text.size() < kCellRoom &&
+                   cell.Text.find_first_of(",\"\r\n") == cell.Text.npos) {
+            if (separated)
+                buffer[used++] = ',';
+            std::memcpy(buffer.data() + used, cell.Text.data(), cell.Text.size());
+            used += cell.Text.size();
+        } else {
+            out.append(buffer.data(), used);
+            used = 0;
+            PutCell(out, cell, {}, 0, !separated);
+        }
+    }
+    out.append(buffer.data(), used);
+}
+
 void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view name,
                          std::size_t width, bool first) const
 {

@@ -74,6 +74,9 @@ public:
         else
             PutCell(out, cell, name, width, first);
     }
+    // CSV only: a run of a row's cells, each exactly as Put lays it out, numbers, empty
+    // cells and short plain texts in one append; first: the run begins the row.
+    void PutCsvCells(std::string &out, std::span<const Cell> cells, bool first) const;
     void BeginRow(std::string &out) const;
     // Ends the row begun by the cells before it.
     void EndRow(std::string &out) const;

@@ -401,6 +401,18 @@ void RowWriter::Put(std::string &out, std::size_t column, const RowValues &value
 
 void RowWriter::PutSegment(std::string &out, const Segment &segment, const RowValues &values) const
 {
+    if (m_Layout.Format() == OutputFormat::Csv) {
+        // The cells in runs, each run laid out with one append.
+        std::array<Cell, 16> cells;
+        for (std::size_t c = segment.Begin; c < segment.End;) {
+            const std::size_t begin = c;
+            std::size_t n = 0;
+            for (; c < segment.End && n < cells.size(); ++c, ++n)
+                cells[n] = m_Columns[c].Make(values, m_Columns[c].Index);
+            m_Layout.PutCsvCells(out, std::span<const Cell>(cells.data(), n), begin == 0);
+        }
+        return;
+    }
     for (std::size_t c = segment.Begin; c < segment.End; ++c)
         Put(out, c, values);
 }

@@ -1,7 +1,13 @@
 #include "calc/CalculatorState.h"
+#include "calc/CommandLineWhitePoints.h"
 #include "calc/FloatErrors.h"
 
 #include <gtest/gtest.h>
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <vector>
 
 using namespace pelmora;
 
@@ -50,4 +56,67 @@ TEST(AcceptedInputs, EverySolutionIsScaledToOneOrFailsOnlyAt829)
     EXPECT_EQ(cases, 11'704'245);
     EXPECT_EQ(failures, 5 * 79 * 119);
     EXPECT_GT(outside, 0);
+}
+
+// A triangle's primaries inverted once and solved for each of its whites give the very
+// bits of the window's solve, which inverts for every white, and fail with its error at
+// its step: over every accepted triangle and the eight whites of the command line.
+TEST(AcceptedInputs, OneInverseForEveryWhiteSolvesToTheSameBits)
+{
+    std::vector<Chromaticity> whites;
+    for (const WhitePointPreset &preset : WhitePointPresets)
+        whites.push_back(WhitePointOf(preset));
+    for (const WhitePointPreset &preset : CommandLineWhitePointPresets)
+        whites.push_back(WhitePointOf(preset));
+    ASSERT_EQ(whites.size(), 8U);
+
+    CalculatorState state;
+    state.InitSpectralTables();
+    long failures = 0;
+    for (std::int32_t red = 581; red <= 829; ++red) {
+        for (std::int32_t green = 501; green <= 579; ++green) {
+            for (std::int32_t blue = 381; blue <= 499; ++blue) {
+                state.SetWavelengths(red, green, blue);
+                state.BuildPrimaryMatrix();
+                const InvertedPrimaries inverted = InvertPrimaries(state.PrimaryMatrix);
+                const std::array<double, 3> yPerWatt = {state.SpectralTables.YBar(red),
+                                                        state.SpectralTables.YBar(green),
+                                                        state.SpectralTables.YBar(blue)};
+                for (const Chromaticity &white : whites) {
+                    Matrix3 matrix = state.PrimaryMatrix;
+                    PowerRatios expected{}, ratios{};
+                    PowerRatioStep expectedStep, step;
+                    std::string expectedError, error;
+                    try {
+                        state.ComputePowerRatios(matrix, white, expected, 3, &expectedStep);
+                    } catch (const Exception &e) {
+                        expectedError = e.what();
+                    }
+                    try {
+                        SolvePowerRatios(inverted, white, yPerWatt, ratios, &step);
+                    } catch (const Exception &e) {
+                        error = e.what();
+                    }
+                    ASSERT_EQ(error, expectedError) << red << " " << green << " " << blue;
+                    ASSERT_EQ(step.At, expectedStep.At) << red << " " << green << " " << blue;
+                    ASSERT_EQ(step.Primary, expectedStep.Primary);
+                    if (!error.empty()) {
+                        ++failures;
+                        continue;
+                    }
+                    for (std::size_t i = 0; i < 3; ++i) {
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(ratios[i]),
+                                  std::bit_cast<std::uint64_t>(expected[i]))
+                            << red << " " << green << " " << blue << " ratio " << i;
+                    }
+                    // The inverse itself, as the window's solve leaves it in the matrix.
+                    for (std::size_t e = 0; e < 9; ++e)
+                        ASSERT_EQ(std::bit_cast<std::uint64_t>(inverted.Inverse[e]),
+                                  std::bit_cast<std::uint64_t>(matrix[e]));
+                }
+            }
+        }
+    }
+    // Red at 829 nm, whose yBar is 0, fails for every white.
+    EXPECT_EQ(failures, 8 * 79 * 119);
 }
