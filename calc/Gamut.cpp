@@ -142,21 +142,12 @@ GamutCoverage GamutCalculator::Coverage(const Triangle &primariesXY) const
         CoverageBesideLocus(xy, uv, prepared.ReferencesXY, prepared.ReferencesUV);
     // The pockets of the locus's hull where the accelerator has them and the triangle lies
     // in the hull; the whole locus clipped otherwise.
-    const auto common = [](const LocusPockets *pockets, const std::vector<ChromaticityXY> &locus,
-                           const PreparedTriangle &triangle) {
-        if (pockets && triangle.Proper) {
-            if (const std::optional<double> area =
-                    pockets->IntersectionArea(triangle.Points, triangle.Planes, triangle.Area))
-                return *area;
-        }
-        return IntersectionArea(locus, triangle.Points);
-    };
-    coverage.LocusShareXY =
-        ShareOf(common(m_Accelerator ? &m_Accelerator->PocketsXY() : nullptr, prepared.LocusXY, xy),
-                prepared.LocusAreaXY);
-    coverage.LocusShareUV =
-        ShareOf(common(m_Accelerator ? &m_Accelerator->PocketsUV() : nullptr, prepared.LocusUV, uv),
-                prepared.LocusAreaUV);
+    coverage.LocusShareXY = ShareOf(
+        AreaInside(m_Accelerator ? &m_Accelerator->PocketsXY() : nullptr, prepared.LocusXY, xy),
+        prepared.LocusAreaXY);
+    coverage.LocusShareUV = ShareOf(
+        AreaInside(m_Accelerator ? &m_Accelerator->PocketsUV() : nullptr, prepared.LocusUV, uv),
+        prepared.LocusAreaUV);
     return coverage;
 }
 

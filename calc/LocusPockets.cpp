@@ -148,4 +148,15 @@ std::optional<double> LocusPockets::IntersectionArea(const Triangle &corners,
     return std::fabs(common);
 }
 
+double AreaInside(const LocusPockets *pockets, std::span<const ChromaticityXY> polygon,
+                  const reference::PreparedTriangle &triangle)
+{
+    if (pockets && triangle.Proper) {
+        if (const std::optional<double> area =
+                pockets->IntersectionArea(triangle.Points, triangle.Planes, triangle.Area))
+            return *area;
+    }
+    return IntersectionArea(polygon, triangle.Points);
+}
+
 } // namespace pelmora

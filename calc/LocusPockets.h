@@ -2,6 +2,7 @@
 
 #include "calc/Gamut.h"
 #include "calc/HalfPlaneClip.h"
+#include "calc/ReferenceCoverage.h"
 
 #include <array>
 #include <optional>
@@ -51,5 +52,10 @@ private:
     // the pockets do not add up to it and every triangle takes the plain clip.
     double m_Orientation = 0.0;
 };
+
+// The polygon's area inside the triangle: through the pockets made from it where they are
+// given and the triangle lies in their hull, by clipping the whole polygon otherwise.
+double AreaInside(const LocusPockets *pockets, std::span<const ChromaticityXY> polygon,
+                  const reference::PreparedTriangle &triangle);
 
 } // namespace pelmora

@@ -107,11 +107,7 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
         out.ReferenceShares[k] = coverage[k].Share;
     // Through the locus's pockets when the triangle lies in its hull, as the lasers' light
     // always does; by clipping the whole locus otherwise.
-    std::optional<double> inside;
-    if (triangle.Proper)
-        inside = shared.Locus->IntersectionArea(triangle.Points, triangle.Planes, triangle.Area);
-    out.LocusShare =
-        (inside ? *inside : IntersectionArea(shared.LocusXY, out.Primaries)) / shared.LocusArea;
+    out.LocusShare = AreaInside(shared.Locus, shared.LocusXY, triangle) / shared.LocusArea;
 
     std::array<double, 3> efficiency{};
     std::array<LaserLimits, 3> limits{};
