@@ -220,23 +220,32 @@ void ArgumentRules::CheckObserverHolds(const QString &text, const PrimaryArgumen
     }
 }
 
-std::array<double, 3> ArgumentRules::Drift(const QString &text)
+std::array<double, 3> ArgumentRules::NumberTriple(const QString &argument, const QString &text,
+                                                  const QString &accepted, const QString &notThree,
+                                                  const std::function<void(double)> &check)
 {
-    const QString accepted = tr("DR,DG,DB: each primary's drift in nm, 0 or more");
     const QString trimmed = text.trimmed();
     const QStringList parts = trimmed.split(trimmed.contains(u';') ? u';' : u',');
     if (parts.size() != 3)
-        Refuse(u"--drift"_s, text, tr("not three drifts"), accepted);
-    std::array<double, 3> drift{};
+        Refuse(argument, text, notThree, accepted);
+    std::array<double, 3> values{};
     for (std::size_t i = 0; i < 3; ++i) {
         const std::optional<double> value = ReadNumber(parts[static_cast<qsizetype>(i)]);
         if (!value)
-            Refuse(u"--drift"_s, text, tr("not a number"), accepted);
-        if (!(*value >= 0.0))
-            Refuse(u"--drift"_s, text, tr("negative"), accepted);
-        drift[i] = *value;
+            Refuse(argument, text, tr("not a number"), accepted);
+        check(*value);
+        values[i] = *value;
     }
-    return drift;
+    return values;
+}
+
+std::array<double, 3> ArgumentRules::Drift(const QString &text)
+{
+    const QString accepted = tr("DR,DG,DB: each primary's drift in nm, 0 or more");
+    return NumberTriple(u"--drift"_s, text, accepted, tr("not three drifts"), [&](double value) {
+        if (!(value >= 0.0))
+            Refuse(u"--drift"_s, text, tr("negative"), accepted);
+    });
 }
 
 void ArgumentRules::CheckDriftHolds(const QString &text, const std::array<double, 3> &drift,

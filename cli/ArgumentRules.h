@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -87,8 +88,6 @@ public:
     static OutputFormat Format(const QString &text);
     static double Lumens(const QString &text);
     static QSize PlotSize(const QString &text);
-    // A decimal number with either separator, blanks around it ignored; none for other text.
-    static std::optional<double> Number(const QString &text) { return ReadNumber(text); }
 
     // The message for a flux whose watts do not fit a double.
     static QString LumensTooLarge(const QString &text);
@@ -109,6 +108,16 @@ public:
     static constexpr int kSmallestPlot = 100;
     static constexpr int kLargestPlot = 10000;
 
+    // Refuses the argument's text with one line, "ARG 'text': problem; accepted: ...".
+    [[noreturn]] static void Refuse(const QString &argument, const QString &text,
+                                    const QString &problem, const QString &accepted);
+    // Three numbers parted by ',' (or ';' where the text holds one), each read as one number
+    // is (either separator, blanks around it ignored) and then given to `check`, which
+    // refuses one out of range; `notThree` is the problem of a text that does not hold three.
+    static std::array<double, 3> NumberTriple(const QString &argument, const QString &text,
+                                              const QString &accepted, const QString &notThree,
+                                              const std::function<void(double)> &check);
+
 private:
     struct WavelengthReading
     {
@@ -121,8 +130,6 @@ private:
     // A number above 0, or the option's refusal naming what is accepted.
     static double PositiveNumber(const QString &option, const QString &text,
                                  const QString &accepted);
-    [[noreturn]] static void Refuse(const QString &argument, const QString &text,
-                                    const QString &problem, const QString &accepted);
 };
 
 } // namespace pelmora

@@ -14,33 +14,18 @@ namespace pelmora {
 
 namespace {
 
-[[noreturn]] void Refuse(const QString &argument, const QString &text, const QString &problem,
-                         const QString &accepted)
-{
-    throw UsageError(
-        RankOptions::tr("%1 '%2': %3; accepted: %4").arg(argument, text, problem, accepted));
-}
-
-// Three numbers parted by ',' (or ';'), each as ArgumentRules reads one.
+// Three numbers above 0 parted by ',' (or ';'), each as ArgumentRules reads one; with
+// `fraction` at most 1 too.
 std::array<double, 3> Triple(const QString &argument, const QString &text, const QString &accepted,
                              bool fraction)
 {
-    const QString trimmed = text.trimmed();
-    const QStringList parts = trimmed.split(trimmed.contains(u';') ? u';' : u',');
-    if (parts.size() != 3)
-        Refuse(argument, text, RankOptions::tr("not three numbers"), accepted);
-    std::array<double, 3> values{};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::optional<double> value = ArgumentRules::Number(parts[static_cast<qsizetype>(i)]);
-        if (!value)
-            Refuse(argument, text, RankOptions::tr("not a number"), accepted);
-        if (!(*value > 0.0))
-            Refuse(argument, text, RankOptions::tr("not above 0"), accepted);
-        if (fraction && *value > 1.0)
-            Refuse(argument, text, RankOptions::tr("above 1"), accepted);
-        values[i] = *value;
-    }
-    return values;
+    return ArgumentRules::NumberTriple(
+        argument, text, accepted, RankOptions::tr("not three numbers"), [&](double value) {
+            if (!(value > 0.0))
+                ArgumentRules::Refuse(argument, text, RankOptions::tr("not above 0"), accepted);
+            if (fraction && value > 1.0)
+                ArgumentRules::Refuse(argument, text, RankOptions::tr("above 1"), accepted);
+        });
 }
 
 } // namespace
@@ -78,7 +63,7 @@ pelmora::RankKey RankOptions::Key(const QString &text)
     QStringList names;
     for (const char *name : kRankKeyNames)
         names << QString::fromLatin1(name);
-    Refuse(u"--rank"_s, text, tr("unknown key"), names.join(u", "_s));
+    ArgumentRules::Refuse(u"--rank"_s, text, tr("unknown key"), names.join(u", "_s));
 }
 
 std::size_t RankOptions::Top(const QString &text)
@@ -87,9 +72,9 @@ std::size_t RankOptions::Top(const QString &text)
     bool ok = false;
     const qlonglong value = text.trimmed().toLongLong(&ok);
     if (!ok)
-        Refuse(u"--top"_s, text, tr("not a whole number"), accepted);
+        ArgumentRules::Refuse(u"--top"_s, text, tr("not a whole number"), accepted);
     if (value < 1 || value > static_cast<qlonglong>(kMostTop))
-        Refuse(u"--top"_s, text, tr("out of range"), accepted);
+        ArgumentRules::Refuse(u"--top"_s, text, tr("out of range"), accepted);
     return static_cast<std::size_t>(value);
 }
 
@@ -111,7 +96,8 @@ void RankOptions::ReadCatalogue(const QCommandLineParser &parser, const QString 
 {
     options.Action = CalcOptions::Mode::Rank;
     if (path.isEmpty())
-        Refuse(u"--catalogue"_s, path, tr("no file name"), tr("the path of a catalogue file"));
+        ArgumentRules::Refuse(u"--catalogue"_s, path, tr("no file name"),
+                              tr("the path of a catalogue file"));
     if (!positional.isEmpty()) {
         throw UsageError(tr("extra argument '%1'; accepted: --catalogue FILE without RED GREEN "
                             "BLUE (see --help)")
@@ -145,11 +131,12 @@ void RankOptions::ReadCatalogue(const QCommandLineParser &parser, const QString 
             if (white.Daylight)
                 daylight << white.Name;
         }
-        Refuse(u"--rank"_s, keyText, tr("needs a daylight white"),
-               tr("--white %1").arg(daylight.join(u", "_s)));
+        ArgumentRules::Refuse(u"--rank"_s, keyText, tr("needs a daylight white"),
+                              tr("--white %1").arg(daylight.join(u", "_s)));
     }
     if (rank.Key == pelmora::RankKey::Electrical && !options.Lumens)
-        Refuse(u"--rank"_s, keyText, tr("needs --lumens"), tr("--rank electrical --lumens L"));
+        ArgumentRules::Refuse(u"--rank"_s, keyText, tr("needs --lumens"),
+                              tr("--rank electrical --lumens L"));
 }
 
 void RankOptions::ReadCalculation(const QCommandLineParser &parser, CalcOptions &options) const

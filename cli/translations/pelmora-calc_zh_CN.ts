@@ -864,16 +864,8 @@
 <context>
     <name>RankOptions</name>
     <message>
-        <source>%1 &apos;%2&apos;: %3; accepted: %4</source>
-        <translation>%1 &apos;%2&apos;：%3；可接受：%4</translation>
-    </message>
-    <message>
         <source>not three numbers</source>
         <translation>不是三个数</translation>
-    </message>
-    <message>
-        <source>not a number</source>
-        <translation>不是数字</translation>
     </message>
     <message>
         <source>not above 0</source>
