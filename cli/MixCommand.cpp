@@ -1,6 +1,7 @@
 #include "cli/MixCommand.h"
 
 #include "calc/Emitters.h"
+#include "cli/CalcCommand.h"
 #include "cli/Catalogue.h"
 #include "cli/CellLayout.h"
 #include "cli/CommandLine.h"
@@ -33,11 +34,6 @@ constexpr int kLabelWidth = 22;
 std::size_t Columns(const std::string &text)
 {
     return static_cast<std::size_t>(TerminalText::DisplayWidth(QString::fromStdString(text)));
-}
-
-void Report(const QString &message)
-{
-    WriteToStandardError((u"pelmora-calc: "_s + message + u'\n').toLocal8Bit());
 }
 
 const char *ObjectiveName(MixObjective objective)
@@ -342,7 +338,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     const MixRequest &request = *options.Mix;
     const CatalogueReading reading = ReadCatalogue(request.CataloguePath);
     if (!reading.Ok()) {
-        Report(reading.Error);
+        CalcCommand::ReportError(reading.Error);
         return kUsageFailed;
     }
 
@@ -357,9 +353,10 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
             std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
                          [&](const CatalogueLaser &laser) { return laser.Name == name; });
         if (found == reading.Lasers.end()) {
-            Report(tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
-                      "commas")
-                       .arg(name, request.CataloguePath));
+            CalcCommand::ReportError(
+                tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
+                   "commas")
+                    .arg(name, request.CataloguePath));
             return kUsageFailed;
         }
         lit << &*found;
@@ -373,12 +370,13 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         const QString where =
             u"%1:%2: '%3'"_s.arg(request.CataloguePath).arg(laser->Line).arg(laser->Name);
         if (!observer.Holds(laser->WavelengthNm)) {
-            Report(tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
-                      "--observer %4, wavelengths from %5 to %6 nm")
-                       .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
-                            QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
-                       .arg(observer.First)
-                       .arg(observer.Last));
+            CalcCommand::ReportError(
+                tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
+                   "--observer %4, wavelengths from %5 to %6 nm")
+                    .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
+                         QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
+                    .arg(observer.First)
+                    .arg(observer.Last));
             return kUsageFailed;
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
@@ -390,17 +388,19 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
             mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *options.Lumens);
         }
         if (!std::isfinite(mixLaser.MaxPower) || mixLaser.MaxPower <= 0.0) {
-            Report(tr("%1 has no max_power_w: its power would have no limit; accepted: a "
-                      "max_power_w for every laser lit, or --objective electrical or optical "
-                      "with --lumens")
-                       .arg(where));
+            CalcCommand::ReportError(
+                tr("%1 has no max_power_w: its power would have no limit; accepted: a "
+                   "max_power_w for every laser lit, or --objective electrical or optical "
+                   "with --lumens")
+                    .arg(where));
             return kUsageFailed;
         }
         if (objective == MixObjective::FewestElectricalWatts && !laser->WallPlugEfficiency) {
-            Report(tr("%1 has no wall_plug_efficiency, which --objective electrical needs; "
-                      "accepted: a wall_plug_efficiency for every laser lit, or --objective "
-                      "lumens or optical")
-                       .arg(where));
+            CalcCommand::ReportError(
+                tr("%1 has no wall_plug_efficiency, which --objective electrical needs; "
+                   "accepted: a wall_plug_efficiency for every laser lit, or --objective "
+                   "lumens or optical")
+                    .arg(where));
             return kUsageFailed;
         }
         lasers.push_back(mixLaser);
@@ -419,10 +419,10 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     } catch (const MixError &error) {
         const QString name =
             error.LaserIndex() >= 0 ? lit[error.LaserIndex()]->Name + u": "_s : QString();
-        Report(name + QString::fromStdString(error.what()));
+        CalcCommand::ReportError(name + QString::fromStdString(error.what()));
         return kCalculationFailed;
     } catch (const Exception &error) {
-        Report(QString::fromStdString(error.what()));
+        CalcCommand::ReportError(QString::fromStdString(error.what()));
         return kCalculationFailed;
     }
     const MixOptimum &mix = totals.Mix;
@@ -431,8 +431,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                                   .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, u'.'),
                                        FormatNumber(white.Point.Y, NumberStyle::NeverZero, u'.'));
     if (mix.MostLumens == 0.0) {
-        Report(tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
-                   .arg(whiteText));
+        CalcCommand::ReportError(
+            tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
+                .arg(whiteText));
         return kCalculationFailed;
     }
     totals.Reached = objective == MixObjective::MostLumens
@@ -472,7 +473,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         out.Write(MachineRows(options.Format, rows, totals));
         if (out.Flush())
             return 0;
-        Report(tr("standard output: %1").arg(out.ErrorText()));
+        CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
         return kCalculationFailed;
     }
 
@@ -542,7 +543,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     out.Write(text);
     if (out.Flush())
         return 0;
-    Report(tr("standard output: %1").arg(out.ErrorText()));
+    CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
     return kCalculationFailed;
 }
 
