@@ -25,8 +25,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr int kCalculationFailed = 1;
-constexpr int kUsageFailed = 2;
 // The terminal columns of a total's label in the text, its value after them.
 constexpr int kLabelWidth = 22;
 
@@ -339,7 +337,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     const CatalogueReading reading = ReadCatalogue(request.CataloguePath);
     if (!reading.Ok()) {
         CalcCommand::ReportError(reading.Error);
-        return kUsageFailed;
+        return CalcCommand::UsageFailed;
     }
 
     // The lasers lit, in the order of --use or of the file.
@@ -357,7 +355,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                 tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
                    "commas")
                     .arg(name, request.CataloguePath));
-            return kUsageFailed;
+            return CalcCommand::UsageFailed;
         }
         lit << &*found;
     }
@@ -377,7 +375,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                          QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
                     .arg(observer.First)
                     .arg(observer.Last));
-            return kUsageFailed;
+            return CalcCommand::UsageFailed;
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
                           cache.LuminousEfficiency(laser->WavelengthNm, laser->FwhmNm), 0.0,
@@ -393,7 +391,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                    "max_power_w for every laser lit, or --objective electrical or optical "
                    "with --lumens")
                     .arg(where));
-            return kUsageFailed;
+            return CalcCommand::UsageFailed;
         }
         if (objective == MixObjective::FewestElectricalWatts && !laser->WallPlugEfficiency) {
             CalcCommand::ReportError(
@@ -401,7 +399,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                    "accepted: a wall_plug_efficiency for every laser lit, or --objective "
                    "lumens or optical")
                     .arg(where));
-            return kUsageFailed;
+            return CalcCommand::UsageFailed;
         }
         lasers.push_back(mixLaser);
     }
@@ -420,10 +418,10 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         const QString name =
             error.LaserIndex() >= 0 ? lit[error.LaserIndex()]->Name + u": "_s : QString();
         CalcCommand::ReportError(name + QString::fromStdString(error.what()));
-        return kCalculationFailed;
+        return CalcCommand::CalculationFailed;
     } catch (const Exception &error) {
         CalcCommand::ReportError(QString::fromStdString(error.what()));
-        return kCalculationFailed;
+        return CalcCommand::CalculationFailed;
     }
     const MixOptimum &mix = totals.Mix;
     const QString whiteText = (white.Name.isEmpty() ? QString() : white.Name + u' ') +
@@ -434,7 +432,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         CalcCommand::ReportError(
             tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
                 .arg(whiteText));
-        return kCalculationFailed;
+        return CalcCommand::CalculationFailed;
     }
     totals.Reached = objective == MixObjective::MostLumens
                          ? !options.Lumens || *options.Lumens <= mix.MostLumens
@@ -472,9 +470,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     if (options.Format != OutputFormat::Text) {
         out.Write(MachineRows(options.Format, rows, totals));
         if (out.Flush())
-            return 0;
+            return CalcCommand::Success;
         CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
-        return kCalculationFailed;
+        return CalcCommand::CalculationFailed;
     }
 
     const QChar separator = RegionalSettings::Current().Decimal;
@@ -542,9 +540,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     }
     out.Write(text);
     if (out.Flush())
-        return 0;
+        return CalcCommand::Success;
     CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
-    return kCalculationFailed;
+    return CalcCommand::CalculationFailed;
 }
 
 } // namespace pelmora
