@@ -1,8 +1,8 @@
-#include "cli/CalcCommand.h"
-#include "cli/CommandLine.h"
-#include "cli/OutputStream.h"
-#include "cli/PlotLoader.h"
 #include "cli/Translations.h"
+#include "cli/arguments/CommandLine.h"
+#include "cli/commands/CalcCommand.h"
+#include "cli/commands/PlotLoader.h"
+#include "cli/terminal/OutputStream.h"
 
 #include <QCoreApplication>
 

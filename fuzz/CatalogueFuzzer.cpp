@@ -2,7 +2,7 @@
 // range, its colour's range holding its wavelength and its name unique, or one error alone,
 // on one line, that begins with the file's name and a line of the input. Accepted lasers
 // written again (every field quoted, the columns in another order, CRLF) read back the same.
-#include "cli/Catalogue.h"
+#include "readers/Catalogue.h"
 
 #include "calc/AcceptedWavelengths.h"
 

@@ -3,7 +3,7 @@
 // std::to_chars's general form with six digits writes, its trailing zeros put back, and
 // that is fixed with 5 - X decimals for a decimal exponent X from -4 to 5, scientific with
 // five otherwise.
-#include "cli/SixDigits.h"
+#include "text/SixDigits.h"
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEntry.h"

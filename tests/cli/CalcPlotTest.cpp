@@ -2,7 +2,7 @@
 // diagram, and a picture that cannot be written leaving the old file as it was.
 #include "tests/cli/CalcProgram.h"
 
-#include "cli/PlotText.h"
+#include "cli/output/PlotText.h"
 #include "diagram/ChromaticityDiagram.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // The catalogue file: every kind of bad input refused with its one-line message, the forms
 // of good CSV read alike, and the example catalogue read, written again and read back.
-#include "cli/Catalogue.h"
+#include "readers/Catalogue.h"
 
 #include <QDir>
 #include <QFile>

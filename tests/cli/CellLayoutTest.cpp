@@ -1,6 +1,6 @@
 // A run of CSV cells laid out at once against the same cells laid out one by one: every
 // kind of cell and number style, texts that need quotes, a run longer than its buffer.
-#include "cli/CellLayout.h"
+#include "cli/output/CellLayout.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "calc/Emitters.h"
 #include "calc/MixOptimum.h"
 #include "calc/Observers.h"
-#include "cli/Catalogue.h"
+#include "readers/Catalogue.h"
 
 #include <QFile>
 #include <QJsonArray>

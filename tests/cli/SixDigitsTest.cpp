@@ -2,7 +2,7 @@
 // form with six digits is fixed with 5 - X decimals for a decimal exponent X from -4 to 5
 // (of the value rounded to six digits) and scientific with five otherwise; the six digits
 // keep their trailing zeros. Both the direct way and the plain one must write exactly that.
-#include "cli/SixDigits.h"
+#include "text/SixDigits.h"
 
 #include <QRandomGenerator>
 #include <QtTest>

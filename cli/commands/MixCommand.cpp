@@ -1,0 +1,548 @@
+#include "cli/commands/MixCommand.h"
+
+#include "calc/Emitters.h"
+#include "cli/arguments/CommandLine.h"
+#include "cli/arguments/UsageError.h"
+#include "cli/commands/CalcCommand.h"
+#include "cli/output/CellLayout.h"
+#include "cli/output/TextReport.h"
+#include "cli/terminal/OutputStream.h"
+#include "readers/Catalogue.h"
+#include "text/RegionalSettings.h"
+#include "text/TerminalText.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace pelmora {
+
+namespace {
+
+// The terminal columns of a total's label in the text, its value after them.
+constexpr int kLabelWidth = 22;
+
+// The terminal columns that UTF-8 text takes: CJK characters take two.
+std::size_t Columns(const std::string &text)
+{
+    return static_cast<std::size_t>(TerminalText::DisplayWidth(QString::fromStdString(text)));
+}
+
+const char *ObjectiveName(MixObjective objective)
+{
+    switch (objective) {
+    case MixObjective::MostLumens:
+        return "lumens";
+    case MixObjective::FewestElectricalWatts:
+        return "electrical";
+    case MixObjective::FewestOpticalWatts:
+        return "optical";
+    }
+    return "";
+}
+
+// One laser of the mix, every figure computed once.
+struct LaserRow
+{
+    const CatalogueLaser *Laser = nullptr;
+    std::string Name;
+    std::string Colour;
+    double Power = 0.0;
+    MixLaserShare Share;
+    double LumensSharePercent = 0.0;
+    bool AtLimit = false;
+};
+
+// The figures of the whole mix.
+struct MixTotals
+{
+    std::string WhiteName;
+    ChromaticityXY White;
+    std::string Observer;
+    std::string Shape;
+    MixObjective Objective = MixObjective::MostLumens;
+    std::optional<double> Target;
+    bool Reached = true;
+    MixOptimum Mix;
+    // None where a lit laser has no wall-plug efficiency.
+    std::optional<double> ElectricalWatts;
+    // None where a laser without a limit makes it unknown.
+    std::optional<double> MostLumens;
+};
+
+Cell Figure(double value)
+{
+    return Cell::Of(value, NumberStyle::SixDigits);
+}
+Cell Given(const std::optional<double> &value)
+{
+    return value ? Cell::Of(*value, NumberStyle::Shortest) : Cell();
+}
+Cell FigureIf(const std::optional<double> &value)
+{
+    return value ? Figure(*value) : Cell();
+}
+
+// The columns of a mix's rows, one laser a row: the laser's own, then the mix's totals, the
+// same on every row.
+struct MixColumn
+{
+    const char *Name;
+    const char *Unit;
+    bool OfLaser;
+    Cell (*Make)(const LaserRow &row, const MixTotals &totals);
+};
+
+const std::vector<MixColumn> &MixColumns()
+{
+    static const std::vector<MixColumn> columns = {
+        {"laser", "", true,
+         [](const LaserRow &r, const MixTotals &) { return Cell::Words(r.Name); }},
+        {"colour", "", true,
+         [](const LaserRow &r, const MixTotals &) { return Cell::Words(r.Colour); }},
+        {"wavelength_nm", "nm", true,
+         [](const LaserRow &r, const MixTotals &) {
+             return Cell::Of(r.Laser->WavelengthNm, NumberStyle::Shortest);
+         }},
+        {"fwhm_nm", "nm", true,
+         [](const LaserRow &r, const MixTotals &) {
+             return Cell::Of(r.Laser->FwhmNm, NumberStyle::Shortest);
+         }},
+        {"max_power_w", "W", true,
+         [](const LaserRow &r, const MixTotals &) { return Given(r.Laser->MaxPowerW); }},
+        {"wall_plug_efficiency", "", true,
+         [](const LaserRow &r, const MixTotals &) { return Given(r.Laser->WallPlugEfficiency); }},
+        {"power_w", "W", true,
+         [](const LaserRow &r, const MixTotals &) { return Figure(r.Power); }},
+        {"lumens", "lm", true,
+         [](const LaserRow &r, const MixTotals &) { return Figure(r.Share.Lumens); }},
+        {"lumens_share_pct", "%", true,
+         [](const LaserRow &r, const MixTotals &) { return Figure(r.LumensSharePercent); }},
+        {"electrical_w", "W", true,
+         [](const LaserRow &r, const MixTotals &) {
+             return r.Laser->WallPlugEfficiency ? Figure(r.Share.ElectricalWatts) : Cell();
+         }},
+        {"heat_w", "W", true,
+         [](const LaserRow &r, const MixTotals &) {
+             return r.Laser->WallPlugEfficiency ? Figure(r.Share.Heat) : Cell();
+         }},
+        {"at_limit", "", true,
+         [](const LaserRow &r, const MixTotals &) {
+             return r.Laser->MaxPowerW ? Cell::Words(r.AtLimit ? "yes" : "no") : Cell();
+         }},
+        {"white", "", false,
+         [](const LaserRow &, const MixTotals &t) { return Cell::Words(t.WhiteName); }},
+        {"white_x", "", false,
+         [](const LaserRow &, const MixTotals &t) {
+             return Cell::Of(t.White.X, NumberStyle::NeverZero);
+         }},
+        {"white_y", "", false,
+         [](const LaserRow &, const MixTotals &t) {
+             return Cell::Of(t.White.Y, NumberStyle::NeverZero);
+         }},
+        {"observer", "", false,
+         [](const LaserRow &, const MixTotals &t) { return Cell::Words(t.Observer); }},
+        {"shape", "", false,
+         [](const LaserRow &, const MixTotals &t) { return Cell::Words(t.Shape); }},
+        {"objective", "", false,
+         [](const LaserRow &, const MixTotals &t) {
+             return Cell::Words(ObjectiveName(t.Objective));
+         }},
+        {"target_lumens", "lm", false,
+         [](const LaserRow &, const MixTotals &t) { return Given(t.Target); }},
+        {"status", "", false,
+         [](const LaserRow &, const MixTotals &t) {
+             return Cell::Words(t.Reached ? "ok" : "infeasible");
+         }},
+        {"total_lumens", "lm", false,
+         [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.Lumens); }},
+        {"most_lumens", "lm", false,
+         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.MostLumens); }},
+        {"total_optical_w", "W", false,
+         [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.OpticalWatts); }},
+        {"total_electrical_w", "W", false,
+         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.ElectricalWatts); }},
+        {"total_heat_w", "W", false,
+         [](const LaserRow &, const MixTotals &t) {
+             return t.ElectricalWatts ? Figure(*t.ElectricalWatts - t.Mix.OpticalWatts) : Cell();
+         }},
+        {"efficacy_lm_per_w", "lm/W", false,
+         [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.Efficacy); }},
+    };
+    return columns;
+}
+
+// CSV with a header, or a JSON array of one object a laser, with the same names and digits.
+std::string MachineRows(OutputFormat format, const std::vector<LaserRow> &rows,
+                        const MixTotals &totals)
+{
+    const CellLayout layout(format, ".");
+    const std::vector<MixColumn> &columns = MixColumns();
+    std::string out;
+    if (format == OutputFormat::Csv) {
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            layout.Put(out, Cell::Words(columns[c].Name), {}, 0, c == 0);
+        layout.EndRow(out);
+    } else {
+        out.push_back('[');
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        if (format == OutputFormat::Json && r > 0)
+            out.push_back(',');
+        layout.BeginRow(out);
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            layout.Put(out, columns[c].Make(rows[r], totals), columns[c].Name, 0, c == 0);
+        if (format == OutputFormat::Json)
+            out.push_back('}');
+        else
+            layout.EndRow(out);
+    }
+    if (format == OutputFormat::Json)
+        out.append("]\n");
+    return out;
+}
+
+// The lasers' table for people: names and the colour left-aligned, numbers right-aligned
+// under their column's name and unit, two blanks apart.
+std::string LaserTable(const std::vector<LaserRow> &rows, const MixTotals &totals,
+                       const std::string &decimal)
+{
+    const CellLayout layout(OutputFormat::Text, decimal);
+    std::vector<const MixColumn *> columns;
+    for (const MixColumn &column : MixColumns()) {
+        if (column.OfLaser)
+            columns.push_back(&column);
+    }
+    std::vector<std::vector<std::string>> cells(rows.size() + 2);
+    for (const MixColumn *column : columns) {
+        cells[0].push_back(column->Name);
+        cells[1].push_back(column->Unit);
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            std::string text;
+            layout.Value(text, column->Make(rows[r], totals));
+            cells[r + 2].push_back(text);
+        }
+    }
+    std::vector<std::size_t> widths(columns.size());
+    for (const auto &line : cells) {
+        for (std::size_t c = 0; c < line.size(); ++c)
+            widths[c] = std::max(widths[c], Columns(line[c]));
+    }
+    std::string out;
+    for (const auto &line : cells) {
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            const std::size_t pad = widths[c] - Columns(line[c]);
+            const bool left = c < 2;
+            if (c > 0)
+                out.append("  ");
+            if (!left)
+                out.append(pad, ' ');
+            out.append(line[c]);
+            if (left)
+                out.append(pad, ' ');
+        }
+        while (!out.empty() && out.back() == ' ')
+            out.pop_back();
+        out.push_back('\n');
+    }
+    return out;
+}
+
+} // namespace
+
+MixArguments::MixArguments()
+    : m_All(u"all"_s, tr("With --catalogue, light every laser of the file together.")),
+      m_Use(u"use"_s,
+            tr("With --catalogue, light the lasers named, as in the file's name column, "
+               "together."),
+            tr("NAMES")),
+      m_Objective(u"objective"_s,
+                  tr("What the lasers lit together make best: lumens (the most, the "
+                     "default), electrical or optical (the fewest watts for --lumens L)."),
+                  tr("OBJECTIVE"), u"lumens"_s)
+{
+}
+
+bool MixArguments::Asked(const QCommandLineParser &parser) const
+{
+    return parser.isSet(m_All) || parser.isSet(m_Use);
+}
+
+void MixArguments::RefuseWithoutCatalogue(const QCommandLineParser &parser) const
+{
+    for (const QCommandLineOption *option : Options()) {
+        if (parser.isSet(*option)) {
+            throw UsageError(tr("--%1: only with --catalogue; accepted: --catalogue FILE --all "
+                                "or --use NAMES")
+                                 .arg(option->names().front()));
+        }
+    }
+}
+
+MixRequest MixArguments::Read(const QCommandLineParser &parser, const QString &catalogue,
+                              bool lumens) const
+{
+    MixRequest request;
+    request.CataloguePath = catalogue;
+    if (parser.isSet(m_Use)) {
+        const QString text = parser.value(m_Use);
+        const QString accepted = tr("NAME,NAME,... as in the catalogue's name column");
+        if (parser.isSet(m_All))
+            throw UsageError(
+                tr("--use: not with --all; accepted: --all or --use %1").arg(accepted));
+        if (text.trimmed().isEmpty())
+            throw UsageError(tr("--use '%1': no name; accepted: %2").arg(text, accepted));
+        QSet<QString> seen;
+        for (const QString &part : text.split(u',')) {
+            const QString name = part.trimmed();
+            if (name.isEmpty())
+                throw UsageError(tr("--use '%1': an empty name; accepted: %2").arg(text, accepted));
+            if (seen.contains(name)) {
+                throw UsageError(
+                    tr("--use '%1': '%2' named twice; accepted: each name once").arg(text, name));
+            }
+            seen.insert(name);
+            request.Names << name;
+        }
+    }
+    const QString objective = parser.value(m_Objective);
+    const QString keyword = objective.trimmed().toLower();
+    if (keyword == u"lumens"_s) {
+        request.Objective = MixObjective::MostLumens;
+    } else if (keyword == u"electrical"_s || keyword == u"optical"_s) {
+        request.Objective = keyword == u"electrical"_s ? MixObjective::FewestElectricalWatts
+                                                       : MixObjective::FewestOpticalWatts;
+        if (!lumens) {
+            throw UsageError(tr("--objective '%1': needs --lumens; accepted: --lumens L with "
+                                "--objective electrical or optical")
+                                 .arg(objective));
+        }
+    } else {
+        throw UsageError(tr("--objective '%1': unknown objective; accepted: lumens, electrical "
+                            "or optical")
+                             .arg(objective));
+    }
+    return request;
+}
+
+int MixCommand::Run(const CalcOptions &options, OutputStream &out)
+{
+    const MixRequest &request = *options.Mix;
+    const CatalogueReading reading = ReadCatalogue(request.CataloguePath);
+    if (!reading.Ok()) {
+        CalcCommand::ReportError(reading.Error);
+        return CalcCommand::UsageFailed;
+    }
+
+    // The lasers lit, in the order of --use or of the file.
+    QList<const CatalogueLaser *> lit;
+    if (request.Names.isEmpty()) {
+        for (const CatalogueLaser &laser : reading.Lasers)
+            lit << &laser;
+    }
+    for (const QString &name : request.Names) {
+        const auto found =
+            std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
+                         [&](const CatalogueLaser &laser) { return laser.Name == name; });
+        if (found == reading.Lasers.end()) {
+            CalcCommand::ReportError(
+                tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
+                   "commas")
+                    .arg(name, request.CataloguePath));
+            return CalcCommand::UsageFailed;
+        }
+        lit << &*found;
+    }
+
+    const Observer &observer = ObserverOf(options.Settings.Observer);
+    const MixObjective objective = request.Objective;
+    EmitterCache cache(options.Settings.Observer, options.Settings.Shape);
+    std::vector<MixLaser> lasers;
+    for (const CatalogueLaser *laser : lit) {
+        const QString where =
+            u"%1:%2: '%3'"_s.arg(request.CataloguePath).arg(laser->Line).arg(laser->Name);
+        if (!observer.Holds(laser->WavelengthNm)) {
+            CalcCommand::ReportError(
+                tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
+                   "--observer %4, wavelengths from %5 to %6 nm")
+                    .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
+                         QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
+                    .arg(observer.First)
+                    .arg(observer.Last));
+            return CalcCommand::UsageFailed;
+        }
+        MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
+                          cache.LuminousEfficiency(laser->WavelengthNm, laser->FwhmNm), 0.0,
+                          laser->WallPlugEfficiency.value_or(1.0)};
+        if (laser->MaxPowerW) {
+            mixLaser.MaxPower = *laser->MaxPowerW;
+        } else if (objective != MixObjective::MostLumens) {
+            mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *options.Lumens);
+        }
+        if (!std::isfinite(mixLaser.MaxPower) || mixLaser.MaxPower <= 0.0) {
+            CalcCommand::ReportError(
+                tr("%1 has no max_power_w: its power would have no limit; accepted: a "
+                   "max_power_w for every laser lit, or --objective electrical or optical "
+                   "with --lumens")
+                    .arg(where));
+            return CalcCommand::UsageFailed;
+        }
+        if (objective == MixObjective::FewestElectricalWatts && !laser->WallPlugEfficiency) {
+            CalcCommand::ReportError(
+                tr("%1 has no wall_plug_efficiency, which --objective electrical needs; "
+                   "accepted: a wall_plug_efficiency for every laser lit, or --objective "
+                   "lumens or optical")
+                    .arg(where));
+            return CalcCommand::UsageFailed;
+        }
+        lasers.push_back(mixLaser);
+    }
+
+    const White &white = options.Whites.front();
+    MixTotals totals;
+    totals.WhiteName = white.Name.toStdString();
+    totals.White = {white.Point.X, white.Point.Y};
+    totals.Observer = observer.Name;
+    totals.Shape = LineShapeName(options.Settings.Shape);
+    totals.Objective = objective;
+    totals.Target = options.Lumens;
+    try {
+        totals.Mix = OptimumMix(lasers, {totals.White, objective, options.Lumens.value_or(0.0)});
+    } catch (const MixError &error) {
+        const QString name =
+            error.LaserIndex() >= 0 ? lit[error.LaserIndex()]->Name + u": "_s : QString();
+        CalcCommand::ReportError(name + QString::fromStdString(error.what()));
+        return CalcCommand::CalculationFailed;
+    } catch (const Exception &error) {
+        CalcCommand::ReportError(QString::fromStdString(error.what()));
+        return CalcCommand::CalculationFailed;
+    }
+    const MixOptimum &mix = totals.Mix;
+    const QString whiteText = (white.Name.isEmpty() ? QString() : white.Name + u' ') +
+                              tr("(x %1, y %2)")
+                                  .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, u'.'),
+                                       FormatNumber(white.Point.Y, NumberStyle::NeverZero, u'.'));
+    if (mix.MostLumens == 0.0) {
+        CalcCommand::ReportError(
+            tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
+                .arg(whiteText));
+        return CalcCommand::CalculationFailed;
+    }
+    totals.Reached = objective == MixObjective::MostLumens
+                         ? !options.Lumens || *options.Lumens <= mix.MostLumens
+                         : mix.Feasible;
+    // A laser without a limit of its own bounds the most lumens only where the target is out
+    // of reach (no mix of it can use more than the target's lumens).
+    const bool unlimited = std::any_of(lit.begin(), lit.end(), [](const CatalogueLaser *laser) {
+        return !laser->MaxPowerW.has_value();
+    });
+    if (!unlimited || !totals.Reached)
+        totals.MostLumens = mix.MostLumens;
+
+    std::vector<LaserRow> rows;
+    bool electricalKnown = true;
+    double electrical = 0.0;
+    for (qsizetype i = 0; i < lit.size(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        LaserRow row;
+        row.Laser = lit[i];
+        row.Name = lit[i]->Name.toStdString();
+        row.Colour = CatalogueColourName(lit[i]->Colour).toStdString();
+        row.Power = mix.Powers[k];
+        row.Share = ShareOf(lasers[k], row.Power);
+        row.LumensSharePercent = mix.Lumens > 0.0 ? 100.0 * row.Share.Lumens / mix.Lumens : 0.0;
+        row.AtLimit = mix.AtMax[k];
+        if (row.Power > 0.0 && !lit[i]->WallPlugEfficiency)
+            electricalKnown = false;
+        if (lit[i]->WallPlugEfficiency)
+            electrical += row.Share.ElectricalWatts;
+        rows.push_back(row);
+    }
+    if (electricalKnown)
+        totals.ElectricalWatts = electrical;
+
+    if (options.Format != OutputFormat::Text) {
+        out.Write(MachineRows(options.Format, rows, totals));
+        if (out.Flush())
+            return CalcCommand::Success;
+        CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
+        return CalcCommand::CalculationFailed;
+    }
+
+    const QChar separator = RegionalSettings::Current().Decimal;
+    const auto number = [&](double value) {
+        return FormatNumber(value, NumberStyle::SixDigits, separator);
+    };
+    // A flux asked for, written as one calculation writes it ("1000 lm", "1e+12 lm").
+    const auto given = [&](double value) {
+        return FormatNumber(value, NumberStyle::Significant, separator);
+    };
+    QString aim;
+    switch (objective) {
+    case MixObjective::MostLumens:
+        aim = tr("the most lumens");
+        break;
+    case MixObjective::FewestElectricalWatts:
+        aim = tr("the fewest electrical watts for %1 lm").arg(given(*options.Lumens));
+        break;
+    case MixObjective::FewestOpticalWatts:
+        aim = tr("the fewest optical watts for %1 lm").arg(given(*options.Lumens));
+        break;
+    }
+    const QString whiteShown =
+        (white.Name.isEmpty() ? QString() : white.Name + u' ') +
+        // With a decimal comma a comma after a number would read as part of it.
+        (separator == u',' ? tr("(x %1; y %2)") : tr("(x %1, y %2)"))
+            .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, separator),
+                 FormatNumber(white.Point.Y, NumberStyle::NeverZero, separator));
+    QString text =
+        tr("Lasers of %1 lit together at the white point %2, observer %3: %4.")
+            .arg(request.CataloguePath, whiteShown, QString::fromLatin1(observer.Name), aim) +
+        u'\n';
+    // The window's solve is for three primaries: lasers lit together are always the
+    // functions'.
+    const bool widths =
+        std::ranges::any_of(rows, [](const LaserRow &row) { return row.Laser->FwhmNm > 0.0; });
+    text += TextReport::FunctionsLine(options.Settings, widths) + u'\n';
+    text += QString::fromStdString(LaserTable(rows, totals, QString(separator).toStdString()));
+    text += u'\n';
+    const auto line = [&](const QString &label, const QString &value) {
+        const int pad = std::max(kLabelWidth - TerminalText::DisplayWidth(label), 1);
+        text += label + QString(pad, u' ') + value + u'\n';
+    };
+    line(tr("Lumens"), number(mix.Lumens) + u" lm"_s);
+    line(tr("Optical power"), number(mix.OpticalWatts) + u" W"_s);
+    if (totals.ElectricalWatts) {
+        line(tr("Electrical power"), number(*totals.ElectricalWatts) + u" W"_s);
+        line(tr("Heat"), number(*totals.ElectricalWatts - mix.OpticalWatts) + u" W"_s);
+    } else {
+        line(tr("Electrical power"), tr("not known: a lit laser has no wall_plug_efficiency"));
+    }
+    line(tr("Efficacy"), number(mix.Efficacy) + u" lm/W"_s);
+    if (totals.MostLumens)
+        line(tr("Most lumens"), number(*totals.MostLumens) + u" lm"_s);
+    else
+        line(tr("Most lumens"), tr("not known: a laser has no max_power_w"));
+    if (options.Lumens) {
+        text +=
+            totals.Reached
+                ? tr("The target of %1 lm is reachable at this white.").arg(given(*options.Lumens))
+                : tr("The target of %1 lm cannot be reached at this white: at most %2 lm, "
+                     "which the mix above gives.")
+                      .arg(given(*options.Lumens), number(mix.MostLumens));
+        text += u'\n';
+    }
+    out.Write(text);
+    if (out.Flush())
+        return CalcCommand::Success;
+    CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
+    return CalcCommand::CalculationFailed;
+}
+
+} // namespace pelmora

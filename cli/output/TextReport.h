@@ -1,0 +1,34 @@
+#pragma once
+
+#include "cli/commands/Calculation.h"
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace pelmora {
+
+// One calculation for people: the chromaticity grid and the power ratios as the window
+// shows them, what the white point is, a power budget when asked for, and the coverage.
+// Every column is as wide as its widest cell, at least two blanks from the next.
+class TextReport
+{
+    Q_DECLARE_TR_FUNCTIONS(TextReport)
+
+public:
+    static QString Text(const RowValues &values, QChar decimalSeparator);
+
+    // The primaries that would need negative power for a white outside the triangle, as
+    // "the green primary (579 nm)" or "the red (581 nm) and green (579 nm) primaries".
+    static QString NegativePrimaries(const RowValues &values);
+
+    // Which numbers these are: the window's table (with a warning for each primary whose
+    // ybar has few digits there) or the functions of an observer.
+    static QString PathLines(const pelmora::PreparedSources &sources,
+                             const pelmora::SourceSettings &settings);
+
+    // The line that names the functions of the settings' observer and, where some emitter
+    // has a width, the line shape; wrapped, ending in a line end.
+    static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths);
+};
+
+} // namespace pelmora

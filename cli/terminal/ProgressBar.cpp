@@ -1,0 +1,157 @@
+#include "cli/terminal/ProgressBar.h"
+
+#include "cli/terminal/OutputStream.h"
+#include "text/TerminalText.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace pelmora {
+
+namespace {
+
+constexpr qint64 kQuietMs = 500;
+constexpr qint64 kRedrawMs = 100;
+constexpr int kLongestBar = 30;
+constexpr int kShortestBar = 10;
+// Where the terminal's width is not known.
+constexpr int kDefaultColumns = 80;
+constexpr int kMostColumns = 512;
+
+// What a signal handler needs to wipe the bar: blanks, and how many of them cover it.
+char g_Blanks[kMostColumns];
+volatile std::sig_atomic_t g_ShownColumns = 0;
+
+extern "C" void WipeAndDie(int signal)
+{
+    const int columns = g_ShownColumns;
+    if (columns > 0 && ::write(STDERR_FILENO, "\r", 1) == 1 &&
+        ::write(STDERR_FILENO, g_Blanks, static_cast<std::size_t>(columns)) == columns &&
+        ::write(STDERR_FILENO, "\r", 1) == 1) {
+    }
+    // SA_RESETHAND has put back the default action: the signal, raised again, ends the
+    // program as soon as this handler returns.
+    ::raise(signal);
+}
+
+int TerminalColumns(int descriptor)
+{
+    winsize size{};
+    if (::ioctl(descriptor, TIOCGWINSZ, &size) != 0 || size.ws_col == 0)
+        return kDefaultColumns;
+    return size.ws_col;
+}
+
+} // namespace
+
+bool ProgressBar::ShowsApart(int outputDescriptor, int errorDescriptor)
+{
+    if (::isatty(errorDescriptor) != 1)
+        return false;
+    struct stat output
+    {
+    };
+    struct stat error
+    {
+    };
+    // No rows can reach a standard output that is closed.
+    if (::fstat(outputDescriptor, &output) != 0 || ::fstat(errorDescriptor, &error) != 0)
+        return true;
+    if (output.st_dev == error.st_dev && output.st_ino == error.st_ino)
+        return false;
+    if (S_ISCHR(output.st_mode) && S_ISCHR(error.st_mode) && output.st_rdev == error.st_rdev)
+        return false;
+    // /dev/tty is another name for the controlling terminal: both descriptors lead to the
+    // same terminal when both belong to this session.
+    pid_t outputSession = 0;
+    pid_t errorSession = 0;
+    return !(::isatty(outputDescriptor) == 1 &&
+             ::ioctl(outputDescriptor, TIOCGSID, &outputSession) == 0 &&
+             ::ioctl(errorDescriptor, TIOCGSID, &errorSession) == 0 &&
+             outputSession == errorSession);
+}
+
+QString ProgressBar::Line(std::int64_t done, std::int64_t total, int columns)
+{
+    const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : 1.0;
+    const int percent = static_cast<int>(share * 100);
+    // The bar as long as the line leaves room for, up to its full length; without it where
+    // it would be too short to read; the words cut at the end where even they do not fit.
+    const QString withBar =
+        tr("[%1] %2% %3 of %4 rows").arg(QString()).arg(percent).arg(done).arg(total);
+    const int barColumns = std::min(kLongestBar, columns - TerminalText::DisplayWidth(withBar));
+    if (barColumns >= kShortestBar) {
+        const int filled = std::clamp(static_cast<int>(share * barColumns), 0, barColumns);
+        const QString bar = QString(filled, u'#') + QString(barColumns - filled, u'.');
+        return tr("[%1] %2% %3 of %4 rows").arg(bar).arg(percent).arg(done).arg(total);
+    }
+    return TerminalText::CutToColumns(tr("%1% %2 of %3 rows").arg(percent).arg(done).arg(total),
+                                      columns);
+}
+
+ProgressBar::ProgressBar(std::int64_t total)
+    : m_Total(total), m_Terminal(ShowsApart(STDOUT_FILENO, STDERR_FILENO)),
+      m_Signals({SIGINT, SIGTERM, SIGHUP, SIGPIPE})
+{
+    m_Timer.start();
+    if (!m_Terminal)
+        return;
+    std::fill(std::begin(g_Blanks), std::end(g_Blanks), ' ');
+    g_ShownColumns = 0;
+    struct sigaction wipe
+    {
+    };
+    wipe.sa_handler = WipeAndDie;
+    sigemptyset(&wipe.sa_mask);
+    wipe.sa_flags = SA_RESETHAND;
+    for (std::size_t k = 0; k < m_Signals.size(); ++k) {
+        // A signal that the program was started to ignore stays ignored.
+        if (::sigaction(m_Signals[k], nullptr, &m_Previous[k]) == 0 &&
+            m_Previous[k].sa_handler == SIG_DFL)
+            m_Handled[k] = ::sigaction(m_Signals[k], &wipe, nullptr) == 0;
+    }
+}
+
+ProgressBar::~ProgressBar()
+{
+    for (std::size_t k = 0; k < m_Signals.size(); ++k) {
+        if (m_Handled[k])
+            ::sigaction(m_Signals[k], &m_Previous[k], nullptr);
+    }
+    g_ShownColumns = 0;
+    if (m_Shown > 0)
+        WriteToStandardError('\r' + QByteArray(m_Shown, ' ') + '\r');
+}
+
+void ProgressBar::Update(std::int64_t done)
+{
+    if (!m_Terminal)
+        return;
+    const qint64 elapsed = m_Timer.elapsed();
+    if (elapsed < kQuietMs || elapsed - m_LastDrawMs < kRedrawMs)
+        return;
+    m_LastDrawMs = elapsed;
+    Draw(done);
+}
+
+void ProgressBar::Draw(std::int64_t done)
+{
+    // One column short of the width: a line that fills it would wrap on some terminals.
+    const int columns = std::min(TerminalColumns(STDERR_FILENO), kMostColumns) - 1;
+    if (columns < 1)
+        return;
+    const QString line = Line(done, m_Total, columns);
+    const int width = TerminalText::DisplayWidth(line);
+    // Blanks over what is left of a longer line before, as far as this width reaches.
+    const int cover = std::max(width, std::min(m_Shown, columns));
+    m_Shown = cover;
+    // On an interrupt the terminal may have echoed ^C after the bar: wiped with it.
+    g_ShownColumns = std::min(cover + 2, columns);
+    WriteToStandardError('\r' + line.toLocal8Bit() + QByteArray(cover - width, ' '));
+}
+
+} // namespace pelmora
