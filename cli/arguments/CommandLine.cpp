@@ -1,5 +1,6 @@
 #include "cli/arguments/CommandLine.h"
 
+#include "cli/arguments/CalculationArguments.h"
 #include "cli/arguments/UsageError.h"
 #include "text/TerminalText.h"
 
@@ -27,19 +28,6 @@ bool LooksLikeOption(const QString &argument)
 }
 
 } // namespace
-
-std::vector<double> CalcOptions::SweptWavelengths(std::size_t primary) const
-{
-    std::vector<double> wavelengths;
-    const WavelengthRange &range = Ranges[primary];
-    for (std::int64_t k = 0;; ++k) {
-        const double wavelength = range.First + static_cast<double>(k) * Step;
-        if (wavelength > range.Last)
-            break;
-        wavelengths.push_back(wavelength);
-    }
-    return wavelengths;
-}
 
 CommandLine::CommandLine()
     : m_Help({u"h"_s, u"help"_s}, tr("Show this help and exit.")),
@@ -184,170 +172,29 @@ QStringList CommandLine::Sorted(const QStringList &arguments) const
     return options << u"--"_s << values;
 }
 
-CalcOptions CommandLine::Parse(const QStringList &arguments)
+Request CommandLine::Parse(const QStringList &arguments)
 {
     if (!m_Parser.parse(Sorted(arguments)))
         throw UsageError(m_Parser.errorText());
 
-    CalcOptions options;
-    if (m_Parser.isSet(m_Help)) {
-        options.Action = CalcOptions::Mode::Help;
-        return options;
-    }
-    if (m_Parser.isSet(m_Version)) {
-        options.Action = CalcOptions::Mode::Version;
-        return options;
-    }
+    if (m_Parser.isSet(m_Help))
+        return HelpRequest{HelpText()};
+    if (m_Parser.isSet(m_Version))
+        return VersionRequest{};
     if (m_Parser.isSet(m_Catalogue)) {
         if (m_Mix.Asked(m_Parser))
-            return ParseMix(options);
+            return m_Mix.Read(m_Parser);
         if (m_Parser.isSet(u"objective"_s)) {
             throw UsageError(tr("--objective: only with --all or --use; accepted: --catalogue "
                                 "FILE --all or --use NAMES --objective lumens|electrical|optical"));
         }
-        m_RankOptions.ReadCatalogue(m_Parser, m_Parser.value(m_Catalogue),
-                                    m_Parser.positionalArguments(), options);
-        return options;
+        return m_RankOptions.ReadCatalogue(m_Parser, m_Parser.value(m_Catalogue),
+                                           m_Parser.positionalArguments());
     }
     m_Mix.RefuseWithoutCatalogue(m_Parser);
-
-    const bool sweep = m_Parser.isSet(m_Sweep);
-    options.Action = sweep ? CalcOptions::Mode::Sweep : CalcOptions::Mode::Calculate;
-    const QStringList positional = m_Parser.positionalArguments();
-    const QString usage = sweep ? tr("RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2") : tr("RED GREEN BLUE");
-    if (positional.size() < 3) {
-        throw UsageError(tr("%1 missing; accepted: %2 (see --help)")
-                             .arg(QString::fromLatin1(kPrimaries[positional.size()].Name), usage));
-    }
-    if (positional.size() > 3) {
-        throw UsageError(
-            tr("extra argument '%1'; accepted: %2 (see --help)").arg(positional[3], usage));
-    }
-    for (std::size_t i = 0; i < 3; ++i) {
-        const QString &text = positional[static_cast<qsizetype>(i)];
-        if (sweep) {
-            const auto [range, fwhm] = ArgumentRules::SweptRange(text, kPrimaries[i]);
-            options.Ranges[i] = range;
-            options.SweptWidths[i] = fwhm;
-        } else {
-            options.Sources[i] = ArgumentRules::Sources(text, kPrimaries[i]);
-            const double first = options.Sources[i].front().Wavelength;
-            options.Ranges[i] = {static_cast<std::int32_t>(first),
-                                 static_cast<std::int32_t>(first)};
-        }
-    }
-
-    if (m_Parser.isSet(m_Step)) {
-        if (!sweep)
-            throw UsageError(tr("--step: only with --sweep; accepted: --sweep ... --step NM"));
-        options.Step = ArgumentRules::Step(m_Parser.value(m_Step));
-    }
-    options.Settings.Shape = ArgumentRules::Shape(m_Parser.value(m_Shape));
-    const pelmora::Observer &observer = ArgumentRules::ObserverOption(m_Parser.value(m_Observer));
-    options.Settings.Observer = observer.Id;
-    options.Settings.ForceSpectral = m_Parser.isSet(m_Spectral);
-    if (sweep) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            for (const std::int32_t end : {options.Ranges[i].First, options.Ranges[i].Last}) {
-                const pelmora::Primary line = {
-                    {static_cast<double>(end), options.SweptWidths[i], 1.0}};
-                ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)],
-                                                  kPrimaries[i], line, observer);
-            }
-        }
-        // Every row's drift checked before any row is written: the ends of each range
-        // are the farthest any emitter goes.
-        if (m_Parser.isSet(m_Drift)) {
-            const QString text = m_Parser.value(m_Drift);
-            options.Drift = ArgumentRules::Drift(text);
-            for (std::size_t i = 0; i < 3; ++i) {
-                const std::vector<double> swept = options.SweptWavelengths(i);
-                ArgumentRules::CheckSweptDriftHolds(text, (*options.Drift)[i], i, swept.front(),
-                                                    swept.back(), observer);
-            }
-        }
-    }
-    if (!sweep) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            ArgumentRules::CheckObserverHolds(positional[static_cast<qsizetype>(i)], kPrimaries[i],
-                                              options.Sources[i], observer);
-        }
-        if (m_Parser.isSet(m_Drift)) {
-            const QString text = m_Parser.value(m_Drift);
-            options.Drift = ArgumentRules::Drift(text);
-            ArgumentRules::CheckDriftHolds(text, *options.Drift, options.Sources, observer);
-        }
-    }
-
-    options.Whites = ArgumentRules::Whites(m_Parser.value(m_White), sweep);
-    options.Format = ArgumentRules::Format(m_Parser.value(m_Format));
-
-    if (m_Parser.isSet(m_Lumens)) {
-        options.LumensArgument = m_Parser.value(m_Lumens);
-        options.Lumens = ArgumentRules::Lumens(options.LumensArgument);
-    }
-
-    if (m_Parser.isSet(m_Plot)) {
-        if (sweep)
-            throw UsageError(tr("--plot: not with --sweep; accepted: one calculation"));
-        // The diagram draws whole-nanometre lines of the CIE 1931 2° observer.
-        if (pelmora::PathFor(options.Sources, options.Settings) !=
-            pelmora::CalculationPath::WindowTable) {
-            throw UsageError(tr("--plot: only for the window's numbers; accepted: one "
-                                "whole-nanometre line a primary, --observer 1931-2, no "
-                                "--spectral"));
-        }
-        options.PlotPath = m_Parser.value(m_Plot);
-        if (!options.PlotPath.endsWith(u".svg"_s, Qt::CaseInsensitive) &&
-            !options.PlotPath.endsWith(u".png"_s, Qt::CaseInsensitive)) {
-            throw UsageError(tr("--plot '%1': unknown picture format; accepted: a file name "
-                                "ending in .svg or .png")
-                                 .arg(options.PlotPath));
-        }
-    }
-    if (m_Parser.isSet(m_Size)) {
-        if (!m_Parser.isSet(m_Plot))
-            throw UsageError(tr("--size: only with --plot; accepted: --plot FILE --size WxH"));
-        options.PlotSize = ArgumentRules::PlotSize(m_Parser.value(m_Size));
-    }
-    m_RankOptions.ReadCalculation(m_Parser, options);
-    return options;
-}
-
-CalcOptions CommandLine::ParseMix(CalcOptions options) const
-{
-    const QStringList positional = m_Parser.positionalArguments();
-    if (!positional.isEmpty()) {
-        throw UsageError(tr("extra argument '%1'; accepted: no wavelengths with --catalogue "
-                            "(see --help)")
-                             .arg(positional.front()));
-    }
-    for (const QCommandLineOption *option :
-         {&m_Sweep, &m_Drift, &m_Step, &m_Spectral, &m_Plot, &m_Size}) {
-        if (m_Parser.isSet(*option)) {
-            throw UsageError(tr("--%1: not with --catalogue; accepted: --all or --use, "
-                                "--objective, --white, --lumens, --observer, --shape, --format")
-                                 .arg(option->names().front()));
-        }
-    }
-    for (const QString &name : {u"rank"_s, u"top"_s, u"max-power"_s, u"efficiency"_s}) {
-        if (m_Parser.isSet(name)) {
-            throw UsageError(tr("--%1: not with --all or --use; accepted: --all or --use, "
-                                "--objective, --white, --lumens, --observer, --shape, --format")
-                                 .arg(name));
-        }
-    }
-    options.Action = CalcOptions::Mode::Mix;
-    options.Settings.Shape = ArgumentRules::Shape(m_Parser.value(m_Shape));
-    options.Settings.Observer = ArgumentRules::ObserverOption(m_Parser.value(m_Observer)).Id;
-    options.Whites = ArgumentRules::Whites(m_Parser.value(m_White), false);
-    options.Format = ArgumentRules::Format(m_Parser.value(m_Format));
-    if (m_Parser.isSet(m_Lumens)) {
-        options.LumensArgument = m_Parser.value(m_Lumens);
-        options.Lumens = ArgumentRules::Lumens(options.LumensArgument);
-    }
-    options.Mix = m_Mix.Read(m_Parser, m_Parser.value(m_Catalogue), options.Lumens.has_value());
-    return options;
+    if (m_Parser.isSet(m_Sweep))
+        return SweepArguments::Read(m_Parser, m_RankOptions);
+    return CalculationArguments::Read(m_Parser, m_RankOptions);
 }
 
 QString CommandLine::HelpText() const

@@ -1,7 +1,7 @@
 #include "cli/arguments/RankArguments.h"
 
 #include "cli/arguments/ArgumentRules.h"
-#include "cli/arguments/CommandLine.h"
+#include "cli/arguments/CommonArguments.h"
 #include "cli/arguments/UsageError.h"
 
 #include <QStringList>
@@ -91,10 +91,9 @@ std::array<double, 3> RankOptions::Efficiencies(const QString &text)
                   true);
 }
 
-void RankOptions::ReadCatalogue(const QCommandLineParser &parser, const QString &path,
-                                const QStringList &positional, CalcOptions &options) const
+RankRequest RankOptions::ReadCatalogue(const QCommandLineParser &parser, const QString &path,
+                                       const QStringList &positional) const
 {
-    options.Action = CalcOptions::Mode::Rank;
     if (path.isEmpty())
         ArgumentRules::Refuse(u"--catalogue"_s, path, tr("no file name"),
                               tr("the path of a catalogue file"));
@@ -112,20 +111,13 @@ void RankOptions::ReadCatalogue(const QCommandLineParser &parser, const QString 
                                  .arg(name));
         }
     }
-    RankArguments &rank = options.Rank;
+    RankRequest rank;
     rank.CataloguePath = path;
-    options.Settings.Shape = ArgumentRules::Shape(parser.value(u"shape"_s));
-    options.Settings.Observer = ArgumentRules::ObserverOption(parser.value(u"observer"_s)).Id;
-    options.Whites = ArgumentRules::Whites(parser.value(u"white"_s), false);
-    options.Format = ArgumentRules::Format(parser.value(u"format"_s));
-    if (parser.isSet(u"lumens"_s)) {
-        options.LumensArgument = parser.value(u"lumens"_s);
-        options.Lumens = ArgumentRules::Lumens(options.LumensArgument);
-    }
+    rank.Common = CommonArguments::Read(parser, false);
     const QString keyText = parser.value(m_Rank);
     rank.Key = Key(keyText);
     rank.Top = Top(parser.value(m_Top));
-    if (rank.Key == pelmora::RankKey::Metamerism && !options.Whites.front().Daylight) {
+    if (rank.Key == pelmora::RankKey::Metamerism && !rank.Common.Whites.front().Daylight) {
         QStringList daylight;
         for (const White &white : ArgumentRules::Presets()) {
             if (white.Daylight)
@@ -134,12 +126,13 @@ void RankOptions::ReadCatalogue(const QCommandLineParser &parser, const QString 
         ArgumentRules::Refuse(u"--rank"_s, keyText, tr("needs a daylight white"),
                               tr("--white %1").arg(daylight.join(u", "_s)));
     }
-    if (rank.Key == pelmora::RankKey::Electrical && !options.Lumens)
+    if (rank.Key == pelmora::RankKey::Electrical && !rank.Common.Lumens)
         ArgumentRules::Refuse(u"--rank"_s, keyText, tr("needs --lumens"),
                               tr("--rank electrical --lumens L"));
+    return rank;
 }
 
-void RankOptions::ReadCalculation(const QCommandLineParser &parser, CalcOptions &options) const
+void RankOptions::RefuseRanking(const QCommandLineParser &parser) const
 {
     for (const QCommandLineOption *option : {&m_Rank, &m_Top}) {
         if (parser.isSet(*option)) {
@@ -147,30 +140,36 @@ void RankOptions::ReadCalculation(const QCommandLineParser &parser, CalcOptions 
                                  .arg(option->names().front(), option->valueName()));
         }
     }
+}
+
+std::optional<std::array<pelmora::LaserLimits, 3>>
+RankOptions::ReadLimits(const QCommandLineParser &parser, bool sweep, bool lumens) const
+{
     for (const QCommandLineOption *option : {&m_MaxPower, &m_Efficiency}) {
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().front();
-        if (options.Action == CalcOptions::Mode::Sweep)
+        if (sweep)
             throw UsageError(tr("--%1: not with --sweep; accepted: one calculation").arg(name));
-        if (!options.Lumens) {
+        if (!lumens) {
             throw UsageError(
                 tr("--%1: only with --lumens; accepted: --lumens L --%1 R,G,B").arg(name));
         }
     }
-    RankArguments &rank = options.Rank;
+    if (!parser.isSet(m_MaxPower) && !parser.isSet(m_Efficiency))
+        return std::nullopt;
+    std::array<pelmora::LaserLimits, 3> limits{};
     if (parser.isSet(m_MaxPower)) {
         const std::array<double, 3> powers = MaxPowers(parser.value(m_MaxPower));
         for (std::size_t i = 0; i < 3; ++i)
-            rank.Limits[i].MaxPower = powers[i];
-        rank.HasLimits = true;
+            limits[i].MaxPower = powers[i];
     }
     if (parser.isSet(m_Efficiency)) {
         const std::array<double, 3> efficiencies = Efficiencies(parser.value(m_Efficiency));
         for (std::size_t i = 0; i < 3; ++i)
-            rank.Limits[i].WallPlugEfficiency = efficiencies[i];
-        rank.HasLimits = true;
+            limits[i].WallPlugEfficiency = efficiencies[i];
     }
+    return limits;
 }
 
 } // namespace pelmora

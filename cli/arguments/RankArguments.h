@@ -2,6 +2,7 @@
 
 #include "calc/LaserBudget.h"
 #include "calc/Ranking.h"
+#include "cli/arguments/Requests.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -15,20 +16,6 @@
 
 namespace pelmora {
 
-struct CalcOptions;
-
-// What --catalogue ranks by and how many it prints; and for one calculation with --lumens,
-// the lasers' limits of --max-power and --efficiency.
-struct RankArguments
-{
-    QString CataloguePath;
-    pelmora::RankKey Key = pelmora::RankKey::Bt2020;
-    std::size_t Top = 10;
-    // One calculation: the figures given, none without the option.
-    std::array<pelmora::LaserLimits, 3> Limits{};
-    bool HasLimits = false;
-};
-
 // The options of the ranking and of the budgets, on the command line's parser; each reading
 // raises UsageError as ArgumentRules does.
 class RankOptions
@@ -40,12 +27,16 @@ public:
     // In the order the help lists them.
     QList<const QCommandLineOption *> Options() const;
 
-    // With --catalogue FILE: the ranking's arguments, every other option checked against it.
+    // With --catalogue FILE: the ranking's request, every other option checked against it.
     // positional: the arguments that are not options (none are accepted).
-    void ReadCatalogue(const QCommandLineParser &parser, const QString &path,
-                       const QStringList &positional, CalcOptions &options) const;
-    // Without --catalogue: refuses --rank and --top; reads --max-power and --efficiency.
-    void ReadCalculation(const QCommandLineParser &parser, CalcOptions &options) const;
+    RankRequest ReadCatalogue(const QCommandLineParser &parser, const QString &path,
+                              const QStringList &positional) const;
+    // Without --catalogue: refuses --rank and --top.
+    void RefuseRanking(const QCommandLineParser &parser) const;
+    // Without --catalogue: --max-power and --efficiency, none without either; refused in a
+    // sweep and without --lumens.
+    std::optional<std::array<pelmora::LaserLimits, 3>> ReadLimits(const QCommandLineParser &parser,
+                                                                  bool sweep, bool lumens) const;
 
     static pelmora::RankKey Key(const QString &text);
     static std::size_t Top(const QString &text);

@@ -2,8 +2,10 @@
 
 #include "calc/FloatErrors.h"
 #include "cli/Translations.h"
+#include "cli/arguments/CommandLine.h"
 #include "cli/arguments/UsageError.h"
 #include "cli/commands/Calculation.h"
+#include "cli/commands/CommandEnd.h"
 #include "cli/commands/MixCommand.h"
 #include "cli/commands/PlotLoader.h"
 #include "cli/commands/RankCommand.h"
@@ -17,6 +19,9 @@
 #include "text/RegionalSettings.h"
 
 #include <QJsonDocument>
+
+#include <type_traits>
+#include <variant>
 
 #include <algorithm>
 #include <cmath>
@@ -39,11 +44,6 @@ int Threads()
 
 } // namespace
 
-void CalcCommand::ReportError(const QString &message)
-{
-    WriteToStandardError((u"pelmora-calc: "_s + message + u'\n').toLocal8Bit());
-}
-
 QString CalcCommand::DecimalSeparatorForText()
 {
     // Text for people follows the regional settings, as the window does.
@@ -52,57 +52,60 @@ QString CalcCommand::DecimalSeparatorForText()
 
 int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot)
 {
-    CommandLine commandLine;
-    CalcOptions options;
+    Request request;
     try {
-        options = commandLine.Parse(arguments);
+        CommandLine commandLine;
+        request = commandLine.Parse(arguments);
     } catch (const UsageError &error) {
-        ReportError(error.Message());
-        return UsageFailed;
+        return CommandEnd::Fail(UsageFailed, error.Message());
     }
-
-    switch (options.Action) {
-    case CalcOptions::Mode::Help:
-        // Qt's help text has no line end after the last argument.
-        out.Write(commandLine.HelpText().trimmed() + u'\n');
-        return Finish(out);
-    case CalcOptions::Mode::Version:
-        out.Write(QCoreApplication::applicationName() + u' ' +
-                  QCoreApplication::applicationVersion() + u'\n');
-        return Finish(out);
-    case CalcOptions::Mode::Sweep:
-        return Sweep(options, out);
-    case CalcOptions::Mode::Rank:
-        return RankCommand::Run(options, out);
-    case CalcOptions::Mode::Mix:
-        return MixCommand::Run(options, out);
-    case CalcOptions::Mode::Calculate:
-        break;
-    }
-    return Calculate(options, out, plot);
+    return std::visit(
+        [&](const auto &asked) -> int {
+            using Asked = std::decay_t<decltype(asked)>;
+            if constexpr (std::is_same_v<Asked, HelpRequest>)
+                return Help(asked, out);
+            else if constexpr (std::is_same_v<Asked, VersionRequest>)
+                return Version(out);
+            else if constexpr (std::is_same_v<Asked, CalculationRequest>)
+                return Calculate(asked, out, plot);
+            else if constexpr (std::is_same_v<Asked, SweepRequest>)
+                return Sweep(asked, out);
+            else if constexpr (std::is_same_v<Asked, RankRequest>)
+                return RankCommand::Run(asked, out);
+            else
+                return MixCommand::Run(asked, out);
+        },
+        request);
 }
 
-int CalcCommand::Finish(OutputStream &out)
+int CalcCommand::Help(const HelpRequest &request, OutputStream &out)
 {
-    if (out.Flush())
-        return Success;
-    ReportError(tr("standard output: %1").arg(out.ErrorText()));
-    return CalculationFailed;
+    // Qt's help text has no line end after the last argument.
+    out.Write(request.Text.trimmed() + u'\n');
+    return CommandEnd::Finish(out);
 }
 
-int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLoader *plot)
+int CalcCommand::Version(OutputStream &out)
 {
+    out.Write(QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() +
+              u'\n');
+    return CommandEnd::Finish(out);
+}
+
+int CalcCommand::Calculate(const CalculationRequest &request, OutputStream &out, PlotLoader *plot)
+{
+    const CommonRequest &common = request.Common;
     const std::array<std::int32_t, 3> wavelengths = {
-        options.Ranges[0].First, options.Ranges[1].First, options.Ranges[2].First};
-    const White &white = options.Whites.front();
+        request.Ranges[0].First, request.Ranges[1].First, request.Ranges[2].First};
+    const White &white = common.Whites.front();
     Calculation calculation;
-    calculation.SetSources(options.Sources, options.Settings);
-    const bool machine = options.Format != OutputFormat::Text;
+    calculation.SetSources(request.Sources, common.Settings);
+    const bool machine = common.Format != OutputFormat::Text;
     // The emitters as the wavelength columns show them; a whole line as its number.
     std::array<std::string, 3> sources;
     const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
     for (std::size_t i = 0; i < 3; ++i) {
-        const pelmora::Primary &primary = options.Sources[i];
+        const pelmora::Primary &primary = request.Sources[i];
         const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
                            primary[0].Wavelength == wavelengths[i];
         if (!whole)
@@ -114,28 +117,28 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
     const Solution solution = calculation.Solve(white.Point);
     std::optional<PowerBudget> budget;
-    if (options.Lumens) {
-        budget = calculation.Budget(*options.Lumens, solution);
+    if (common.Lumens) {
+        budget = calculation.Budget(*common.Lumens, solution);
         if (budget->Failed && budget->Failed->Core == pelmora::EOverflow().Message()) {
             // A smaller flux would do: the argument is at fault, not the calculation.
-            ReportError(ArgumentRules::LumensTooLarge(options.LumensArgument));
+            CommandEnd::ReportError(ArgumentRules::LumensTooLarge(common.LumensArgument));
             return UsageFailed;
         }
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
     // --max-power and --efficiency: the lasers' limits against the watts.
     std::optional<pelmora::LaserBudget> limits;
-    if (options.Rank.HasLimits && budget && budget->Powers) {
-        limits = pelmora::BudgetOf(*options.Lumens, solution.Ratios,
-                                   calculation.Sources().LuminousEfficiency, options.Rank.Limits);
+    if (request.Limits && budget && budget->Powers) {
+        limits = pelmora::BudgetOf(*common.Lumens, solution.Ratios,
+                                   calculation.Sources().LuminousEfficiency, *request.Limits);
     }
     const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
     std::optional<pelmora::DriftReport> drift;
-    if (options.Drift) {
+    if (request.Drift) {
         try {
-            drift = calculation.DriftOf(solution, *options.Drift);
+            drift = calculation.DriftOf(solution, *request.Drift);
         } catch (const pelmora::SourceError &error) {
-            ReportError(u"--drift: "_s + QString::fromStdString(error.what()));
+            CommandEnd::ReportError(u"--drift: "_s + QString::fromStdString(error.what()));
             return UsageFailed;
         }
     }
@@ -149,7 +152,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
     values.Coverage = triangle ? &coverage : nullptr;
     values.Prepared = calculation.Prepared();
-    values.Settings = &options.Settings;
+    values.Settings = &common.Settings;
     values.Efficacy = figures.Efficacy;
     values.Seen = figures.Seen ? &*figures.Seen : nullptr;
     values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
@@ -163,8 +166,8 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
 
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
-        const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation, sources, options.Drift, options.Rank.HasLimits);
+        const RowWriter writer(common.Format, ".", {white}, request.Ranges, common.Lumens,
+                               calculation, sources, request.Drift, request.Limits.has_value());
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
@@ -180,43 +183,44 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     if (!failure.isEmpty()) {
         if (machine) {
             machineRow();
-            Finish(out);
+            CommandEnd::Finish(out);
         }
-        ReportError(failure);
+        CommandEnd::ReportError(failure);
         return CalculationFailed;
     }
 
     // The picture first: if it cannot be written, nothing else is claimed to be done.
-    if (!options.PlotPath.isEmpty()) {
+    if (!request.PlotPath.isEmpty()) {
         if (!plot || !plot->SaveDiagram) {
-            ReportError(u"--plot: "_s + (plot ? plot->Error : QString()));
+            CommandEnd::ReportError(u"--plot: "_s + (plot ? plot->Error : QString()));
             return CalculationFailed;
         }
-        PlotRequest request;
-        request.Path = options.PlotPath;
-        request.Size = options.PlotSize;
-        request.Wavelengths = wavelengths;
-        request.White = {white.Point.X, white.Point.Y};
-        request.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
-        request.ReferenceLegends = PlotText::ReferenceLegends(coverage);
+        PlotRequest picture;
+        picture.Path = request.PlotPath;
+        picture.Size = request.PlotSize;
+        picture.Wavelengths = wavelengths;
+        picture.White = {white.Point.X, white.Point.Y};
+        picture.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
+        picture.ReferenceLegends = PlotText::ReferenceLegends(coverage);
         QString error;
-        if (!plot->SaveDiagram(&request, &error)) {
-            ReportError(tr("--plot '%1': %2").arg(options.PlotPath, error));
+        if (!plot->SaveDiagram(&picture, &error)) {
+            CommandEnd::ReportError(tr("--plot '%1': %2").arg(request.PlotPath, error));
             return CalculationFailed;
         }
     }
 
     if (!machine) {
         out.Write(TextReport::Text(values, DecimalSeparatorForText().front()));
-        return Finish(out);
+        return CommandEnd::Finish(out);
     }
     machineRow();
-    return Finish(out);
+    return CommandEnd::Finish(out);
 }
 
-int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
+int CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out)
 {
-    const bool text = options.Format == OutputFormat::Text;
+    const CommonRequest &common = request.Common;
+    const bool text = common.Format == OutputFormat::Text;
     const std::string separator = text ? DecimalSeparatorForText().toStdString() : ".";
     const QChar decimal = text ? DecimalSeparatorForText().front() : QChar(u'.');
     // Each primary's wavelengths, First + k Step up to Last, as emitters of its width.
@@ -224,10 +228,10 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     std::array<std::vector<std::string>, 3> names;
     std::array<std::string, 3> widest;
     for (std::size_t i = 0; i < 3; ++i) {
-        wavelengths[i] = options.SweptWavelengths(i);
+        wavelengths[i] = request.SweptWavelengths(i);
         for (const double wavelength : wavelengths[i]) {
             names[i].push_back(
-                ArgumentRules::SourceText({{wavelength, options.SweptWidths[i], 1.0}}, decimal)
+                ArgumentRules::SourceText({{wavelength, request.SweptWidths[i], 1.0}}, decimal)
                     .toStdString());
             if (names[i].back().size() > widest[i].size())
                 widest[i] = names[i].back();
@@ -236,35 +240,36 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     // Each emitter integrated once for the run, under every observer.
     std::optional<SweptSources> swept;
     try {
-        swept.emplace(options.Settings, wavelengths, options.SweptWidths, std::move(names));
+        swept.emplace(common.Settings, wavelengths, request.SweptWidths, std::move(names));
     } catch (const pelmora::SourceError &error) {
-        ReportError(u"--sweep: "_s + QString::fromStdString(error.what()));
+        CommandEnd::ReportError(u"--sweep: "_s + QString::fromStdString(error.what()));
         return UsageFailed;
     }
     const Calculation calculation;
-    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, widest, options.Drift);
+    const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
+                           calculation, widest, request.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
     if (runner.Run(Threads()))
         out.Write(writer.Footer());
-    return Finish(out);
+    return CommandEnd::Finish(out);
 }
 
-int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
+int CalcCommand::Sweep(const SweepRequest &request, OutputStream &out)
 {
-    if (!options.TableSweep())
-        return FunctionsSweep(options, out);
+    if (!request.TableSweep())
+        return FunctionsSweep(request, out);
+    const CommonRequest &common = request.Common;
     const std::string separator =
-        options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
+        common.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;
-    const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, {}, options.Drift);
+    const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
+                           calculation, {}, request.Drift);
     out.Write(writer.Header());
-    SweepRunner runner(writer, options.Ranges, out);
+    SweepRunner runner(writer, request.Ranges, out);
     if (runner.Run(Threads()))
         out.Write(writer.Footer());
-    return Finish(out);
+    return CommandEnd::Finish(out);
 }
 
 } // namespace pelmora

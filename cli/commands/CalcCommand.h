@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cli/arguments/CommandLine.h"
+#include "cli/arguments/Requests.h"
+#include "cli/commands/ExitStatus.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -18,17 +19,15 @@ class CalcCommand
     Q_DECLARE_TR_FUNCTIONS(CalcCommand)
 
 public:
-    enum ExitStatus { Success = 0, CalculationFailed = 1, UsageFailed = 2 };
-
     static int Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot);
-    static void ReportError(const QString &message);
 
 private:
-    static int Calculate(const CalcOptions &options, OutputStream &out, PlotLoader *plot);
-    static int Sweep(const CalcOptions &options, OutputStream &out);
+    static int Help(const HelpRequest &request, OutputStream &out);
+    static int Version(OutputStream &out);
+    static int Calculate(const CalculationRequest &request, OutputStream &out, PlotLoader *plot);
+    static int Sweep(const SweepRequest &request, OutputStream &out);
     // A sweep through the colour-matching functions: widths, a step, another observer.
-    static int FunctionsSweep(const CalcOptions &options, OutputStream &out);
-    static int Finish(OutputStream &out);
+    static int FunctionsSweep(const SweepRequest &request, OutputStream &out);
     static QString DecimalSeparatorForText();
 };
 

@@ -1,9 +1,7 @@
 #include "cli/commands/MixCommand.h"
 
 #include "calc/Emitters.h"
-#include "cli/arguments/CommandLine.h"
-#include "cli/arguments/UsageError.h"
-#include "cli/commands/CalcCommand.h"
+#include "cli/commands/CommandEnd.h"
 #include "cli/output/CellLayout.h"
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
@@ -256,88 +254,13 @@ std::string LaserTable(const std::vector<LaserRow> &rows, const MixTotals &total
 
 } // namespace
 
-MixArguments::MixArguments()
-    : m_All(u"all"_s, tr("With --catalogue, light every laser of the file together.")),
-      m_Use(u"use"_s,
-            tr("With --catalogue, light the lasers named, as in the file's name column, "
-               "together."),
-            tr("NAMES")),
-      m_Objective(u"objective"_s,
-                  tr("What the lasers lit together make best: lumens (the most, the "
-                     "default), electrical or optical (the fewest watts for --lumens L)."),
-                  tr("OBJECTIVE"), u"lumens"_s)
+int MixCommand::Run(const MixRequest &request, OutputStream &out)
 {
-}
-
-bool MixArguments::Asked(const QCommandLineParser &parser) const
-{
-    return parser.isSet(m_All) || parser.isSet(m_Use);
-}
-
-void MixArguments::RefuseWithoutCatalogue(const QCommandLineParser &parser) const
-{
-    for (const QCommandLineOption *option : Options()) {
-        if (parser.isSet(*option)) {
-            throw UsageError(tr("--%1: only with --catalogue; accepted: --catalogue FILE --all "
-                                "or --use NAMES")
-                                 .arg(option->names().front()));
-        }
-    }
-}
-
-MixRequest MixArguments::Read(const QCommandLineParser &parser, const QString &catalogue,
-                              bool lumens) const
-{
-    MixRequest request;
-    request.CataloguePath = catalogue;
-    if (parser.isSet(m_Use)) {
-        const QString text = parser.value(m_Use);
-        const QString accepted = tr("NAME,NAME,... as in the catalogue's name column");
-        if (parser.isSet(m_All))
-            throw UsageError(
-                tr("--use: not with --all; accepted: --all or --use %1").arg(accepted));
-        if (text.trimmed().isEmpty())
-            throw UsageError(tr("--use '%1': no name; accepted: %2").arg(text, accepted));
-        QSet<QString> seen;
-        for (const QString &part : text.split(u',')) {
-            const QString name = part.trimmed();
-            if (name.isEmpty())
-                throw UsageError(tr("--use '%1': an empty name; accepted: %2").arg(text, accepted));
-            if (seen.contains(name)) {
-                throw UsageError(
-                    tr("--use '%1': '%2' named twice; accepted: each name once").arg(text, name));
-            }
-            seen.insert(name);
-            request.Names << name;
-        }
-    }
-    const QString objective = parser.value(m_Objective);
-    const QString keyword = objective.trimmed().toLower();
-    if (keyword == u"lumens"_s) {
-        request.Objective = MixObjective::MostLumens;
-    } else if (keyword == u"electrical"_s || keyword == u"optical"_s) {
-        request.Objective = keyword == u"electrical"_s ? MixObjective::FewestElectricalWatts
-                                                       : MixObjective::FewestOpticalWatts;
-        if (!lumens) {
-            throw UsageError(tr("--objective '%1': needs --lumens; accepted: --lumens L with "
-                                "--objective electrical or optical")
-                                 .arg(objective));
-        }
-    } else {
-        throw UsageError(tr("--objective '%1': unknown objective; accepted: lumens, electrical "
-                            "or optical")
-                             .arg(objective));
-    }
-    return request;
-}
-
-int MixCommand::Run(const CalcOptions &options, OutputStream &out)
-{
-    const MixRequest &request = *options.Mix;
+    const CommonRequest &common = request.Common;
     const CatalogueReading reading = ReadCatalogue(request.CataloguePath);
     if (!reading.Ok()) {
-        CalcCommand::ReportError(reading.Error);
-        return CalcCommand::UsageFailed;
+        CommandEnd::ReportError(reading.Error);
+        return UsageFailed;
     }
 
     // The lasers lit, in the order of --use or of the file.
@@ -351,31 +274,31 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
             std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
                          [&](const CatalogueLaser &laser) { return laser.Name == name; });
         if (found == reading.Lasers.end()) {
-            CalcCommand::ReportError(
+            CommandEnd::ReportError(
                 tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
                    "commas")
                     .arg(name, request.CataloguePath));
-            return CalcCommand::UsageFailed;
+            return UsageFailed;
         }
         lit << &*found;
     }
 
-    const Observer &observer = ObserverOf(options.Settings.Observer);
+    const Observer &observer = ObserverOf(common.Settings.Observer);
     const MixObjective objective = request.Objective;
-    EmitterCache cache(options.Settings.Observer, options.Settings.Shape);
+    EmitterCache cache(common.Settings.Observer, common.Settings.Shape);
     std::vector<MixLaser> lasers;
     for (const CatalogueLaser *laser : lit) {
         const QString where =
             u"%1:%2: '%3'"_s.arg(request.CataloguePath).arg(laser->Line).arg(laser->Name);
         if (!observer.Holds(laser->WavelengthNm)) {
-            CalcCommand::ReportError(
+            CommandEnd::ReportError(
                 tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
                    "--observer %4, wavelengths from %5 to %6 nm")
                     .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
                          QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
                     .arg(observer.First)
                     .arg(observer.Last));
-            return CalcCommand::UsageFailed;
+            return UsageFailed;
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
                           cache.LuminousEfficiency(laser->WavelengthNm, laser->FwhmNm), 0.0,
@@ -383,45 +306,45 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         if (laser->MaxPowerW) {
             mixLaser.MaxPower = *laser->MaxPowerW;
         } else if (objective != MixObjective::MostLumens) {
-            mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *options.Lumens);
+            mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *common.Lumens);
         }
         if (!std::isfinite(mixLaser.MaxPower) || mixLaser.MaxPower <= 0.0) {
-            CalcCommand::ReportError(
+            CommandEnd::ReportError(
                 tr("%1 has no max_power_w: its power would have no limit; accepted: a "
                    "max_power_w for every laser lit, or --objective electrical or optical "
                    "with --lumens")
                     .arg(where));
-            return CalcCommand::UsageFailed;
+            return UsageFailed;
         }
         if (objective == MixObjective::FewestElectricalWatts && !laser->WallPlugEfficiency) {
-            CalcCommand::ReportError(
+            CommandEnd::ReportError(
                 tr("%1 has no wall_plug_efficiency, which --objective electrical needs; "
                    "accepted: a wall_plug_efficiency for every laser lit, or --objective "
                    "lumens or optical")
                     .arg(where));
-            return CalcCommand::UsageFailed;
+            return UsageFailed;
         }
         lasers.push_back(mixLaser);
     }
 
-    const White &white = options.Whites.front();
+    const White &white = common.Whites.front();
     MixTotals totals;
     totals.WhiteName = white.Name.toStdString();
     totals.White = {white.Point.X, white.Point.Y};
     totals.Observer = observer.Name;
-    totals.Shape = LineShapeName(options.Settings.Shape);
+    totals.Shape = LineShapeName(common.Settings.Shape);
     totals.Objective = objective;
-    totals.Target = options.Lumens;
+    totals.Target = common.Lumens;
     try {
-        totals.Mix = OptimumMix(lasers, {totals.White, objective, options.Lumens.value_or(0.0)});
+        totals.Mix = OptimumMix(lasers, {totals.White, objective, common.Lumens.value_or(0.0)});
     } catch (const MixError &error) {
         const QString name =
             error.LaserIndex() >= 0 ? lit[error.LaserIndex()]->Name + u": "_s : QString();
-        CalcCommand::ReportError(name + QString::fromStdString(error.what()));
-        return CalcCommand::CalculationFailed;
+        CommandEnd::ReportError(name + QString::fromStdString(error.what()));
+        return CalculationFailed;
     } catch (const Exception &error) {
-        CalcCommand::ReportError(QString::fromStdString(error.what()));
-        return CalcCommand::CalculationFailed;
+        CommandEnd::ReportError(QString::fromStdString(error.what()));
+        return CalculationFailed;
     }
     const MixOptimum &mix = totals.Mix;
     const QString whiteText = (white.Name.isEmpty() ? QString() : white.Name + u' ') +
@@ -429,13 +352,13 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                                   .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, u'.'),
                                        FormatNumber(white.Point.Y, NumberStyle::NeverZero, u'.'));
     if (mix.MostLumens == 0.0) {
-        CalcCommand::ReportError(
+        CommandEnd::ReportError(
             tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
                 .arg(whiteText));
-        return CalcCommand::CalculationFailed;
+        return CalculationFailed;
     }
     totals.Reached = objective == MixObjective::MostLumens
-                         ? !options.Lumens || *options.Lumens <= mix.MostLumens
+                         ? !common.Lumens || *common.Lumens <= mix.MostLumens
                          : mix.Feasible;
     // A laser without a limit of its own bounds the most lumens only where the target is out
     // of reach (no mix of it can use more than the target's lumens).
@@ -467,12 +390,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     if (electricalKnown)
         totals.ElectricalWatts = electrical;
 
-    if (options.Format != OutputFormat::Text) {
-        out.Write(MachineRows(options.Format, rows, totals));
-        if (out.Flush())
-            return CalcCommand::Success;
-        CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
-        return CalcCommand::CalculationFailed;
+    if (common.Format != OutputFormat::Text) {
+        out.Write(MachineRows(common.Format, rows, totals));
+        return CommandEnd::Finish(out);
     }
 
     const QChar separator = RegionalSettings::Current().Decimal;
@@ -489,10 +409,10 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         aim = tr("the most lumens");
         break;
     case MixObjective::FewestElectricalWatts:
-        aim = tr("the fewest electrical watts for %1 lm").arg(given(*options.Lumens));
+        aim = tr("the fewest electrical watts for %1 lm").arg(given(*common.Lumens));
         break;
     case MixObjective::FewestOpticalWatts:
-        aim = tr("the fewest optical watts for %1 lm").arg(given(*options.Lumens));
+        aim = tr("the fewest optical watts for %1 lm").arg(given(*common.Lumens));
         break;
     }
     const QString whiteShown =
@@ -509,7 +429,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     // functions'.
     const bool widths =
         std::ranges::any_of(rows, [](const LaserRow &row) { return row.Laser->FwhmNm > 0.0; });
-    text += TextReport::FunctionsLine(options.Settings, widths) + u'\n';
+    text += TextReport::FunctionsLine(common.Settings, widths) + u'\n';
     text += QString::fromStdString(LaserTable(rows, totals, QString(separator).toStdString()));
     text += u'\n';
     const auto line = [&](const QString &label, const QString &value) {
@@ -529,20 +449,17 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         line(tr("Most lumens"), number(*totals.MostLumens) + u" lm"_s);
     else
         line(tr("Most lumens"), tr("not known: a laser has no max_power_w"));
-    if (options.Lumens) {
+    if (common.Lumens) {
         text +=
             totals.Reached
-                ? tr("The target of %1 lm is reachable at this white.").arg(given(*options.Lumens))
+                ? tr("The target of %1 lm is reachable at this white.").arg(given(*common.Lumens))
                 : tr("The target of %1 lm cannot be reached at this white: at most %2 lm, "
                      "which the mix above gives.")
-                      .arg(given(*options.Lumens), number(mix.MostLumens));
+                      .arg(given(*common.Lumens), number(mix.MostLumens));
         text += u'\n';
     }
     out.Write(text);
-    if (out.Flush())
-        return CalcCommand::Success;
-    CalcCommand::ReportError(tr("standard output: %1").arg(out.ErrorText()));
-    return CalcCommand::CalculationFailed;
+    return CommandEnd::Finish(out);
 }
 
 } // namespace pelmora

@@ -1,7 +1,7 @@
 #include "cli/commands/RankCommand.h"
 
 #include "calc/Ranking.h"
-#include "cli/commands/CalcCommand.h"
+#include "cli/commands/CommandEnd.h"
 #include "cli/output/CellLayout.h"
 #include "cli/terminal/OutputStream.h"
 #include "readers/Catalogue.h"
@@ -167,8 +167,7 @@ QString LeftOutLine(const pelmora::Ranking &ranking, bool translated)
 
 int UsageFailure(const QString &message)
 {
-    CalcCommand::ReportError(message);
-    return CalcCommand::UsageFailed;
+    return CommandEnd::Fail(UsageFailed, message);
 }
 
 } // namespace
@@ -181,15 +180,16 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
     return names;
 }
 
-int RankCommand::Run(const CalcOptions &options, OutputStream &out)
+int RankCommand::Run(const RankRequest &request, OutputStream &out)
 {
-    const QString &path = options.Rank.CataloguePath;
+    const CommonRequest &common = request.Common;
+    const QString &path = request.CataloguePath;
     const CatalogueReading reading = ReadCatalogue(path);
     if (!reading.Ok())
         return UsageFailure(reading.Error);
 
     // Every laser as the chosen observer sees it, before any output.
-    const pelmora::Observer &observer = pelmora::ObserverOf(options.Settings.Observer);
+    const pelmora::Observer &observer = pelmora::ObserverOf(common.Settings.Observer);
     std::vector<pelmora::RankLaser> lasers;
     std::vector<std::string> names;
     std::array<int, 3> perColour{};
@@ -221,14 +221,14 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
         }
     }
 
-    const White &white = options.Whites.front();
+    const White &white = common.Whites.front();
     pelmora::RankSettings settings;
-    settings.Sources = options.Settings;
+    settings.Sources = common.Settings;
     settings.White = {white.Point.X, white.Point.Y};
     settings.DaylightWhite = white.Daylight;
-    settings.Lumens = options.Lumens;
-    settings.Key = options.Rank.Key;
-    settings.Top = options.Rank.Top;
+    settings.Lumens = common.Lumens;
+    settings.Key = request.Key;
+    settings.Top = request.Top;
     settings.Threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
     pelmora::Ranking ranking;
     try {
@@ -237,11 +237,11 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
         return UsageFailure(QString::fromUtf8(error.what()));
     }
 
-    const bool text = options.Format == OutputFormat::Text;
+    const bool text = common.Format == OutputFormat::Text;
     const std::string separator =
         text ? QString(pelmora::RegionalSettings::Current().Decimal).toStdString() : ".";
-    const CellLayout layout(options.Format, separator);
-    const std::vector<RankColumn> columns = Columns(options.Lumens.has_value());
+    const CellLayout layout(common.Format, separator);
+    const std::vector<RankColumn> columns = Columns(common.Lumens.has_value());
     std::vector<RankRow> rows;
     for (std::size_t i = 0; i < ranking.Best.size(); ++i) {
         RankRow row;
@@ -276,7 +276,7 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
             layout.Put(output, cell(k), columns[k].Name, widths[k], k == 0);
         layout.EndRow(output);
     };
-    if (options.Format == OutputFormat::Json) {
+    if (common.Format == OutputFormat::Json) {
         output += "{\"rows\":[";
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (i > 0)
@@ -302,10 +302,7 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
         output += (text ? last : u"# "_s + last).toStdString() + '\n';
     }
     out.Write(output);
-    if (out.Flush())
-        return CalcCommand::Success;
-    CalcCommand::ReportError(CalcCommand::tr("standard output: %1").arg(out.ErrorText()));
-    return CalcCommand::CalculationFailed;
+    return CommandEnd::Finish(out);
 }
 
 } // namespace pelmora

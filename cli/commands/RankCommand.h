@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/arguments/CommandLine.h"
+#include "cli/arguments/Requests.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -21,7 +21,7 @@ class RankCommand
     Q_DECLARE_TR_FUNCTIONS(RankCommand)
 
 public:
-    static int Run(const CalcOptions &options, OutputStream &out);
+    static int Run(const RankRequest &request, OutputStream &out);
 
     // The names of the columns of a ranking's rows, in order; with a target flux, its budget's.
     static std::vector<std::string> ColumnNames(bool withLumens);

@@ -270,16 +270,35 @@
 <context>
     <name>CalcCommand</name>
     <message>
-        <source>standard output: %1</source>
-        <translation>标准输出：%1</translation>
-    </message>
-    <message>
         <source>--plot &apos;%1&apos;: %2</source>
         <translation>--plot &apos;%1&apos;：%2</translation>
     </message>
     <message>
         <source>--lumens: the white point lies outside the primaries&apos; triangle: %1 would need negative power, so no positive powers mix it</source>
         <translation>--lumens：白场位于三基色三角形之外：%1需要负功率，任何正功率都无法混合出该白场</translation>
+    </message>
+</context>
+<context>
+    <name>CalculationArguments</name>
+    <message>
+        <source>RED GREEN BLUE</source>
+        <translation>RED GREEN BLUE</translation>
+    </message>
+    <message>
+        <source>--step: only with --sweep; accepted: --sweep ... --step NM</source>
+        <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
+    </message>
+    <message>
+        <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>
+        <translation>--plot：只适用于窗口的数值；可接受：每个基色一条整纳米谱线、--observer 1931-2、不带 --spectral</translation>
+    </message>
+    <message>
+        <source>--plot &apos;%1&apos;: unknown picture format; accepted: a file name ending in .svg or .png</source>
+        <translation>--plot &apos;%1&apos;：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
+    </message>
+    <message>
+        <source>--size: only with --plot; accepted: --plot FILE --size WxH</source>
+        <translation>--size：只能与 --plot 一起使用；可接受：--plot FILE --size WxH</translation>
     </message>
 </context>
 <context>
@@ -409,6 +428,13 @@
     </message>
 </context>
 <context>
+    <name>CommandEnd</name>
+    <message>
+        <source>standard output: %1</source>
+        <translation>标准输出：%1</translation>
+    </message>
+</context>
+<context>
     <name>CommandLine</name>
     <message>
         <source>Also the optical power in watts of each primary for L lumens of the white.</source>
@@ -499,26 +525,6 @@
         <translation>--objective：只能与 --all 或 --use 一起使用；可接受：--catalogue FILE --all 或 --use NAMES --objective lumens|electrical|optical</translation>
     </message>
     <message>
-        <source>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
-        <translation>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</translation>
-    </message>
-    <message>
-        <source>RED GREEN BLUE</source>
-        <translation>RED GREEN BLUE</translation>
-    </message>
-    <message>
-        <source>%1 missing; accepted: %2 (see --help)</source>
-        <translation>缺少 %1；可接受：%2（参见 --help）</translation>
-    </message>
-    <message>
-        <source>extra argument &apos;%1&apos;; accepted: %2 (see --help)</source>
-        <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
-    </message>
-    <message>
-        <source>--%1: not with --all or --use; accepted: --all or --use, --objective, --white, --lumens, --observer, --shape, --format</source>
-        <translation>--%1：不能与 --all 或 --use 一起使用；可接受：--all 或 --use、--objective、--white、--lumens、--observer、--shape、--format</translation>
-    </message>
-    <message>
         <source>Options:</source>
         <translation>选项：</translation>
     </message>
@@ -537,18 +543,6 @@
     <message>
         <source>Blanks around a value and the case of keywords (presets, all, text, csv, json, the x of a size) do not matter; a file name is taken as it is.</source>
         <translation>值前后的空格和关键字（预设白场、all、text、csv、json、尺寸中的 x）的大小写均不影响结果；文件名按原样使用。</translation>
-    </message>
-    <message>
-        <source>--plot: not with --sweep; accepted: one calculation</source>
-        <translation>--plot：不能与 --sweep 一起使用；可接受：单次计算</translation>
-    </message>
-    <message>
-        <source>--plot &apos;%1&apos;: unknown picture format; accepted: a file name ending in .svg or .png</source>
-        <translation>--plot &apos;%1&apos;：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
-    </message>
-    <message>
-        <source>--size: only with --plot; accepted: --plot FILE --size WxH</source>
-        <translation>--size：只能与 --plot 一起使用；可接受：--plot FILE --size WxH</translation>
     </message>
     <message>
         <source>Numbers take the full stop or the regional decimal separator &apos;%1&apos;, without group separators; x and y are parted by a semicolon, or by a comma where neither number has &apos;%1&apos;: %2 or 0.3127,0.3290.</source>
@@ -591,10 +585,6 @@
         <translation>蓝光波长：发光器，每个波长为 %1 到 %2 nm。</translation>
     </message>
     <message>
-        <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>
-        <translation>--plot：只适用于窗口的数值；可接受：每个基色一条整纳米谱线、--observer 1931-2、不带 --spectral</translation>
-    </message>
-    <message>
         <source>Also how the white moves when each primary drifts by +D and -D nm, alone and at the eight corners of the box.</source>
         <translation>同时给出每个基色单独漂移 +D 和 -D nm 以及在八个角点同时漂移时白场的移动。</translation>
     </message>
@@ -611,24 +601,23 @@
         <translation>NM</translation>
     </message>
     <message>
-        <source>--step: only with --sweep; accepted: --sweep ... --step NM</source>
-        <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
-    </message>
-    <message>
         <source>%1 --catalogue FILE [options]</source>
         <translation>%1 --catalogue FILE [选项]</translation>
     </message>
     <message>
-        <source>extra argument &apos;%1&apos;; accepted: no wavelengths with --catalogue (see --help)</source>
-        <translation>多余的参数 &apos;%1&apos;；可接受：使用 --catalogue 时不给波长（参见 --help）</translation>
-    </message>
-    <message>
-        <source>--%1: not with --catalogue; accepted: --all or --use, --objective, --white, --lumens, --observer, --shape, --format</source>
-        <translation>--%1：不能与 --catalogue 一起使用；可接受：--all 或 --use、--objective、--white、--lumens、--observer、--shape、--format</translation>
-    </message>
-    <message>
         <source>%1 --catalogue FILE --all|--use NAMES [options]</source>
         <translation>%1 --catalogue FILE --all|--use NAMES [选项]</translation>
+    </message>
+</context>
+<context>
+    <name>CommonArguments</name>
+    <message>
+        <source>%1 missing; accepted: %2 (see --help)</source>
+        <translation>缺少 %1；可接受：%2（参见 --help）</translation>
+    </message>
+    <message>
+        <source>extra argument &apos;%1&apos;; accepted: %2 (see --help)</source>
+        <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
     </message>
 </context>
 <context>
@@ -732,6 +721,18 @@
         <source>--objective &apos;%1&apos;: unknown objective; accepted: lumens, electrical or optical</source>
         <translation>--objective &apos;%1&apos;：未知的目标；可接受：lumens、electrical 或 optical</translation>
     </message>
+    <message>
+        <source>extra argument &apos;%1&apos;; accepted: no wavelengths with --catalogue (see --help)</source>
+        <translation>多余的参数 &apos;%1&apos;；可接受：使用 --catalogue 时不给波长（参见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: not with --catalogue; accepted: --all or --use, --objective, --white, --lumens, --observer, --shape, --format</source>
+        <translation>--%1：不能与 --catalogue 一起使用；可接受：--all 或 --use、--objective、--white、--lumens、--observer、--shape、--format</translation>
+    </message>
+    <message>
+        <source>--%1: not with --all or --use; accepted: --all or --use, --objective, --white, --lumens, --observer, --shape, --format</source>
+        <translation>--%1：不能与 --all 或 --use 一起使用；可接受：--all 或 --use、--objective、--white、--lumens、--observer、--shape、--format</translation>
+    </message>
 </context>
 <context>
     <name>MixCommand</name>
@@ -758,10 +759,6 @@
     <message>
         <source>the white point %1 lies outside the lasers&apos; hull: no powers of them mix it</source>
         <translation>白场 %1 位于这些激光器的凸包之外：它们的任何功率都混合不出它</translation>
-    </message>
-    <message>
-        <source>standard output: %1</source>
-        <translation>标准输出：%1</translation>
     </message>
     <message>
         <source>the most lumens</source>
@@ -970,6 +967,21 @@
     <message>
         <source>--%1: only with --lumens; accepted: --lumens L --%1 R,G,B</source>
         <translation>--%1：只能与 --lumens 一起使用；可接受：--lumens L --%1 R,G,B</translation>
+    </message>
+</context>
+<context>
+    <name>SweepArguments</name>
+    <message>
+        <source>--size: only with --plot; accepted: --plot FILE --size WxH</source>
+        <translation>--size：只能与 --plot 一起使用；可接受：--plot FILE --size WxH</translation>
+    </message>
+    <message>
+        <source>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</source>
+        <translation>RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2</translation>
+    </message>
+    <message>
+        <source>--plot: not with --sweep; accepted: one calculation</source>
+        <translation>--plot：不能与 --sweep 一起使用；可接受：单次计算</translation>
     </message>
 </context>
 <context>
