@@ -50,7 +50,8 @@ QString CalcCommand::DecimalSeparatorForText()
     return QString(pelmora::RegionalSettings::Current().Decimal);
 }
 
-int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot)
+int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot,
+                     const RunSettings &settings)
 {
     Request request;
     try {
@@ -69,7 +70,7 @@ int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader
             else if constexpr (std::is_same_v<Asked, CalculationRequest>)
                 return Calculate(asked, out, plot);
             else if constexpr (std::is_same_v<Asked, SweepRequest>)
-                return Sweep(asked, out);
+                return Sweep(asked, out, settings.ProgressDelay);
             else if constexpr (std::is_same_v<Asked, RankRequest>)
                 return RankCommand::Run(asked, out);
             else
@@ -217,7 +218,8 @@ int CalcCommand::Calculate(const CalculationRequest &request, OutputStream &out,
     return CommandEnd::Finish(out);
 }
 
-int CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out)
+int CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out,
+                                std::chrono::milliseconds progressDelay)
 {
     const CommonRequest &common = request.Common;
     const bool text = common.Format == OutputFormat::Text;
@@ -250,15 +252,16 @@ int CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out)
                            calculation, widest, request.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
-    if (runner.Run(Threads()))
+    if (runner.Run(Threads(), progressDelay))
         out.Write(writer.Footer());
     return CommandEnd::Finish(out);
 }
 
-int CalcCommand::Sweep(const SweepRequest &request, OutputStream &out)
+int CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
+                       std::chrono::milliseconds progressDelay)
 {
     if (!request.TableSweep())
-        return FunctionsSweep(request, out);
+        return FunctionsSweep(request, out, progressDelay);
     const CommonRequest &common = request.Common;
     const std::string separator =
         common.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
@@ -267,7 +270,7 @@ int CalcCommand::Sweep(const SweepRequest &request, OutputStream &out)
                            calculation, {}, request.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, request.Ranges, out);
-    if (runner.Run(Threads()))
+    if (runner.Run(Threads(), progressDelay))
         out.Write(writer.Footer());
     return CommandEnd::Finish(out);
 }

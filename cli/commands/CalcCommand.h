@@ -2,14 +2,25 @@
 
 #include "cli/arguments/Requests.h"
 #include "cli/commands/ExitStatus.h"
+#include "cli/terminal/ProgressBar.h"
 
 #include <QCoreApplication>
 #include <QString>
+#include <QStringList>
+
+#include <chrono>
 
 namespace pelmora {
 
 class OutputStream;
 class PlotLoader;
+
+// How the program runs, beyond what its command line asks for.
+struct RunSettings
+{
+    // How long a sweep runs before its progress bar shows.
+    std::chrono::milliseconds ProgressDelay = ProgressBar::kDelay;
+};
 
 // Runs what the command line asks for and says how it ended: 0 success, 1 a calculation
 // error or output that could not be written, 2 a usage error. Each error is one line on
@@ -19,15 +30,18 @@ class CalcCommand
     Q_DECLARE_TR_FUNCTIONS(CalcCommand)
 
 public:
-    static int Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot);
+    static int Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot,
+                   const RunSettings &settings = {});
 
 private:
     static int Help(const HelpRequest &request, OutputStream &out);
     static int Version(OutputStream &out);
     static int Calculate(const CalculationRequest &request, OutputStream &out, PlotLoader *plot);
-    static int Sweep(const SweepRequest &request, OutputStream &out);
+    static int Sweep(const SweepRequest &request, OutputStream &out,
+                     std::chrono::milliseconds progressDelay);
     // A sweep through the colour-matching functions: widths, a step, another observer.
-    static int FunctionsSweep(const SweepRequest &request, OutputStream &out);
+    static int FunctionsSweep(const SweepRequest &request, OutputStream &out,
+                              std::chrono::milliseconds progressDelay);
     static QString DecimalSeparatorForText();
 };
 

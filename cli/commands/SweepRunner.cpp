@@ -105,11 +105,11 @@ void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Calculation
     }
 }
 
-bool SweepRunner::RunInline()
+bool SweepRunner::RunInline(std::chrono::milliseconds progressDelay)
 {
     Calculation calculation(m_Accelerator);
     RowWriter::TripleCells cells;
-    ProgressBar progress(RowCount());
+    ProgressBar progress(RowCount(), progressDelay);
     const std::int64_t rowsPerChunk = m_Counts[2] * m_Writer.WhiteCount();
     std::string text;
     for (std::int64_t chunk = 0; chunk < ChunkCount() && !m_Out.Failed(); ++chunk) {
@@ -121,11 +121,11 @@ bool SweepRunner::RunInline()
     return !m_Out.Failed();
 }
 
-bool SweepRunner::Run(int threads)
+bool SweepRunner::Run(int threads, std::chrono::milliseconds progressDelay)
 {
     const std::int64_t chunks = ChunkCount();
     if (threads <= 1 || chunks < 2 * threads)
-        return RunInline();
+        return RunInline(progressDelay);
 
     const auto slotCount = static_cast<std::size_t>(2 * threads);
     std::vector<Slot> pending(slotCount);
@@ -168,7 +168,7 @@ bool SweepRunner::Run(int threads)
     for (int t = 0; t < threads; ++t)
         workers.emplace_back(work);
 
-    ProgressBar progress(RowCount());
+    ProgressBar progress(RowCount(), progressDelay);
     const std::int64_t rowsPerChunk = m_Counts[2] * m_Writer.WhiteCount();
     for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
         Slot &slot = pending[static_cast<std::size_t>(chunk) % slotCount];

@@ -2,10 +2,12 @@
 
 #include "cli/arguments/ArgumentRules.h"
 #include "cli/output/RowWriter.h"
+#include "cli/terminal/ProgressBar.h"
 
 #include <QtGlobal>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,14 +58,15 @@ public:
     SweepRunner(const RowWriter &writer, const SweptSources &sources, OutputStream &out);
 
     std::int64_t RowCount() const;
-    // Returns false when writing failed; the stream holds the reason.
-    bool Run(int threads);
+    // Returns false when writing failed; the stream holds the reason. progressDelay: how long
+    // the sweep runs before its progress bar shows.
+    bool Run(int threads, std::chrono::milliseconds progressDelay = ProgressBar::kDelay);
 
 private:
     std::int64_t ChunkCount() const;
     void AppendChunk(std::string &text, std::int64_t chunk, Calculation &calculation,
                      RowWriter::TripleCells &cells) const;
-    bool RunInline();
+    bool RunInline(std::chrono::milliseconds progressDelay);
 
     const RowWriter &m_Writer;
     std::array<WavelengthRange, 3> m_Ranges{};

@@ -14,7 +14,6 @@ namespace pelmora {
 
 namespace {
 
-constexpr qint64 kQuietMs = 500;
 constexpr qint64 kRedrawMs = 100;
 constexpr int kLongestBar = 30;
 constexpr int kShortestBar = 10;
@@ -93,8 +92,9 @@ QString ProgressBar::Line(std::int64_t done, std::int64_t total, int columns)
                                       columns);
 }
 
-ProgressBar::ProgressBar(std::int64_t total)
-    : m_Total(total), m_Terminal(ShowsApart(STDOUT_FILENO, STDERR_FILENO)),
+ProgressBar::ProgressBar(std::int64_t total, std::chrono::milliseconds delay)
+    : m_Total(total), m_DelayMs(delay.count()),
+      m_Terminal(ShowsApart(STDOUT_FILENO, STDERR_FILENO)),
       m_Signals({SIGINT, SIGTERM, SIGHUP, SIGPIPE})
 {
     m_Timer.start();
@@ -132,7 +132,8 @@ void ProgressBar::Update(std::int64_t done)
     if (!m_Terminal)
         return;
     const qint64 elapsed = m_Timer.elapsed();
-    if (elapsed < kQuietMs || elapsed - m_LastDrawMs < kRedrawMs)
+    // Drawn first once the delay has passed, then again every kRedrawMs at most.
+    if (elapsed < m_DelayMs || (m_LastDrawMs && elapsed - *m_LastDrawMs < kRedrawMs))
         return;
     m_LastDrawMs = elapsed;
     Draw(done);

@@ -11,7 +11,6 @@
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
@@ -1801,9 +1800,12 @@ void CalcProgramTest::manualListsEveryColumn()
 
 namespace {
 
-// About 4.5 million rows: longer than the moment after which the bar shows.
-const QStringList kLongSweep = {u"--sweep"_s, u"581-640"_s, u"501-579"_s,  u"381-499"_s,
-                                u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
+// 2000 rows in 200 chunks, each chunk a step of the bar. The bar's tests on a terminal run
+// them on pelmora-calc with its bar at once (PELMORA_BAR_AT_ONCE_EXECUTABLE): the same
+// program with no delay before the bar shows, so that a short sweep shows it.
+const QStringList kSweep = {u"--sweep"_s, u"600-609"_s,  u"501-520"_s,
+                            u"440-449"_s, u"--format"_s, u"csv"_s};
+const QString kBarAtOnce = QStringLiteral(PELMORA_BAR_AT_ONCE_EXECUTABLE);
 
 // Each drawing of the bar that a terminal was shown: the stretches written over its line.
 QList<QByteArray> BarDrawings(const QByteArray &shown)
@@ -1822,15 +1824,17 @@ void CalcProgramTest::progressBarOnlyOnATerminal_data()
     QTest::addColumn<QString>("messages"); // LC_MESSAGES
     QTest::addColumn<QByteArray>("words"); // what a drawing says
 
-    QTest::newRow("width unknown") << 0 << true << QString() << QByteArray(" of 4512480");
-    QTest::newRow("200 columns") << 200 << true << QString() << QByteArray(" of 4512480");
-    QTest::newRow("40 columns") << 40 << true << QString() << QByteArray(" of 4512480");
-    QTest::newRow("20 columns") << 20 << false << QString() << QByteArray(" of 4512480");
-    // Chinese characters take two columns each.
+    QTest::newRow("width unknown") << 0 << true << QString() << QByteArray(" of 2000");
+    QTest::newRow("200 columns") << 200 << true << QString() << QByteArray(" of 2000");
+    QTest::newRow("40 columns") << 40 << true << QString() << QByteArray(" of 2000");
+    QTest::newRow("20 columns") << 20 << false << QString() << QByteArray(" of 2000");
+    // The words alone cut to fit: "0% 10 of 2000 rows" is 18 columns.
+    QTest::newRow("16 columns") << 16 << false << QString() << QByteArray(" of 2");
+    // Chinese characters take two columns each: the words alone are 22 columns.
     QTest::newRow("40 columns in Chinese")
-        << 40 << true << u"zh_CN.UTF-8"_s << QByteArray(" / 4512480");
-    QTest::newRow("24 columns in Chinese")
-        << 24 << false << u"zh_CN.UTF-8"_s << QByteArray(" / 45");
+        << 40 << true << u"zh_CN.UTF-8"_s << QByteArray(" / 2000");
+    QTest::newRow("22 columns in Chinese")
+        << 22 << false << u"zh_CN.UTF-8"_s << QByteArray(" / 2000");
 }
 
 namespace {
@@ -1864,14 +1868,17 @@ void CalcProgramTest::progressBarOnlyOnATerminal()
     QFETCH(QString, messages);
     QFETCH(QByteArray, words);
     if (columns == 0) {
-        const CalcRun piped = RunCalc(kLongSweep, {}, u"/dev/null"_s);
-        QCOMPARE(piped.exitCode, 0);
-        QCOMPARE(piped.err, QByteArray());
+        // Standard error not a terminal: no bar, however soon it would show.
+        QProcess piped;
+        piped.setStandardOutputFile(u"/dev/null"_s);
+        piped.start(kBarAtOnce, kSweep);
+        QVERIFY(piped.waitForFinished(120000));
+        QCOMPARE(piped.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(piped.exitCode(), 0);
+        QCOMPARE(piped.readAllStandardError(), QByteArray());
     }
 
     // On a terminal (script gives the program one) the bar is drawn and wiped at the end.
-    // The rows go to a reader that waits a second before it reads, so that the sweep lasts
-    // longer than the moment after which the bar shows, however fast the machine.
     const QString width = columns > 0 ? u"stty cols %1; "_s.arg(columns) : QString();
     QProcess terminal;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -1880,8 +1887,7 @@ void CalcProgramTest::progressBarOnlyOnATerminal()
         environment.insert(u"LC_MESSAGES"_s, messages);
     }
     StartOnTerminal(terminal,
-                    u"%1%2 %3 | { sleep 1; cat >/dev/null; }"_s.arg(
-                        width, QStringLiteral(PELMORA_CALC_EXECUTABLE), kLongSweep.join(u' ')),
+                    u"%1%2 %3 | cat >/dev/null"_s.arg(width, kBarAtOnce, kSweep.join(u' ')),
                     environment);
     QVERIFY(terminal.waitForFinished(300000));
     QCOMPARE(terminal.exitCode(), 0);
@@ -1908,19 +1914,15 @@ void CalcProgramTest::progressBarNeverWhereRowsShow_data()
     QTest::newRow("the rows to /dev/tty") << u" >/dev/tty"_s;
 }
 
-// Rows that go to the terminal the bar is on would land on its line: then there is no bar.
-// The test reads nothing for a while, so that the program waits on the terminal for longer
-// than the moment after which a bar would show.
+// Rows that go to the terminal the bar is on would land on its line: then there is no bar,
+// though the program's bar would show at once.
 void CalcProgramTest::progressBarNeverWhereRowsShow()
 {
     QFETCH(QString, redirection);
-    const QStringList sweep = {u"--sweep"_s, u"600-601"_s, u"501-579"_s,  u"381-499"_s,
-                               u"--white"_s, u"all"_s,     u"--format"_s, u"csv"_s};
+    const QStringList &sweep = kSweep;
     QProcess terminal;
-    StartOnTerminal(terminal, u"exec %1 %2%3"_s.arg(QStringLiteral(PELMORA_CALC_EXECUTABLE),
-                                                    sweep.join(u' '), redirection));
+    StartOnTerminal(terminal, u"exec %1 %2%3"_s.arg(kBarAtOnce, sweep.join(u' '), redirection));
     QVERIFY(terminal.waitForStarted());
-    QThread::msleep(1500);
     QVERIFY(terminal.waitForFinished(300000));
     QCOMPARE(terminal.exitCode(), 0);
     const QByteArray shown = terminal.readAllStandardOutput();
@@ -1942,7 +1944,7 @@ void CalcProgramTest::progressBarWipedWhenASignalEnds_data()
     QTest::newRow("the reader killed") << u"reader"_s << SIGKILL << SIGPIPE;
 }
 
-// The bar shows while the rows wait for a reader that has stopped reading; then a signal ends
+// The bar shows while the rows wait for a reader that reads none of them; then a signal ends
 // the program: the bar is wiped, and the program dies by the signal as it would without it.
 void CalcProgramTest::progressBarWipedWhenASignalEnds()
 {
@@ -1955,9 +1957,8 @@ void CalcProgramTest::progressBarWipedWhenASignalEnds()
     const QString readerPid = folder.filePath(u"reader"_s);
     // The reader ignores Ctrl+C, so that the program is the one it ends.
     const QString command =
-        u"echo $$ >%1; exec %2 %3 > >(trap '' INT; echo $BASHPID >%4; sleep 1; "
-        u"head -c 20000000 >/dev/null; exec sleep 600)"_s.arg(
-            programPid, QStringLiteral(PELMORA_CALC_EXECUTABLE), kLongSweep.join(u' '), readerPid);
+        u"echo $$ >%1; exec %2 %3 > >(trap '' INT; echo $BASHPID >%4; exec sleep 600)"_s.arg(
+            programPid, kBarAtOnce, kSweep.join(u' '), readerPid);
     QProcess terminal;
     StartOnTerminal(terminal, command);
     QByteArray shown;
@@ -1969,6 +1970,8 @@ void CalcProgramTest::progressBarWipedWhenASignalEnds()
         QCOMPARE(terminal.write("\x03"), 1);
     } else {
         QFile file(whom == u"program"_s ? programPid : readerPid);
+        // The bar may show before the reader has written its number.
+        QTRY_VERIFY_WITH_TIMEOUT(file.size() > 0, 60000);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const pid_t pid = file.readAll().trimmed().toInt();
         QVERIFY(pid > 0);
