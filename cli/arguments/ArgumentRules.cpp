@@ -184,8 +184,7 @@ pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgume
     // A sign before the first wavelength, as a whole number may have it.
     if (trimmed.startsWith(u'+'))
         trimmed.remove(0, 1);
-    static const QRegularExpression range(u"^\\s*[+-]?[0-9]+\\s*-\\s*[+-]?[0-9]+\\s*$"_s);
-    if (range.match(text).hasMatch())
+    if (LooksLikeRange(text))
         Refuse(argument, text, tr("a range, only with --sweep"), accepted);
     const QStringList parts = trimmed.split(u'+');
     pelmora::Primary emitters;
