@@ -50,8 +50,8 @@ QString CalcCommand::DecimalSeparatorForText()
     return QString(pelmora::RegionalSettings::Current().Decimal);
 }
 
-int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot,
-                     const RunSettings &settings)
+ExitStatus CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot,
+                            const RunSettings &settings)
 {
     Request request;
     try {
@@ -61,7 +61,7 @@ int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader
         return CommandEnd::Fail(UsageFailed, error.Message());
     }
     return std::visit(
-        [&](const auto &asked) -> int {
+        [&](const auto &asked) -> ExitStatus {
             using Asked = std::decay_t<decltype(asked)>;
             if constexpr (std::is_same_v<Asked, HelpRequest>)
                 return Help(asked, out);
@@ -79,21 +79,22 @@ int CalcCommand::Run(const QStringList &arguments, OutputStream &out, PlotLoader
         request);
 }
 
-int CalcCommand::Help(const HelpRequest &request, OutputStream &out)
+ExitStatus CalcCommand::Help(const HelpRequest &request, OutputStream &out)
 {
     // Qt's help text has no line end after the last argument.
     out.Write(request.Text.trimmed() + u'\n');
     return CommandEnd::Finish(out);
 }
 
-int CalcCommand::Version(OutputStream &out)
+ExitStatus CalcCommand::Version(OutputStream &out)
 {
     out.Write(QCoreApplication::applicationName() + u' ' + QCoreApplication::applicationVersion() +
               u'\n');
     return CommandEnd::Finish(out);
 }
 
-int CalcCommand::Calculate(const CalculationRequest &request, OutputStream &out, PlotLoader *plot)
+ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStream &out,
+                                  PlotLoader *plot)
 {
     const CommonRequest &common = request.Common;
     const std::array<std::int32_t, 3> wavelengths = {
@@ -218,8 +219,8 @@ int CalcCommand::Calculate(const CalculationRequest &request, OutputStream &out,
     return CommandEnd::Finish(out);
 }
 
-int CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out,
-                                std::chrono::milliseconds progressDelay)
+ExitStatus CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out,
+                                       std::chrono::milliseconds progressDelay)
 {
     const CommonRequest &common = request.Common;
     const bool text = common.Format == OutputFormat::Text;
@@ -257,8 +258,8 @@ int CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream &out,
     return CommandEnd::Finish(out);
 }
 
-int CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
-                       std::chrono::milliseconds progressDelay)
+ExitStatus CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
+                              std::chrono::milliseconds progressDelay)
 {
     if (!request.TableSweep())
         return FunctionsSweep(request, out, progressDelay);

@@ -30,18 +30,19 @@ class CalcCommand
     Q_DECLARE_TR_FUNCTIONS(CalcCommand)
 
 public:
-    static int Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot,
-                   const RunSettings &settings = {});
+    static ExitStatus Run(const QStringList &arguments, OutputStream &out, PlotLoader *plot,
+                          const RunSettings &settings = {});
 
 private:
-    static int Help(const HelpRequest &request, OutputStream &out);
-    static int Version(OutputStream &out);
-    static int Calculate(const CalculationRequest &request, OutputStream &out, PlotLoader *plot);
-    static int Sweep(const SweepRequest &request, OutputStream &out,
-                     std::chrono::milliseconds progressDelay);
+    static ExitStatus Help(const HelpRequest &request, OutputStream &out);
+    static ExitStatus Version(OutputStream &out);
+    static ExitStatus Calculate(const CalculationRequest &request, OutputStream &out,
+                                PlotLoader *plot);
+    static ExitStatus Sweep(const SweepRequest &request, OutputStream &out,
+                            std::chrono::milliseconds progressDelay);
     // A sweep through the colour-matching functions: widths, a step, another observer.
-    static int FunctionsSweep(const SweepRequest &request, OutputStream &out,
-                              std::chrono::milliseconds progressDelay);
+    static ExitStatus FunctionsSweep(const SweepRequest &request, OutputStream &out,
+                                     std::chrono::milliseconds progressDelay);
     static QString DecimalSeparatorForText();
 };
 

@@ -254,7 +254,7 @@ std::string LaserTable(const std::vector<LaserRow> &rows, const MixTotals &total
 
 } // namespace
 
-int MixCommand::Run(const MixRequest &request, OutputStream &out)
+ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
     const CatalogueReading reading = ReadCatalogue(request.CataloguePath);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/arguments/Requests.h"
+#include "cli/commands/ExitStatus.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +18,7 @@ class MixCommand
     Q_DECLARE_TR_FUNCTIONS(MixCommand)
 
 public:
-    static int Run(const MixRequest &request, OutputStream &out);
+    static ExitStatus Run(const MixRequest &request, OutputStream &out);
 };
 
 } // namespace pelmora

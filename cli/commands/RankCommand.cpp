@@ -165,7 +165,7 @@ QString LeftOutLine(const pelmora::Ranking &ranking, bool translated)
         .arg(left.Failed);
 }
 
-int UsageFailure(const QString &message)
+ExitStatus UsageFailure(const QString &message)
 {
     return CommandEnd::Fail(UsageFailed, message);
 }
@@ -180,7 +180,7 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
     return names;
 }
 
-int RankCommand::Run(const RankRequest &request, OutputStream &out)
+ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
     const QString &path = request.CataloguePath;

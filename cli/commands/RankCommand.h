@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/arguments/Requests.h"
+#include "cli/commands/ExitStatus.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -21,7 +22,7 @@ class RankCommand
     Q_DECLARE_TR_FUNCTIONS(RankCommand)
 
 public:
-    static int Run(const RankRequest &request, OutputStream &out);
+    static ExitStatus Run(const RankRequest &request, OutputStream &out);
 
     // The names of the columns of a ranking's rows, in order; with a target flux, its budget's.
     static std::vector<std::string> ColumnNames(bool withLumens);
