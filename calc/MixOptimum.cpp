@@ -426,6 +426,22 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
     if (result.OpticalWatts > 0.0) {
         result.Efficacy = result.Lumens / result.OpticalWatts;
     }
+    bool electricalKnown = true;
+    double electrical = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const MixLaserShare share = ShareOf(lasers[j], result.Powers[j]);
+        result.Shares.push_back(share);
+        result.LumensPercent.push_back(result.Lumens > 0.0 ? 100.0 * share.Lumens / result.Lumens
+                                                           : 0.0);
+        if (result.Powers[j] > 0.0 && !lasers[j].EfficiencyKnown)
+            electricalKnown = false;
+        if (lasers[j].EfficiencyKnown)
+            electrical += share.ElectricalWatts;
+    }
+    if (electricalKnown) {
+        result.ElectricalTotal = electrical;
+        result.HeatTotal = electrical - result.OpticalWatts;
+    }
     return result;
 }
 
