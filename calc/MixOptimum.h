@@ -78,7 +78,10 @@ struct MixOptimum
 class MixError : public Exception
 {
 public:
-    MixError(int laser, std::string message) : Exception(std::move(message)), m_Laser(laser) {}
+    MixError(int laser, std::string message)
+        : Exception(ErrorCode::Mix, std::move(message)), m_Laser(laser)
+    {
+    }
     // 0-based index of the laser at fault, -1 for the target or an empty set.
     int LaserIndex() const { return m_Laser; }
 

@@ -95,74 +95,64 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     const std::array<std::int32_t, 3> wavelengths = {
         options.Ranges[0].First, options.Ranges[1].First, options.Ranges[2].First};
     const White &white = options.Whites.front();
-    Calculation calculation;
-    calculation.SetSources(options.Sources, options.Settings);
+    Design design;
+    design.Primaries = options.Sources;
+    design.White = white.Point;
+    design.Settings = options.Settings;
+    design.Lumens = options.Lumens;
+    if (options.Rank.HasLimits)
+        design.Limits = options.Rank.Limits;
+    design.Drift = options.Drift;
+    const Evaluation evaluation = Evaluate(design);
     const bool machine = options.Format != OutputFormat::Text;
     // The emitters as the wavelength columns show them; a whole line as its number.
     std::array<std::string, 3> sources;
     const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
     for (std::size_t i = 0; i < 3; ++i) {
-        const pelmora::Primary &primary = options.Sources[i];
+        const Primary &primary = options.Sources[i];
         const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
                            primary[0].Wavelength == wavelengths[i];
         if (!whole)
             sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
     }
-    // Every number of the output, once.
-    const bool triangle = !calculation.SourceFailure();
-    const pelmora::GamutCoverage coverage =
-        triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
-    const Solution solution = calculation.Solve(white.Point);
-    std::optional<PowerBudget> budget;
-    if (options.Lumens) {
-        budget = calculation.Budget(*options.Lumens, solution);
-        if (budget->Failed && budget->Failed->Core == pelmora::EOverflow().Message()) {
-            // A smaller flux would do: the argument is at fault, not the calculation.
-            ReportError(ArgumentRules::LumensTooLarge(options.LumensArgument));
-            return UsageFailed;
-        }
+    const Solution &solution = evaluation.Result;
+    const std::optional<PowerBudget> &budget = evaluation.Budget;
+    if (budget && budget->Failed && budget->Failed->Core == ErrorCode::Overflow) {
+        // A smaller flux would do: the argument is at fault, not the calculation.
+        ReportError(ArgumentRules::LumensTooLarge(options.LumensArgument));
+        return UsageFailed;
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
-    // --max-power and --efficiency: the lasers' limits against the watts.
-    std::optional<pelmora::LaserBudget> limits;
-    if (options.Rank.HasLimits && budget && budget->Powers) {
-        limits = pelmora::BudgetOf(*options.Lumens, solution.Ratios,
-                                   calculation.Sources().LuminousEfficiency, options.Rank.Limits);
-    }
-    const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
-    std::optional<pelmora::DriftReport> drift;
-    if (options.Drift) {
-        try {
-            drift = calculation.DriftOf(solution, *options.Drift);
-        } catch (const pelmora::SourceError &error) {
-            ReportError(u"--drift: "_s + QString::fromStdString(error.what()));
-            return UsageFailed;
-        }
+    const WhiteFigures &figures = evaluation.Figures;
+    if (evaluation.DriftRefused) {
+        ReportError(u"--drift: "_s + QString::fromStdString(evaluation.DriftRefused->what()));
+        return UsageFailed;
     }
     const std::string whiteName = white.Name.toStdString();
     RowValues values;
     values.Wavelengths = wavelengths;
     for (std::size_t i = 0; i < 3; ++i)
         values.Sources[i] = sources[i];
-    values.Path =
-        calculation.Path() == pelmora::CalculationPath::WindowTable ? "table" : "functions";
-    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
-    values.Coverage = triangle ? &coverage : nullptr;
-    values.Prepared = calculation.Prepared();
+    values.Path = evaluation.Path == CalculationPath::WindowTable ? "table" : "functions";
+    values.Chromaticity = evaluation.Chromaticity ? &*evaluation.Chromaticity : nullptr;
+    values.Coverage = evaluation.Coverage ? &*evaluation.Coverage : nullptr;
+    values.Prepared = evaluation.Prepared ? &*evaluation.Prepared : nullptr;
     values.Settings = &options.Settings;
     values.Efficacy = figures.Efficacy;
     values.Seen = figures.Seen ? &*figures.Seen : nullptr;
     values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
-    values.Drift = drift ? &*drift : nullptr;
+    values.Drift = evaluation.Drift ? &*evaluation.Drift : nullptr;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;
     values.Result = &solution;
     values.Budget = budget ? &*budget : nullptr;
-    values.Limits = limits ? &*limits : nullptr;
+    values.Limits = evaluation.Limits ? &*evaluation.Limits : nullptr;
     values.Status = status.Word;
 
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
+        // The writer reads the table's rows of whole wavelengths from an evaluator.
+        const Calculation calculation;
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
                                calculation, sources, options.Drift, options.Rank.HasLimits);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
@@ -172,7 +162,7 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     };
     QString failure;
     if (status.Failed)
-        failure = status.Failed->Text(true);
+        failure = FailureText(*status.Failed, true);
     else if (budget && solution.Outside())
         failure = tr("--lumens: the white point lies outside the primaries' triangle: %1 would "
                      "need negative power, so no positive powers mix it")
@@ -198,7 +188,8 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         request.Wavelengths = wavelengths;
         request.White = {white.Point.X, white.Point.Y};
         request.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
-        request.ReferenceLegends = PlotText::ReferenceLegends(coverage);
+        request.ReferenceLegends =
+            PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
         QString error;
         if (!plot->SaveDiagram(&request, &error)) {
             ReportError(tr("--plot '%1': %2").arg(options.PlotPath, error));
