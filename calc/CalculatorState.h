@@ -29,15 +29,17 @@ struct WhitePointPreset
     const char *Name;
     double X;
     double Y;
+    // A CIE daylight (D50 to D93), whose spectrum the daylight formula gives.
+    bool Daylight;
 };
 
 // In the order of the white-point list; the list's item index selects one.
 inline constexpr std::array<WhitePointPreset, 5> WhitePointPresets = {{
-    {"D65", 0.313, 0.329},
-    {"D93", 0.283, 0.297},
-    {"D55", 0.3325, 0.3476},
-    {"D73", 0.3015, 0.3176},
-    {"D85", 0.2893, 0.3042},
+    {"D65", 0.313, 0.329, true},
+    {"D93", 0.283, 0.297, true},
+    {"D55", 0.3325, 0.3476, true},
+    {"D73", 0.3015, 0.3176, true},
+    {"D85", 0.2893, 0.3042, true},
 }};
 
 // The white point's z subtracts y first, then x.

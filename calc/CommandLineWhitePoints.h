@@ -8,11 +8,11 @@ namespace pelmora {
 
 // The white points pelmora-calc names besides the window's five (WhitePointPresets): the
 // window's list stays as it is. D50 and DCI as their standards give them to four and three
-// decimals; E, the equal-energy white, at exactly one third each.
+// decimals; E, the equal-energy white, at exactly one third each. D50 alone is a daylight.
 inline constexpr std::array<WhitePointPreset, 3> CommandLineWhitePointPresets = {{
-    {"D50", 0.3457, 0.3585},
-    {"DCI", 0.314, 0.351},
-    {"E", 1.0 / 3.0, 1.0 / 3.0},
+    {"D50", 0.3457, 0.3585, true},
+    {"DCI", 0.314, 0.351, false},
+    {"E", 1.0 / 3.0, 1.0 / 3.0, false},
 }};
 
 } // namespace pelmora

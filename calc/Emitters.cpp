@@ -103,8 +103,10 @@ std::optional<LineShape> LineShapeNamed(std::string_view name)
 }
 
 ENoLuminance::ENoLuminance(int primary)
-    : Exception(std::string("The ") + PrimaryName(primary) +
-                " primary's emitters give no luminance under this observer")
+    : Exception(ErrorCode::NoLuminance,
+                std::string("The ") + PrimaryName(primary) +
+                    " primary's emitters give no luminance under this observer"),
+      m_Primary(primary)
 {
 }
 

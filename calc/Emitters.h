@@ -59,7 +59,8 @@ class SourceError : public Exception
 {
 public:
     SourceError(SourceProblem problem, int primary, int emitter, std::string message)
-        : Exception(std::move(message)), m_Problem(problem), m_Primary(primary), m_Emitter(emitter)
+        : Exception(ErrorCode::Source, std::move(message)), m_Problem(problem), m_Primary(primary),
+          m_Emitter(emitter)
     {
     }
 
@@ -79,6 +80,11 @@ class ENoLuminance : public Exception
 {
 public:
     explicit ENoLuminance(int primary);
+    // Red 0, green 1, blue 2.
+    int PrimaryIndex() const { return m_Primary; }
+
+private:
+    int m_Primary;
 };
 
 // "red", "green", "blue".

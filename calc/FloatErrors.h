@@ -7,22 +7,36 @@
 
 namespace pelmora {
 
-// The base of every error the calculation raises; it carries the message the user sees.
+// What kind of error the core raised: callers tell errors apart by it, never by their text.
+enum class ErrorCode {
+    ZeroDivide,  // EZeroDivide
+    InvalidOp,   // EInvalidOp
+    Overflow,    // EOverflow
+    NoLuminance, // ENoLuminance: a primary gives no luminance under the observer
+    Source,      // SourceError: an emitter, a primary or a drift refused
+    Mix,         // MixError: lasers or a target refused by the mix
+    Rank,        // RankError: settings refused by the ranking
+    Internal,    // a step that cannot happen for valid input
+};
+
+// The base of every error the core raises: its code and the English message the user sees.
 // Copying never throws, as an exception in flight may be copied.
 class Exception : public std::exception
 {
 public:
     // A text that lives as long as the program, such as a string literal.
-    explicit Exception(const char *message) noexcept : m_Fixed(message) {}
-    explicit Exception(std::string message)
-        : m_Owned(std::make_shared<const std::string>(std::move(message)))
+    Exception(ErrorCode code, const char *message) noexcept : m_Code(code), m_Fixed(message) {}
+    Exception(ErrorCode code, std::string message)
+        : m_Code(code), m_Owned(std::make_shared<const std::string>(std::move(message)))
     {
     }
 
+    ErrorCode Code() const noexcept { return m_Code; }
     const char *what() const noexcept override { return m_Owned ? m_Owned->c_str() : m_Fixed; }
     std::string Message() const { return what(); }
 
 private:
+    ErrorCode m_Code;
     const char *m_Fixed = "";
     std::shared_ptr<const std::string> m_Owned;
 };
@@ -31,21 +45,21 @@ private:
 class EZeroDivide : public Exception
 {
 public:
-    EZeroDivide() : Exception("Floating point division by zero") {}
+    EZeroDivide() : Exception(ErrorCode::ZeroDivide, "Floating point division by zero") {}
 };
 
 // Zero divided by zero, or any other operation without a defined result.
 class EInvalidOp : public Exception
 {
 public:
-    EInvalidOp() : Exception("Invalid floating point operation") {}
+    EInvalidOp() : Exception(ErrorCode::InvalidOp, "Invalid floating point operation") {}
 };
 
 // A finite result too large for a double.
 class EOverflow : public Exception
 {
 public:
-    EOverflow() : Exception("Floating point overflow") {}
+    EOverflow() : Exception(ErrorCode::Overflow, "Floating point overflow") {}
 };
 
 // Double arithmetic that raises instead of producing an infinity or a NaN. Every check

@@ -268,7 +268,8 @@ private:
                 shortest = std::min(shortest, limitOf[k]);
             }
             if (!std::isfinite(shortest)) {
-                throw Exception("mix optimum: an unbounded step in a bounded problem");
+                throw Exception(ErrorCode::Internal,
+                                "mix optimum: an unbounded step in a bounded problem");
             }
             // Bland: of the ties, the variable of the smallest index leaves.
             int leaving = -1; // -1: the entering variable goes to its other bound
@@ -288,7 +289,7 @@ private:
             m_AtUpper[entering] = false;
             m_Basis[leaving] = entering;
         }
-        throw Exception("mix optimum: the simplex did not finish");
+        throw Exception(ErrorCode::Internal, "mix optimum: the simplex did not finish");
     }
 
     int m_M;
@@ -390,7 +391,8 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
             BoundedSimplex lp(3, Interleave({rowX, rowY, rowL}), {0.0, 0.0, rhs},
                               std::vector<double>(n, 1.0));
             if (!lp.FindFeasible()) {
-                throw Exception("mix optimum: a reachable target found unreachable");
+                throw Exception(ErrorCode::Internal,
+                                "mix optimum: a reachable target found unreachable");
             }
             std::vector<double> c(n);
             double dearest = 0.0;
@@ -425,6 +427,22 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
     }
     if (result.OpticalWatts > 0.0) {
         result.Efficacy = result.Lumens / result.OpticalWatts;
+    }
+    bool electricalKnown = true;
+    double electrical = 0.0;
+    for (std::size_t j = 0; j < n; ++j) {
+        const MixLaserShare share = ShareOf(lasers[j], result.Powers[j]);
+        result.Shares.push_back(share);
+        result.LumensPercent.push_back(result.Lumens > 0.0 ? 100.0 * share.Lumens / result.Lumens
+                                                           : 0.0);
+        if (result.Powers[j] > 0.0 && !lasers[j].EfficiencyKnown)
+            electricalKnown = false;
+        if (lasers[j].EfficiencyKnown)
+            electrical += share.ElectricalWatts;
+    }
+    if (electricalKnown) {
+        result.ElectricalTotal = electrical;
+        result.HeatTotal = electrical - result.OpticalWatts;
     }
     return result;
 }

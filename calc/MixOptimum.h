@@ -5,6 +5,7 @@
 #include "calc/Observers.h"
 
 #include <cstddef>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -23,6 +24,9 @@ struct MixLaser
     double LuminousEfficiency = 0.0; // V(lambda)-weighted part of one watt, 0 to 1; times 683: lm/W
     double MaxPower = 0.0;           // W of optical power, > 0
     double WallPlugEfficiency = 1.0; // optical over electrical watts, in (0, 1]
+    // False for a laser without an efficiency of its own, whose 1 above is assumed: the mix's
+    // electrical total is then unknown if it is lit.
+    bool EfficiencyKnown = true;
 };
 
 enum class MixObjective {
@@ -38,6 +42,15 @@ struct MixTarget
     double Lumens = 0.0; // the target, > 0, for the two fewest-watts objectives; unused otherwise
 };
 
+// One laser's part of a mix at `power` W of optical power: its lumens, its electrical watts
+// (power / wall-plug efficiency) and its heat (electrical less optical watts).
+struct MixLaserShare
+{
+    double Lumens = 0.0;
+    double ElectricalWatts = 0.0;
+    double Heat = 0.0;
+};
+
 struct MixOptimum
 {
     // MostLumens: some mix gives the white a luminous flux above 0. Fewest watts: the target
@@ -51,13 +64,24 @@ struct MixOptimum
     double ElectricalWatts = 0.0; // sum of power / wall-plug efficiency
     double Efficacy = 0.0;        // lumens per optical watt of the mix; 0 when all are dark
     double MostLumens = 0.0;      // the most lumens any mix gives at this white
+    // Each laser's part (ShareOf its power), and its per cent of the mix's lumens (0 when
+    // all are dark).
+    std::vector<MixLaserShare> Shares;
+    std::vector<double> LumensPercent;
+    // The electrical watts and the heat of the whole mix; none where a lit laser's efficiency
+    // is not known.
+    std::optional<double> ElectricalTotal;
+    std::optional<double> HeatTotal;
 };
 
 // Bad input: one line naming the laser (1 for the first) or the target and what is accepted.
 class MixError : public Exception
 {
 public:
-    MixError(int laser, std::string message) : Exception(std::move(message)), m_Laser(laser) {}
+    MixError(int laser, std::string message)
+        : Exception(ErrorCode::Mix, std::move(message)), m_Laser(laser)
+    {
+    }
     // 0-based index of the laser at fault, -1 for the target or an empty set.
     int LaserIndex() const { return m_Laser; }
 
@@ -81,14 +105,7 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
 
 inline constexpr double kMixTolerance = 1e-9;
 
-// One laser's part of a mix at `power` W of optical power: its lumens, its electrical watts
-// (power / wall-plug efficiency) and its heat (electrical less optical watts).
-struct MixLaserShare
-{
-    double Lumens = 0.0;
-    double ElectricalWatts = 0.0;
-    double Heat = 0.0;
-};
+// One laser's part of a mix at `power` W of optical power.
 MixLaserShare ShareOf(const MixLaser &laser, double power);
 
 // For a laser without a limit of its own, when a mix must give `lumens`: the most power it

@@ -111,15 +111,13 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
 
     std::array<double, 3> efficiency{};
     std::array<LaserLimits, 3> limits{};
-    double power = 0.0, lumens = 0.0;
     for (std::size_t c = 0; c < 3; ++c) {
         efficiency[c] = column[c]->LuminousEfficiency;
         limits[c] = shared.Lasers[lasers[c]].Limits;
-        power += out.Ratios[c];
-        lumens += out.Ratios[c] * efficiency[c];
     }
     try {
-        out.Efficacy = kLuminousEfficacy * checked::Div(lumens, power);
+        // The ratios are not negative here: the efficacy is always one.
+        out.Efficacy = LuminousEfficacyOf(out.Ratios, efficiency).value_or(0.0);
         const LaserBudget unit = BudgetOf(1.0, out.Ratios, efficiency, limits);
         out.MostLumens = unit.MostLumens;
         out.FirstLimit = unit.FirstLimit;
@@ -291,8 +289,7 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     shared.LocusArea = gamut.LocusAreaXY();
 
     EmitterCache cache(settings.Sources.Observer, settings.Sources.Shape);
-    CalculatorState table;
-    table.InitSpectralTables();
+    const SpectralTableSet tables = Cie1931Tables();
     shared.Light.resize(lasers.size());
     for (std::size_t i = 0; i < lasers.size(); ++i) {
         const RankLaser &laser = lasers[i];
@@ -300,32 +297,19 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
             throw RankError("ranking: a laser's colour is 0, 1 or 2");
         shared.ByColour[static_cast<std::size_t>(laser.Colour)].push_back(i);
         LaserLight &light = shared.Light[i];
-        const Tristimulus &seen = cache.Seen(laser.Wavelength, laser.Fwhm);
-        light.Column.YPerWatt = seen.Y;
-        light.Column.LuminousEfficiency = cache.LuminousEfficiency(laser.Wavelength, laser.Fwhm);
-        if (seen.X + seen.Y + seen.Z > 0.0) {
-            light.XY = ChromaticityOf(seen);
-            light.Column.X = light.XY.X;
-            light.Column.Y = light.XY.Y;
-            light.Column.Z = (1.0 - light.XY.X) - light.XY.Y;
-        } else {
-            light.Dark = true;
-        }
+        light.Column = FunctionsColumn(cache.Seen(laser.Wavelength, laser.Fwhm),
+                                       cache.LuminousEfficiency(laser.Wavelength, laser.Fwhm));
+        light.XY = {light.Column.X, light.Column.Y};
+        light.Dark = !light.Column.HasChromaticity;
         for (std::size_t o = 0; o < kObservers.size(); ++o)
             light.Seen[o] = cache.Seen(kObservers[o], laser.Wavelength, laser.Fwhm);
         // The path a single calculation of the same line would take (PathFor).
         const Primary line = {Emitter{laser.Wavelength, laser.Fwhm, 1.0}};
         if (PathFor({line, line, line}, settings.Sources) == CalculationPath::WindowTable) {
             const auto wavelength = static_cast<std::int32_t>(laser.Wavelength);
-            const Chromaticity row = table.ChromaticityOf(wavelength);
             light.TableLine = true;
-            light.TableXY = {row.X, row.Y};
-            light.TableColumn.X = row.X;
-            light.TableColumn.Y = row.Y;
-            light.TableColumn.Z = row.Z;
-            light.TableColumn.YPerWatt = table.SpectralTables.YBar(wavelength);
-            light.TableColumn.LuminousEfficiency = light.TableColumn.YPerWatt;
-            light.TableColumn.HasChromaticity = true;
+            light.TableColumn = TableColumn(tables, wavelength);
+            light.TableXY = {light.TableColumn.X, light.TableColumn.Y};
         }
     }
 

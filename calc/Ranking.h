@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalculatorState.h"
+#include "calc/FloatErrors.h"
 #include "calc/Gamut.h"
 #include "calc/LaserBudget.h"
 #include "calc/SourceCalculation.h"
@@ -9,7 +10,6 @@
 #include <cstddef>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <vector>
 
 namespace pelmora {
@@ -101,10 +101,10 @@ struct Ranking
 
 // Bad settings: a key without what it needs (a daylight white for metamerism, a target flux
 // for electrical), a Top or Threads of 0. Lasers are assumed checked (CheckPrimary).
-class RankError : public std::invalid_argument
+class RankError : public Exception
 {
 public:
-    using std::invalid_argument::invalid_argument;
+    explicit RankError(const char *message) noexcept : Exception(ErrorCode::Rank, message) {}
 };
 
 // The key's figure of a combination, none where it lacks it; and whether a is ranked before

@@ -53,10 +53,63 @@ bool TableHasFewDigits(std::int32_t wavelength)
     return Cie1931Tables().YBar(wavelength) < 0.0001;
 }
 
+PrimaryColumn TableColumn(const SpectralTableSet &tables, std::int32_t wavelength)
+{
+    PrimaryColumn column;
+    column.X = tables.X(wavelength);
+    column.Y = tables.Y(wavelength);
+    column.Z = (1.0 - column.X) - column.Y;
+    column.YPerWatt = tables.YBar(wavelength);
+    column.LuminousEfficiency = column.YPerWatt;
+    column.HasChromaticity = true;
+    return column;
+}
+
+PrimaryColumn FunctionsColumn(const Tristimulus &perWatt, double luminousEfficiency)
+{
+    PrimaryColumn column;
+    column.YPerWatt = perWatt.Y;
+    column.LuminousEfficiency = luminousEfficiency;
+    if (perWatt.X + perWatt.Y + perWatt.Z > 0.0) {
+        const ChromaticityXY xy = ChromaticityOf(perWatt);
+        column.X = xy.X;
+        column.Y = xy.Y;
+        column.Z = (1.0 - xy.X) - xy.Y;
+        column.HasChromaticity = true;
+    }
+    return column;
+}
+
+void FillColumns(PreparedSources &sources, CalculationPath path,
+                 const std::array<const PrimaryColumn *, 3> &columns)
+{
+    sources.Path = path;
+    for (std::size_t c = 0; c < 3; ++c) {
+        const PrimaryColumn &column = *columns[c];
+        sources.PrimaryMatrix[kRowX * 3 + c] = column.X;
+        sources.PrimaryMatrix[kRowY * 3 + c] = column.Y;
+        sources.PrimaryMatrix[kRowZ * 3 + c] = column.Z;
+        sources.YPerWatt[c] = column.YPerWatt;
+        sources.LuminousEfficiency[c] = column.LuminousEfficiency;
+    }
+}
+
+std::optional<double> LuminousEfficacyOf(const PowerRatios &ratios,
+                                         const std::array<double, 3> &luminousEfficiency)
+{
+    double power = 0.0, lumens = 0.0;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (ratios[i] < 0.0)
+            return std::nullopt;
+        power += ratios[i];
+        lumens += ratios[i] * luminousEfficiency[i];
+    }
+    return kLuminousEfficacy * checked::Div(lumens, power);
+}
+
 SourceCalculator::SourceCalculator(SourceSettings settings)
     : m_Settings(settings), m_Cache(settings.Observer, settings.Shape)
 {
-    m_Table.InitSpectralTables();
 }
 
 PreparedSources SourceCalculator::Prepare(const std::array<Primary, 3> &primaries)
@@ -73,31 +126,20 @@ PreparedSources SourceCalculator::Prepare(const std::array<Primary, 3> &primarie
         sources.Responses[c] = ResponseOf(primaries[c], i, m_Cache);
     }
 
+    std::array<PrimaryColumn, 3> columns;
     if (sources.Path == CalculationPath::WindowTable) {
+        const SpectralTableSet tables = Cie1931Tables();
         for (std::size_t c = 0; c < 3; ++c) {
             sources.TableWavelengths[c] = static_cast<std::int32_t>(primaries[c][0].Wavelength);
             sources.FewSignificantDigits[c] = TableHasFewDigits(sources.TableWavelengths[c]);
+            columns[c] = TableColumn(tables, sources.TableWavelengths[c]);
         }
-        m_Table.SetWavelengths(sources.TableWavelengths[0], sources.TableWavelengths[1],
-                               sources.TableWavelengths[2]);
-        m_Table.BuildPrimaryMatrix();
-        sources.PrimaryMatrix = m_Table.PrimaryMatrix;
-        for (std::size_t c = 0; c < 3; ++c) {
-            sources.YPerWatt[c] = m_Table.SpectralTables.YBar(sources.TableWavelengths[c]);
-            sources.LuminousEfficiency[c] = sources.YPerWatt[c];
-        }
-        return sources;
+    } else {
+        for (std::size_t c = 0; c < 3; ++c)
+            columns[c] = FunctionsColumn(sources.Responses[c].PerWatt,
+                                         sources.Responses[c].LuminousEfficiency);
     }
-
-    for (std::size_t c = 0; c < 3; ++c) {
-        const PrimaryResponse &response = sources.Responses[c];
-        sources.PrimaryMatrix[kRowX * 3 + c] = response.Chromaticity.X;
-        sources.PrimaryMatrix[kRowY * 3 + c] = response.Chromaticity.Y;
-        sources.PrimaryMatrix[kRowZ * 3 + c] =
-            (1.0 - response.Chromaticity.X) - response.Chromaticity.Y;
-        sources.YPerWatt[c] = response.PerWatt.Y;
-        sources.LuminousEfficiency[c] = response.LuminousEfficiency;
-    }
+    FillColumns(sources, sources.Path, {&columns[0], &columns[1], &columns[2]});
     return sources;
 }
 
@@ -118,14 +160,7 @@ PowerRatios SourceCalculator::Solve(const PreparedSources &sources, const Chroma
 std::optional<double> SourceCalculator::LuminousEfficacy(const PreparedSources &sources,
                                                          const PowerRatios &ratios) const
 {
-    double power = 0.0, lumens = 0.0;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (ratios[i] < 0.0)
-            return std::nullopt;
-        power += ratios[i];
-        lumens += ratios[i] * sources.LuminousEfficiency[i];
-    }
-    return kLuminousEfficacy * checked::Div(lumens, power);
+    return LuminousEfficacyOf(ratios, sources.LuminousEfficiency);
 }
 
 std::array<double, 3> SourceCalculator::OpticalPowers(const PreparedSources &sources, double lumens,
@@ -376,17 +411,8 @@ SweptPrimary::SweptPrimary(EmitterCache &cache, int primaryIndex, std::vector<do
     m_Columns.reserve(m_Wavelengths.size());
     for (const double wavelength : m_Wavelengths) {
         CheckPrimary({Emitter{wavelength, fwhm, 1.0}}, primaryIndex, observer);
-        const Tristimulus &seen = cache.Seen(wavelength, fwhm);
-        PrimaryColumn column;
-        column.YPerWatt = seen.Y;
-        column.LuminousEfficiency = cache.LuminousEfficiency(wavelength, fwhm);
-        if (seen.X + seen.Y + seen.Z > 0.0) {
-            const ChromaticityXY xy = ChromaticityOf(seen);
-            column.X = xy.X;
-            column.Y = xy.Y;
-            column.Z = (1.0 - xy.X) - xy.Y;
-            column.HasChromaticity = true;
-        }
+        const PrimaryColumn column = FunctionsColumn(cache.Seen(wavelength, fwhm),
+                                                     cache.LuminousEfficiency(wavelength, fwhm));
         m_Columns.push_back(column);
     }
 }

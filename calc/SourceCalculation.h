@@ -3,6 +3,7 @@
 #include "calc/CalculatorState.h"
 #include "calc/Emitters.h"
 #include "calc/Observers.h"
+#include "calc/SpectralTables.h"
 
 #include <array>
 #include <cstdint>
@@ -36,6 +37,25 @@ CalculationPath PathFor(const std::array<Primary, 3> &primaries, const SourceSet
 // the functions' (48 % for red at 828 nm). Whole nanometres of the table only.
 bool TableHasFewDigits(std::int32_t wavelength);
 
+// One primary as the solve takes it, from either path: its chromaticity, its luminance per
+// watt and its luminous efficiency.
+struct PrimaryColumn
+{
+    double X = 0.0, Y = 0.0, Z = 0.0; // chromaticity, z = (1 - x) - y
+    double YPerWatt = 0.0;
+    double LuminousEfficiency = 0.0;
+    // X + Y + Z above 0; without it the primary raises ENoLuminance (ResponseOf).
+    bool HasChromaticity = false;
+};
+
+// A whole wavelength's row of the window's table: its x, y and z as the window has them, and
+// ybar for both the luminance per watt and the luminous efficiency.
+PrimaryColumn TableColumn(const SpectralTableSet &tables, std::int32_t wavelength);
+
+// One watt of a primary under the chosen observer (its tristimulus values) and its luminous
+// efficiency; without chromaticity where the values sum to 0.
+PrimaryColumn FunctionsColumn(const Tristimulus &perWatt, double luminousEfficiency);
+
 // The three primaries as the solve sees them.
 struct PreparedSources
 {
@@ -58,6 +78,18 @@ struct PreparedSources
     // the primary and of each emitter, with their chromaticities.
     std::array<PrimaryResponse, 3> Responses;
 };
+
+// What the solve works on, from the three primaries' columns: the one filling of the path,
+// the chromaticity matrix, the luminance per watt and the luminous efficiency. The primaries,
+// their responses and the table's wavelengths are the caller's.
+void FillColumns(PreparedSources &sources, CalculationPath path,
+                 const std::array<const PrimaryColumn *, 3> &columns);
+
+// The luminous efficacy of radiation of the white the ratios mix, lm per W of optical power:
+// 683 sum(r_i V_i) / sum(r_i), V_i each primary's luminous efficiency. None when a ratio is
+// negative (the white outside the triangle); EInvalidOp for ratios that sum to 0.
+std::optional<double> LuminousEfficacyOf(const PowerRatios &ratios,
+                                         const std::array<double, 3> &luminousEfficiency);
 
 // The white each observer sees with the powers balanced under the chosen one, beside the
 // daylight of the preset's chromaticity seen by that observer.
@@ -126,9 +158,8 @@ public:
     // primary with no luminance; and the window's EZeroDivide, EInvalidOp and EOverflow.
     PowerRatios Solve(const PreparedSources &sources, const Chromaticity &white) const;
 
-    // The white's luminous efficacy of radiation, lm per W of optical power:
-    // 683 sum(r_i V_i) / sum(r_i), V_i each primary's LuminousEfficiency. None when a ratio is
-    // negative (the white outside the triangle).
+    // The white's luminous efficacy of radiation (LuminousEfficacyOf) of the sources'
+    // luminous efficiencies.
     std::optional<double> LuminousEfficacy(const PreparedSources &sources,
                                            const PowerRatios &ratios) const;
 
@@ -169,7 +200,6 @@ private:
 
     SourceSettings m_Settings;
     EmitterCache m_Cache;
-    CalculatorState m_Table;
     std::vector<std::pair<ChromaticityXY, std::array<ChromaticityXY, 4>>> m_Daylights;
 };
 
@@ -183,16 +213,6 @@ using ObserverResponses = std::array<Tristimulus, 4>;
 std::array<ObserverWhite, 4>
 SeenByObservers(const std::array<const ObserverResponses *, 3> &primaries,
                 const PowerRatios &ratios, const std::array<ChromaticityXY, 4> &daylight);
-
-// A primary in a sweep: what one row's solve needs of it.
-struct PrimaryColumn
-{
-    double X = 0.0, Y = 0.0, Z = 0.0; // chromaticity, z = (1 - x) - y
-    double YPerWatt = 0.0;
-    double LuminousEfficiency = 0.0;
-    // X + Y + Z above 0; without it the primary raises ENoLuminance (ResponseOf).
-    bool HasChromaticity = false;
-};
 
 // One primary swept over First + k Step (k = 0, 1, ... up to Last), every wavelength one
 // emitter of the same width: each emitter's integral computed once for the whole run.

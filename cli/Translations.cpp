@@ -12,13 +12,21 @@ namespace pelmora {
 
 namespace {
 
-// The core's errors as it raises them, without the error box's full stop
-// (calc/FloatErrors.h).
+// The core's errors that have a text of their own, by code, as the core raises them without
+// the error box's full stop (calc/FloatErrors.h).
 constexpr const char *kCalculationErrorContext = "CalculationError";
-[[maybe_unused]] constexpr std::array kCalculationErrors = {
-    QT_TRANSLATE_NOOP("CalculationError", "Floating point division by zero"),
-    QT_TRANSLATE_NOOP("CalculationError", "Invalid floating point operation"),
-    QT_TRANSLATE_NOOP("CalculationError", "Floating point overflow"),
+struct CodeText
+{
+    pelmora::ErrorCode Code;
+    const char *Source;
+};
+constexpr std::array kCalculationErrors = {
+    CodeText{pelmora::ErrorCode::ZeroDivide,
+             QT_TRANSLATE_NOOP("CalculationError", "Floating point division by zero")},
+    CodeText{pelmora::ErrorCode::InvalidOp,
+             QT_TRANSLATE_NOOP("CalculationError", "Invalid floating point operation")},
+    CodeText{pelmora::ErrorCode::Overflow,
+             QT_TRANSLATE_NOOP("CalculationError", "Floating point overflow")},
 };
 
 } // namespace
@@ -41,9 +49,13 @@ Translations::~Translations()
     QCoreApplication::removeTranslator(&m_Program);
 }
 
-QString Translations::CalculationError(const QString &english)
+QString Translations::CalculationError(pelmora::ErrorCode code, const QString &english)
 {
-    return QCoreApplication::translate(kCalculationErrorContext, english.toUtf8().constData());
+    for (const CodeText &text : kCalculationErrors) {
+        if (text.Code == code)
+            return QCoreApplication::translate(kCalculationErrorContext, text.Source);
+    }
+    return english;
 }
 
 } // namespace pelmora

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "calc/FloatErrors.h"
+
 #include <QString>
 #include <QTranslator>
 #include <QtGlobal>
@@ -16,9 +18,10 @@ public:
     Translations();
     ~Translations();
 
-    // An error of the calculation in the language of the messages. The core's errors are
-    // English, as the window shows them; machine formats keep them so.
-    static QString CalculationError(const QString &english);
+    // An error of the calculation in the language of the messages, chosen by its code;
+    // english, the core's own text, where the code has no translated text. The core's errors
+    // are English, as the window shows them; machine formats keep them so.
+    static QString CalculationError(pelmora::ErrorCode code, const QString &english);
 
 private:
     QTranslator m_Program;

@@ -44,15 +44,12 @@ QString ArgumentRules::Coordinate(double value)
 QList<White> ArgumentRules::Presets()
 {
     QList<White> whites;
-    const auto daylight = [](const char *name) {
-        return name[0] == 'D' && name[1] >= '0' && name[1] <= '9';
-    };
     for (const pelmora::WhitePointPreset &preset : pelmora::WhitePointPresets)
-        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset),
-                       daylight(preset.Name)});
+        whites.append(
+            {QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset), preset.Daylight});
     for (const pelmora::WhitePointPreset &preset : pelmora::CommandLineWhitePointPresets)
-        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset),
-                       daylight(preset.Name)});
+        whites.append(
+            {QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset), preset.Daylight});
     return whites;
 }
 

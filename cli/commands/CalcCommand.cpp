@@ -100,74 +100,64 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     const std::array<std::int32_t, 3> wavelengths = {
         request.Ranges[0].First, request.Ranges[1].First, request.Ranges[2].First};
     const White &white = common.Whites.front();
-    Calculation calculation;
-    calculation.SetSources(request.Sources, common.Settings);
+    Design design;
+    design.Primaries = request.Sources;
+    design.White = white.Point;
+    design.Settings = common.Settings;
+    design.Lumens = common.Lumens;
+    design.Limits = request.Limits;
+    design.Drift = request.Drift;
+    const Evaluation evaluation = Evaluate(design);
     const bool machine = common.Format != OutputFormat::Text;
     // The emitters as the wavelength columns show them; a whole line as its number.
     std::array<std::string, 3> sources;
     const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
     for (std::size_t i = 0; i < 3; ++i) {
-        const pelmora::Primary &primary = request.Sources[i];
+        const Primary &primary = request.Sources[i];
         const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
                            primary[0].Wavelength == wavelengths[i];
         if (!whole)
             sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
     }
-    // Every number of the output, once.
-    const bool triangle = !calculation.SourceFailure();
-    const pelmora::GamutCoverage coverage =
-        triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
-    const Solution solution = calculation.Solve(white.Point);
-    std::optional<PowerBudget> budget;
-    if (common.Lumens) {
-        budget = calculation.Budget(*common.Lumens, solution);
-        if (budget->Failed && budget->Failed->Core == pelmora::EOverflow().Message()) {
-            // A smaller flux would do: the argument is at fault, not the calculation.
-            CommandEnd::ReportError(ArgumentRules::LumensTooLarge(common.LumensArgument));
-            return UsageFailed;
-        }
+    const Solution &solution = evaluation.Result;
+    const std::optional<PowerBudget> &budget = evaluation.Budget;
+    if (budget && budget->Failed && budget->Failed->Core == ErrorCode::Overflow) {
+        // A smaller flux would do: the argument is at fault, not the calculation.
+        CommandEnd::ReportError(ArgumentRules::LumensTooLarge(common.LumensArgument));
+        return UsageFailed;
     }
     const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
-    // --max-power and --efficiency: the lasers' limits against the watts.
-    std::optional<pelmora::LaserBudget> limits;
-    if (request.Limits && budget && budget->Powers) {
-        limits = pelmora::BudgetOf(*common.Lumens, solution.Ratios,
-                                   calculation.Sources().LuminousEfficiency, *request.Limits);
-    }
-    const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, white);
-    std::optional<pelmora::DriftReport> drift;
-    if (request.Drift) {
-        try {
-            drift = calculation.DriftOf(solution, *request.Drift);
-        } catch (const pelmora::SourceError &error) {
-            CommandEnd::ReportError(u"--drift: "_s + QString::fromStdString(error.what()));
-            return UsageFailed;
-        }
+    const WhiteFigures &figures = evaluation.Figures;
+    if (evaluation.DriftRefused) {
+        CommandEnd::ReportError(u"--drift: "_s +
+                                QString::fromStdString(evaluation.DriftRefused->what()));
+        return UsageFailed;
     }
     const std::string whiteName = white.Name.toStdString();
     RowValues values;
     values.Wavelengths = wavelengths;
     for (std::size_t i = 0; i < 3; ++i)
         values.Sources[i] = sources[i];
-    values.Path =
-        calculation.Path() == pelmora::CalculationPath::WindowTable ? "table" : "functions";
-    values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
-    values.Coverage = triangle ? &coverage : nullptr;
-    values.Prepared = calculation.Prepared();
+    values.Path = evaluation.Path == CalculationPath::WindowTable ? "table" : "functions";
+    values.Chromaticity = evaluation.Chromaticity ? &*evaluation.Chromaticity : nullptr;
+    values.Coverage = evaluation.Coverage ? &*evaluation.Coverage : nullptr;
+    values.Prepared = evaluation.Prepared ? &*evaluation.Prepared : nullptr;
     values.Settings = &common.Settings;
     values.Efficacy = figures.Efficacy;
     values.Seen = figures.Seen ? &*figures.Seen : nullptr;
     values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
-    values.Drift = drift ? &*drift : nullptr;
+    values.Drift = evaluation.Drift ? &*evaluation.Drift : nullptr;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;
     values.Result = &solution;
     values.Budget = budget ? &*budget : nullptr;
-    values.Limits = limits ? &*limits : nullptr;
+    values.Limits = evaluation.Limits ? &*evaluation.Limits : nullptr;
     values.Status = status.Word;
 
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
+        // The writer reads the table's rows of whole wavelengths from an evaluator.
+        const Calculation calculation;
         const RowWriter writer(common.Format, ".", {white}, request.Ranges, common.Lumens,
                                calculation, sources, request.Drift, request.Limits.has_value());
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
@@ -177,7 +167,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     };
     QString failure;
     if (status.Failed)
-        failure = status.Failed->Text(true);
+        failure = FailureText(*status.Failed, true);
     else if (budget && solution.Outside())
         failure = tr("--lumens: the white point lies outside the primaries' triangle: %1 would "
                      "need negative power, so no positive powers mix it")
@@ -203,7 +193,8 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         picture.Wavelengths = wavelengths;
         picture.White = {white.Point.X, white.Point.Y};
         picture.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
-        picture.ReferenceLegends = PlotText::ReferenceLegends(coverage);
+        picture.ReferenceLegends =
+            PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
         QString error;
         if (!plot->SaveDiagram(&picture, &error)) {
             CommandEnd::ReportError(tr("--plot '%1': %2").arg(request.PlotPath, error));

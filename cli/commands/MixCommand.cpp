@@ -68,8 +68,6 @@ struct MixTotals
     std::optional<double> Target;
     bool Reached = true;
     MixOptimum Mix;
-    // None where a lit laser has no wall-plug efficiency.
-    std::optional<double> ElectricalWatts;
     // None where a laser without a limit makes it unknown.
     std::optional<double> MostLumens;
 };
@@ -165,11 +163,9 @@ const std::vector<MixColumn> &MixColumns()
         {"total_optical_w", "W", false,
          [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.OpticalWatts); }},
         {"total_electrical_w", "W", false,
-         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.ElectricalWatts); }},
+         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.Mix.ElectricalTotal); }},
         {"total_heat_w", "W", false,
-         [](const LaserRow &, const MixTotals &t) {
-             return t.ElectricalWatts ? Figure(*t.ElectricalWatts - t.Mix.OpticalWatts) : Cell();
-         }},
+         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.Mix.HeatTotal); }},
         {"efficacy_lm_per_w", "lm/W", false,
          [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.Efficacy); }},
     };
@@ -302,7 +298,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
                           cache.LuminousEfficiency(laser->WavelengthNm, laser->FwhmNm), 0.0,
-                          laser->WallPlugEfficiency.value_or(1.0)};
+                          laser->WallPlugEfficiency.value_or(1.0),
+                          laser->WallPlugEfficiency.has_value()};
         if (laser->MaxPowerW) {
             mixLaser.MaxPower = *laser->MaxPowerW;
         } else if (objective != MixObjective::MostLumens) {
@@ -369,8 +366,6 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         totals.MostLumens = mix.MostLumens;
 
     std::vector<LaserRow> rows;
-    bool electricalKnown = true;
-    double electrical = 0.0;
     for (qsizetype i = 0; i < lit.size(); ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
         LaserRow row;
@@ -378,17 +373,11 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         row.Name = lit[i]->Name.toStdString();
         row.Colour = CatalogueColourName(lit[i]->Colour).toStdString();
         row.Power = mix.Powers[k];
-        row.Share = ShareOf(lasers[k], row.Power);
-        row.LumensSharePercent = mix.Lumens > 0.0 ? 100.0 * row.Share.Lumens / mix.Lumens : 0.0;
+        row.Share = mix.Shares[k];
+        row.LumensSharePercent = mix.LumensPercent[k];
         row.AtLimit = mix.AtMax[k];
-        if (row.Power > 0.0 && !lit[i]->WallPlugEfficiency)
-            electricalKnown = false;
-        if (lit[i]->WallPlugEfficiency)
-            electrical += row.Share.ElectricalWatts;
         rows.push_back(row);
     }
-    if (electricalKnown)
-        totals.ElectricalWatts = electrical;
 
     if (common.Format != OutputFormat::Text) {
         out.Write(MachineRows(common.Format, rows, totals));
@@ -438,9 +427,9 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     };
     line(tr("Lumens"), number(mix.Lumens) + u" lm"_s);
     line(tr("Optical power"), number(mix.OpticalWatts) + u" W"_s);
-    if (totals.ElectricalWatts) {
-        line(tr("Electrical power"), number(*totals.ElectricalWatts) + u" W"_s);
-        line(tr("Heat"), number(*totals.ElectricalWatts - mix.OpticalWatts) + u" W"_s);
+    if (mix.ElectricalTotal && mix.HeatTotal) {
+        line(tr("Electrical power"), number(*mix.ElectricalTotal) + u" W"_s);
+        line(tr("Heat"), number(*mix.HeatTotal) + u" W"_s);
     } else {
         line(tr("Electrical power"), tr("not known: a lit laser has no wall_plug_efficiency"));
     }

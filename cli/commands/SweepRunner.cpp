@@ -29,13 +29,13 @@ struct Slot
 
 } // namespace
 
-SweptSources::SweptSources(const pelmora::SourceSettings &settings,
+SweptSources::SweptSources(const SourceSettings &settings,
                            const std::array<std::vector<double>, 3> &wavelengths,
                            const std::array<double, 3> &widths,
                            std::array<std::vector<std::string>, 3> names)
     : Settings(settings), Names(std::move(names))
 {
-    pelmora::SourceCalculator calculator(settings);
+    SourceCalculator calculator(settings);
     m_Columns.reserve(3);
     for (std::size_t i = 0; i < 3; ++i) {
         m_Columns.emplace_back(calculator.Cache(), static_cast<int>(i), wavelengths[i], widths[i]);

@@ -23,14 +23,14 @@ class OutputStream;
 // with its text and its whole nanometres for the wavelength columns.
 struct SweptSources
 {
-    pelmora::SourceSettings Settings;
+    SourceSettings Settings;
     std::array<std::vector<Calculation::SweptSource>, 3> Sources;
     std::array<std::vector<std::string>, 3> Names;
     std::array<std::vector<std::int32_t>, 3> Wavelengths;
 
     // Each primary's emitters of one width at the wavelengths; raises SourceError for an
     // emitter that the settings' observer refuses.
-    SweptSources(const pelmora::SourceSettings &settings,
+    SweptSources(const SourceSettings &settings,
                  const std::array<std::vector<double>, 3> &wavelengths,
                  const std::array<double, 3> &widths,
                  std::array<std::vector<std::string>, 3> names);
@@ -38,8 +38,8 @@ struct SweptSources
     SweptSources &operator=(const SweptSources &) = delete;
 
 private:
-    std::vector<pelmora::SweptPrimary> m_Columns;
-    std::array<std::vector<pelmora::ObserverResponses>, 3> m_Responses;
+    std::vector<SweptPrimary> m_Columns;
+    std::array<std::vector<ObserverResponses>, 3> m_Responses;
 };
 
 // Every combination of the three wavelength ranges (the window's table) or of the three

@@ -447,7 +447,7 @@ std::string RowWriter::Footer() const
 
 std::string RowWriter::ErrorText(const Failure &failure) const
 {
-    return failure.Text(m_Layout.Format() == OutputFormat::Text).toStdString();
+    return FailureText(failure, m_Layout.Format() == OutputFormat::Text).toStdString();
 }
 
 void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
@@ -512,7 +512,7 @@ void RowWriter::AppendRows(std::string &out, Calculation &calculation, RowValues
         values.Budget = budget ? &*budget : nullptr;
         values.Status = status.Word;
         values.Error = {};
-        const Calculation::WhiteFigures figures = calculation.FiguresOf(solution, m_Whites[w]);
+        const WhiteFigures figures = calculation.FiguresOf(solution, m_Whites[w].Point);
         values.Efficacy = figures.Efficacy;
         values.Seen = figures.Seen ? &*figures.Seen : nullptr;
         values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;

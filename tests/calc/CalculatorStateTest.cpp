@@ -1,8 +1,12 @@
 #include "calc/CalculatorState.h"
 
+#include "calc/CommandLineWhitePoints.h"
+
 #include "tests/calc/Fixed6.h"
 
 #include <gtest/gtest.h>
+
+#include <string_view>
 
 using namespace pelmora;
 
@@ -95,4 +99,30 @@ TEST(CalculatorState, StoringAWavelengthLeavesTheMatrixAsItWas)
     EXPECT_EQ(state.PrimaryMatrix, before);
     state.BuildPrimaryMatrix();
     EXPECT_EQ(state.PrimaryMatrix[0], 0.734690);
+}
+
+// Each named white says whether it is a CIE daylight, whatever its name: the window's five
+// and the command line's D50 are; DCI and the equal-energy E are not.
+TEST(WhitePointPresets, CarryWhetherTheyAreDaylight)
+{
+    const struct
+    {
+        std::string_view Name;
+        bool Daylight;
+    } expected[] = {{"D65", true}, {"D93", true}, {"D55", true},  {"D73", true},
+                    {"D85", true}, {"D50", true}, {"DCI", false}, {"E", false}};
+    std::size_t found = 0;
+    const auto check = [&](const WhitePointPreset &preset) {
+        for (const auto &e : expected) {
+            if (e.Name == preset.Name) {
+                ++found;
+                EXPECT_EQ(preset.Daylight, e.Daylight) << preset.Name;
+            }
+        }
+    };
+    for (const WhitePointPreset &preset : WhitePointPresets)
+        check(preset);
+    for (const WhitePointPreset &preset : CommandLineWhitePointPresets)
+        check(preset);
+    EXPECT_EQ(found, std::size(expected));
 }

@@ -1,9 +1,15 @@
 #include "calc/FloatErrors.h"
 
+#include "calc/Emitters.h"
+#include "calc/MixOptimum.h"
+#include "calc/Ranking.h"
+
 #include <gtest/gtest.h>
 
 #include <cfenv>
+#include <functional>
 #include <limits>
+#include <vector>
 
 using namespace pelmora;
 
@@ -57,10 +63,11 @@ TEST(CheckedArithmetic, UnderflowAndInexactResultsAreNotErrors)
 
 TEST(Exception, CarriesAnyMessageAndCopiesIt)
 {
-    const Exception error(std::string("Out of memory"));
+    const Exception error(ErrorCode::Internal, std::string("Out of memory"));
     const Exception copy = error;
     EXPECT_STREQ(copy.what(), "Out of memory");
-    EXPECT_EQ(Exception(std::string()).Message(), "");
+    EXPECT_EQ(copy.Code(), ErrorCode::Internal);
+    EXPECT_EQ(Exception(ErrorCode::Mix, std::string()).Message(), "");
 }
 
 TEST(CheckedArithmetic, LeavesNoErrorPendingInTheFloatingPointEnvironment)
@@ -69,4 +76,40 @@ TEST(CheckedArithmetic, LeavesNoErrorPendingInTheFloatingPointEnvironment)
     EXPECT_THROW(checked::Div(1.0, 0.0), EZeroDivide);
     EXPECT_THROW(checked::Div(0.0, 0.0), EInvalidOp);
     EXPECT_EQ(std::fetestexcept(FE_DIVBYZERO | FE_INVALID), 0);
+}
+
+TEST(Exception, EveryCoreErrorCarriesItsCode)
+{
+    struct Case
+    {
+        const char *Name;
+        std::function<void()> Raise;
+        ErrorCode Code;
+    };
+    const std::vector<Case> cases = {
+        {"division by zero", [] { checked::Div(1.0, 0.0); }, ErrorCode::ZeroDivide},
+        {"invalid operation", [] { checked::Div(0.0, 0.0); }, ErrorCode::InvalidOp},
+        {"overflow", [] { checked::Mul(1e308, 10.0); }, ErrorCode::Overflow},
+        {"no luminance", [] { throw ENoLuminance(1); }, ErrorCode::NoLuminance},
+        {"emitter refused", [] { CheckPrimary({}, 0, ObserverOf(ObserverId::Cie1931TwoDegree)); },
+         ErrorCode::Source},
+        {"mix refused", [] { OptimumMix({}, {}); }, ErrorCode::Mix},
+        {"ranking refused",
+         [] {
+             RankSettings settings;
+             settings.Top = 0;
+             RankCombinations({}, settings);
+         },
+         ErrorCode::Rank},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            c.Raise();
+            ADD_FAILURE() << "no error raised";
+        } catch (const Exception &error) {
+            EXPECT_EQ(error.Code(), c.Code);
+            EXPECT_STRNE(error.what(), "");
+        }
+    }
 }

@@ -462,6 +462,59 @@ TEST(MixOptimum, LaserSharesAddUpToTheMix)
     }
 }
 
+// The mix carries each laser's share, its per cent of the lumens and the totals; the
+// electrical total and the heat only where every lit laser's efficiency is known: a laser
+// without one that is left dark (red and the 660 nm at a cyan white) does not hide them.
+TEST(MixOptimum, CarriesEachLasersShareAndTheTotalsOfTheKnownEfficiencies)
+{
+    std::vector<MixLaser> lasers = Rgb(2.0, 2.0, 2.0);
+    lasers.push_back(Laser(660.0, 1.0, 3.0, 0.4));
+    const Tristimulus cyan = 0.7 * lasers[1].PerWatt + 0.3 * lasers[2].PerWatt;
+    const double sum = cyan.X + cyan.Y + cyan.Z;
+    const ChromaticityXY cyanWhite{cyan.X / sum, cyan.Y / sum};
+    const struct
+    {
+        const char *Name;
+        ChromaticityXY White;
+        std::size_t Unknown; // the laser whose efficiency is not known; past the end for none
+        bool TotalKnown;
+    } cases[] = {
+        {"all known", kD65, 9, true},
+        {"a lit laser unknown", kD65, 2, false},
+        {"a dark laser unknown", cyanWhite, 3, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::vector<MixLaser> set = lasers;
+        if (c.Unknown < set.size()) {
+            set[c.Unknown].EfficiencyKnown = false;
+            set[c.Unknown].WallPlugEfficiency = 1.0;
+        }
+        const MixOptimum mix = OptimumMix(set, {c.White, MixObjective::MostLumens, 0.0});
+        ASSERT_EQ(mix.Shares.size(), set.size());
+        ASSERT_EQ(mix.LumensPercent.size(), set.size());
+        double percent = 0.0, electrical = 0.0;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            const MixLaserShare share = ShareOf(set[i], mix.Powers[i]);
+            EXPECT_EQ(mix.Shares[i].Lumens, share.Lumens);
+            EXPECT_EQ(mix.Shares[i].ElectricalWatts, share.ElectricalWatts);
+            EXPECT_EQ(mix.Shares[i].Heat, share.Heat);
+            EXPECT_DOUBLE_EQ(mix.LumensPercent[i], 100.0 * share.Lumens / mix.Lumens);
+            percent += mix.LumensPercent[i];
+            if (i != c.Unknown)
+                electrical += share.ElectricalWatts;
+        }
+        EXPECT_NEAR(percent, 100.0, 1e-9);
+        ASSERT_EQ(mix.ElectricalTotal.has_value(), c.TotalKnown);
+        ASSERT_EQ(mix.HeatTotal.has_value(), c.TotalKnown);
+        if (c.TotalKnown) {
+            EXPECT_DOUBLE_EQ(*mix.ElectricalTotal, electrical);
+            EXPECT_DOUBLE_EQ(*mix.HeatTotal, electrical - mix.OpticalWatts);
+            EXPECT_GT(*mix.HeatTotal, 0.0);
+        }
+    }
+}
+
 // A laser without a limit of its own, the cheapest a lumen, bounded by the power that the
 // target implies: any larger bound gives the same fewest watts, for no mix of the target's
 // lumens can use more, and the bound is not reached.
