@@ -204,8 +204,12 @@
         <translation>FIRST-LAST[/FWHM] 或单个波长，均为%1，FIRST 不大于 LAST，FWHM 为 0 到 %2 nm</translation>
     </message>
     <message>
-        <source>a step in nm, above 0</source>
-        <translation>以 nm 为单位、大于 0 的步长</translation>
+        <source>a step in nm, at least %1</source>
+        <translation>以 nm 为单位、不小于 %1 的步长</translation>
+    </message>
+    <message>
+        <source>below %1 nm</source>
+        <translation>小于 %1 nm</translation>
     </message>
     <message>
         <source>moves the %1 wavelength %2 nm of --sweep to %3 nm, outside the %4 observer&apos;s functions</source>
@@ -280,6 +284,10 @@
     <message>
         <source>--lumens: the white point lies outside the primaries&apos; triangle: %1 would need negative power, so no positive powers mix it</source>
         <translation>--lumens：白场位于三基色三角形之外：%1需要负功率，任何正功率都无法混合出该白场</translation>
+    </message>
+    <message>
+        <source>--sweep: %1 rows; accepted: at most %2 rows (a larger --step, narrower ranges or fewer whites)</source>
+        <translation>--sweep：%1 行；可接受：至多 %2 行（更大的 --step、更窄的范围或更少的白场）</translation>
     </message>
 </context>
 <context>
@@ -676,6 +684,17 @@
     <message>
         <source>its emitters under the chosen observer</source>
         <translation>所选观察者下的发光器</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>an internal error: %1</source>
+        <translation>内部错误：%1</translation>
     </message>
 </context>
 <context>
