@@ -1,6 +1,8 @@
 #include "cli/CatalogueText.h"
 
 #include "calc/AcceptedWavelengths.h"
+#include "calc/Observers.h"
+#include "cli/output/CellLayout.h"
 
 #include <QCoreApplication>
 #include <QStringDecoder>
@@ -126,6 +128,19 @@ QString CatalogueErrorText(const CatalogueError &error)
     const QString file = Utf8(error.File);
     const QString where = error.Line > 0 ? u"%1:%2"_s.arg(file).arg(error.Line) : file;
     return u"%1: %2"_s.arg(where, Problem(error));
+}
+
+QString LaserOutsideObserverText(const QString &path, const CatalogueLaser &laser,
+                                 const Observer &observer)
+{
+    return Catalogue::tr("%1:%2: '%3' at %4 nm: outside the %5 observer's functions; accepted: "
+                         "with --observer %6, wavelengths from %7 to %8 nm")
+        .arg(path)
+        .arg(laser.Line)
+        .arg(Utf8(laser.Name), FormatNumber(laser.WavelengthNm, NumberStyle::Shortest, u'.'),
+             QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
+        .arg(observer.First)
+        .arg(observer.Last);
 }
 
 } // namespace pelmora

@@ -372,12 +372,7 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
                                   .arg(QString::fromStdString(laser->Name));
         if (!observer.Holds(laser->WavelengthNm)) {
             CalcCommand::ReportError(
-                tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
-                   "--observer %4, wavelengths from %5 to %6 nm")
-                    .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
-                         QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
-                    .arg(observer.First)
-                    .arg(observer.Last));
+                LaserOutsideObserverText(request.CataloguePath, *laser, observer));
             return CalcCommand::UsageFailed;
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),

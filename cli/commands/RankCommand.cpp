@@ -196,17 +196,8 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
     std::array<int, 3> perColour{};
     for (const CatalogueLaser &laser : reading.Lasers) {
         const pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
-        if (pelmora::ProblemOf(emitter, observer)) {
-            return UsageFailure(tr("%1:%2: %3 at %4 nm lies outside the %5 observer's functions "
-                                   "(%6 to %7 nm)")
-                                    .arg(path)
-                                    .arg(laser.Line)
-                                    .arg(QString::fromStdString(laser.Name))
-                                    .arg(laser.WavelengthNm)
-                                    .arg(QString::fromLatin1(observer.Name))
-                                    .arg(observer.First)
-                                    .arg(observer.Last));
-        }
+        if (pelmora::ProblemOf(emitter, observer))
+            return UsageFailure(LaserOutsideObserverText(path, laser, observer));
         lasers.push_back({laser.WavelengthNm,
                           laser.FwhmNm,
                           {laser.MaxPowerW, laser.WallPlugEfficiency},

@@ -415,6 +415,10 @@
         <source>not a regular file</source>
         <translation>不是普通文件</translation>
     </message>
+    <message>
+        <source>%1:%2: &apos;%3&apos; at %4 nm: outside the %5 observer&apos;s functions; accepted: with --observer %6, wavelengths from %7 to %8 nm</source>
+        <translation>%1:%2：“%3”位于 %4 nm，超出 %5 观察者的配色函数范围；可接受：使用 --observer %6 时，波长为 %7 到 %8 nm</translation>
+    </message>
 </context>
 <context>
     <name>CommandLine</name>
@@ -759,10 +763,6 @@
         <translation>--use &apos;%1&apos;：不在 %2 中；可接受：其 name 列中的名称，以逗号连接</translation>
     </message>
     <message>
-        <source>%1 at %2 nm: outside the %3 observer&apos;s functions; accepted: with --observer %4, wavelengths from %5 to %6 nm</source>
-        <translation>%1 位于 %2 nm：超出 %3 观察者的色匹配函数；可接受：使用 --observer %4 时，波长 %5 至 %6 nm</translation>
-    </message>
-    <message>
         <source>%1 has no max_power_w: its power would have no limit; accepted: a max_power_w for every laser lit, or --objective electrical or optical with --lumens</source>
         <translation>%1 没有 max_power_w：其功率将没有上限；可接受：每个点亮的激光器都有 max_power_w，或使用 --objective electrical 或 optical 并给出 --lumens</translation>
     </message>
@@ -867,10 +867,6 @@
 </context>
 <context>
     <name>RankCommand</name>
-    <message>
-        <source>%1:%2: %3 at %4 nm lies outside the %5 observer&apos;s functions (%6 to %7 nm)</source>
-        <translation>%1:%2：%3（%4 nm）超出 %5 观察者的配色函数范围（%6 到 %7 nm）</translation>
-    </message>
     <message>
         <source>%1: no %2 laser; accepted: a catalogue with at least one laser of each colour</source>
         <translation>%1：没有%2色激光器；可接受：每种颜色至少有一个激光器的目录</translation>
