@@ -244,6 +244,22 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
 
 int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
 {
+    // Refused before anything is computed: a sweep that would write more rows than any use
+    // of them (a step of 0.001 nm over every range makes 10^15).
+    std::array<std::int64_t, 3> wavelengths{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        wavelengths[i] = options.TableSweep()
+                             ? options.Ranges[i].Last - options.Ranges[i].First + 1
+                             : static_cast<std::int64_t>(options.SweptWavelengths(i).size());
+    }
+    const std::int64_t rows = SweepRunner::RowCount(wavelengths, options.Whites.size());
+    if (rows > SweepRunner::kMostRows) {
+        ReportError(tr("--sweep: %1 rows; accepted: at most %2 rows (a larger --step, narrower "
+                       "ranges or fewer whites)")
+                        .arg(rows)
+                        .arg(SweepRunner::kMostRows));
+        return UsageFailed;
+    }
     if (!options.TableSweep())
         return FunctionsSweep(options, out);
     const std::string separator =

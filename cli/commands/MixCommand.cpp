@@ -1,6 +1,7 @@
 #include "cli/commands/MixCommand.h"
 
 #include "calc/Emitters.h"
+#include "cli/CatalogueText.h"
 #include "cli/arguments/CommandLine.h"
 #include "cli/arguments/UsageError.h"
 #include "cli/commands/CalcCommand.h"
@@ -330,9 +331,9 @@ MixRequest MixArguments::Read(const QCommandLineParser &parser, const QString &c
 int MixCommand::Run(const CalcOptions &options, OutputStream &out)
 {
     const MixRequest &request = *options.Mix;
-    const CatalogueReading reading = ReadCatalogue(request.CataloguePath);
+    const CatalogueReading reading = ReadCatalogue(request.CataloguePath.toStdString());
     if (!reading.Ok()) {
-        CalcCommand::ReportError(reading.Error);
+        CalcCommand::ReportError(CatalogueErrorText(*reading.Error));
         return CalcCommand::UsageFailed;
     }
 
@@ -343,9 +344,10 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
             lit << &laser;
     }
     for (const QString &name : request.Names) {
+        const std::string wanted = name.toStdString();
         const auto found =
             std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
-                         [&](const CatalogueLaser &laser) { return laser.Name == name; });
+                         [&](const CatalogueLaser &laser) { return laser.Name == wanted; });
         if (found == reading.Lasers.end()) {
             CalcCommand::ReportError(
                 tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
@@ -361,16 +363,12 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     EmitterCache cache(options.Settings.Observer, options.Settings.Shape);
     std::vector<MixLaser> lasers;
     for (const CatalogueLaser *laser : lit) {
-        const QString where =
-            u"%1:%2: '%3'"_s.arg(request.CataloguePath).arg(laser->Line).arg(laser->Name);
+        const QString where = u"%1:%2: '%3'"_s.arg(request.CataloguePath)
+                                  .arg(laser->Line)
+                                  .arg(QString::fromStdString(laser->Name));
         if (!observer.Holds(laser->WavelengthNm)) {
             CalcCommand::ReportError(
-                tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
-                   "--observer %4, wavelengths from %5 to %6 nm")
-                    .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
-                         QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
-                    .arg(observer.First)
-                    .arg(observer.Last));
+                LaserOutsideObserverText(request.CataloguePath, *laser, observer));
             return CalcCommand::UsageFailed;
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
@@ -412,8 +410,9 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
     try {
         totals.Mix = OptimumMix(lasers, {totals.White, objective, options.Lumens.value_or(0.0)});
     } catch (const MixError &error) {
-        const QString name =
-            error.LaserIndex() >= 0 ? lit[error.LaserIndex()]->Name + u": "_s : QString();
+        const QString name = error.LaserIndex() >= 0
+                                 ? QString::fromStdString(lit[error.LaserIndex()]->Name) + u": "_s
+                                 : QString();
         CalcCommand::ReportError(name + QString::fromStdString(error.what()));
         return CalcCommand::CalculationFailed;
     } catch (const Exception &error) {
@@ -447,8 +446,8 @@ int MixCommand::Run(const CalcOptions &options, OutputStream &out)
         const std::size_t k = static_cast<std::size_t>(i);
         LaserRow row;
         row.Laser = lit[i];
-        row.Name = lit[i]->Name.toStdString();
-        row.Colour = CatalogueColourName(lit[i]->Colour).toStdString();
+        row.Name = lit[i]->Name;
+        row.Colour = CatalogueColourName(lit[i]->Colour);
         row.Power = mix.Powers[k];
         row.Share = mix.Shares[k];
         row.LumensSharePercent = mix.LumensPercent[k];

@@ -1,6 +1,7 @@
 #include "cli/commands/RankCommand.h"
 
 #include "calc/Ranking.h"
+#include "cli/CatalogueText.h"
 #include "cli/commands/CalcCommand.h"
 #include "cli/output/CellLayout.h"
 #include "cli/terminal/OutputStream.h"
@@ -184,9 +185,9 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
 int RankCommand::Run(const CalcOptions &options, OutputStream &out)
 {
     const QString &path = options.Rank.CataloguePath;
-    const CatalogueReading reading = ReadCatalogue(path);
+    const CatalogueReading reading = ReadCatalogue(path.toStdString());
     if (!reading.Ok())
-        return UsageFailure(reading.Error);
+        return UsageFailure(CatalogueErrorText(*reading.Error));
 
     // Every laser as the chosen observer sees it, before any output.
     const pelmora::Observer &observer = pelmora::ObserverOf(options.Settings.Observer);
@@ -195,29 +196,21 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
     std::array<int, 3> perColour{};
     for (const CatalogueLaser &laser : reading.Lasers) {
         const pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
-        if (pelmora::ProblemOf(emitter, observer)) {
-            return UsageFailure(tr("%1:%2: %3 at %4 nm lies outside the %5 observer's functions "
-                                   "(%6 to %7 nm)")
-                                    .arg(path)
-                                    .arg(laser.Line)
-                                    .arg(laser.Name)
-                                    .arg(laser.WavelengthNm)
-                                    .arg(QString::fromLatin1(observer.Name))
-                                    .arg(observer.First)
-                                    .arg(observer.Last));
-        }
+        if (pelmora::ProblemOf(emitter, observer))
+            return UsageFailure(LaserOutsideObserverText(path, laser, observer));
         lasers.push_back({laser.WavelengthNm,
                           laser.FwhmNm,
                           {laser.MaxPowerW, laser.WallPlugEfficiency},
                           laser.Colour});
-        names.push_back(laser.Name.toStdString());
+        names.push_back(laser.Name);
         ++perColour[static_cast<std::size_t>(laser.Colour)];
     }
     for (std::size_t c = 0; c < 3; ++c) {
         if (perColour[c] == 0) {
-            return UsageFailure(tr("%1: no %2 laser; accepted: a catalogue with at least one "
-                                   "laser of each colour")
-                                    .arg(path, CatalogueColourName(static_cast<int>(c))));
+            return UsageFailure(
+                tr("%1: no %2 laser; accepted: a catalogue with at least one "
+                   "laser of each colour")
+                    .arg(path, QString::fromStdString(CatalogueColourName(static_cast<int>(c)))));
         }
     }
 
