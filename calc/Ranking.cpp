@@ -197,9 +197,13 @@ void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &
 {
     const RankSettings &settings = shared.Settings;
     const WorseOnTop worse{settings.Key};
-    partial.Kept.reserve(settings.Top);
     RankedCombination combination;
     const auto &reds = shared.ByColour[0];
+    // Room for what this thread can keep: no more than its combinations, whatever the top.
+    const std::size_t myReds =
+        thread < reds.size() ? (reds.size() - thread + threads - 1) / threads : 0;
+    partial.Kept.reserve(
+        std::min(settings.Top, myReds * shared.ByColour[1].size() * shared.ByColour[2].size()));
     for (std::size_t r = thread; r < reds.size(); r += threads) {
         for (const std::size_t green : shared.ByColour[1]) {
             for (const std::size_t blue : shared.ByColour[2]) {

@@ -1,14 +1,20 @@
 #include "cli/Translations.h"
 #include "cli/arguments/CommandLine.h"
 #include "cli/commands/CalcCommand.h"
+#include "cli/commands/ExitStatus.h"
 #include "cli/commands/PlotLoader.h"
 #include "cli/terminal/OutputStream.h"
 
 #include <QCoreApplication>
 
 #include <csignal>
+#include <exception>
 #include <memory>
+#include <new>
+
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -23,9 +29,23 @@ void QtMessage(QtMsgType type, const QMessageLogContext &context, const QString 
         qtDefault(type, context, message);
 }
 
-} // namespace
+// One line on standard error for what no command caught, without a further allocation where
+// the translated line cannot be made.
+void ReportEscaped(const char *english, const char *detail = nullptr)
+{
+    try {
+        QString message = QCoreApplication::translate("main", english);
+        if (detail != nullptr)
+            message = message.arg(QString::fromLocal8Bit(detail));
+        const QByteArray line = (u"pelmora-calc: "_s + message + u'\n').toLocal8Bit();
+        pelmora::WriteToStandardError(line);
+    } catch (const std::bad_alloc &) {
+        static constexpr char kPlain[] = "pelmora-calc: out of memory\n";
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, kPlain, sizeof kPlain - 1);
+    }
+}
 
-int main(int argc, char *argv[])
+int Run(int argc, char *argv[])
 {
     using namespace pelmora;
     // A reader that stops reading (| head -1) ends the program quietly by SIGPIPE, as any
@@ -47,4 +67,20 @@ int main(int argc, char *argv[])
     const Translations translations;
     OutputStream out(STDOUT_FILENO);
     return CalcCommand::Run(QCoreApplication::arguments(), out, &plot);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // Whatever escapes the commands ends the program with one line and status 1, never an
+    // abort: memory that ran out anywhere, in a worker thread of a sweep or of a ranking too.
+    try {
+        return Run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        ReportEscaped(QT_TRANSLATE_NOOP("main", "out of memory"));
+    } catch (const std::exception &error) {
+        ReportEscaped(QT_TRANSLATE_NOOP("main", "an internal error: %1"), error.what());
+    }
+    return pelmora::CalculationFailed;
 }

@@ -1,70 +1,96 @@
 // Any bytes read as a catalogue of lasers: either lasers, each with its numbers finite and in
-// range, its colour's range holding its wavelength and its name unique, or one error alone,
-// on one line, that begins with the file's name and a line of the input. Accepted lasers
-// written again (every field quoted, the columns in another order, CRLF) read back the same.
+// range, its colour's range holding its wavelength and its name unique, or one error alone
+// that names the file and a line of the input, its texts on one line, and that pelmora-calc
+// words on one line beginning with the file's name. Accepted lasers written again (every
+// field quoted, the columns in another order, CRLF) read back the same.
 #include "readers/Catalogue.h"
 
 #include "calc/AcceptedWavelengths.h"
+#include "cli/CatalogueText.h"
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzEntry.h"
 
 #include <QRegularExpression>
-#include <QSet>
+#include <QString>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QByteArray Quoted(const QString &text)
+std::string Quoted(std::string_view text)
 {
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('"', "\"\"");
-    return '"' + bytes + '"';
+    std::string quoted = "\"";
+    for (const char c : text) {
+        quoted += c;
+        if (c == '"')
+            quoted += '"';
+    }
+    return quoted + '"';
 }
 
-QByteArray Number(double value)
+std::string Number(double value)
 {
-    return '"' + QByteArray::number(value, 'g', 17) + '"';
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    return '"' + std::string(digits, end) + '"';
+}
+
+bool OneLine(std::string_view text)
+{
+    return text.find_first_of("\r\n") == std::string_view::npos;
+}
+
+QString Utf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const QByteArrayView bytes(reinterpret_cast<const char *>(data), static_cast<qsizetype>(size));
-    const QString shown = QString::fromUtf8(bytes.first(std::min<qsizetype>(bytes.size(), 200)));
-    const QString fileName = u"in.csv"_s;
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const QString shown = Utf8(bytes.substr(0, 200));
+    const std::string_view fileName = "in.csv";
     const pelmora::CatalogueReading reading = pelmora::ParseCatalogue(bytes, fileName);
 
     if (!reading.Ok()) {
-        FUZZ_CHECK(reading.Lasers.isEmpty(), shown);
-        FUZZ_CHECK(!reading.Error.contains(u'\n') && !reading.Error.contains(u'\r'), reading.Error);
+        const pelmora::CatalogueError &error = *reading.Error;
+        FUZZ_CHECK(reading.Lasers.empty(), shown);
+        FUZZ_CHECK(error.File == fileName, Utf8(error.File));
+        const auto lines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
+        FUZZ_CHECK(error.Line >= 0 && error.Line <= lines, shown);
+        FUZZ_CHECK(OneLine(error.Text) && OneLine(error.Column), Utf8(error.Text));
+        const QString message = pelmora::CatalogueErrorText(error);
+        FUZZ_CHECK(!message.contains(u'\n') && !message.contains(u'\r'), message);
         static const QRegularExpression where(u"^in\\.csv(:([1-9][0-9]*))?: \\S"_s);
-        const QRegularExpressionMatch match = where.match(reading.Error);
-        FUZZ_CHECK(match.hasMatch(), reading.Error);
-        if (match.hasCaptured(2)) {
-            const qsizetype lines = bytes.count('\n') + 1;
-            FUZZ_CHECK(match.captured(2).toLongLong() <= lines, reading.Error);
-        }
+        const QRegularExpressionMatch match = where.match(message);
+        FUZZ_CHECK(match.hasMatch(), message);
+        FUZZ_CHECK(match.hasCaptured(2) == (error.Line > 0), message);
         return 0;
     }
 
-    FUZZ_CHECK(!reading.Lasers.isEmpty(), shown);
-    QSet<QString> names;
+    FUZZ_CHECK(!reading.Lasers.empty(), shown);
+    std::set<std::string> names;
     int lastLine = 1;
     for (const pelmora::CatalogueLaser &laser : reading.Lasers) {
-        FUZZ_CHECK(!laser.Name.isEmpty() && laser.Name == laser.Name.trimmed(), laser.Name);
-        FUZZ_CHECK(!names.contains(laser.Name), laser.Name);
-        names.insert(laser.Name);
+        const QString name = Utf8(laser.Name);
+        FUZZ_CHECK(!name.isEmpty() && name == name.trimmed(), name);
+        FUZZ_CHECK(names.insert(laser.Name).second, name);
         FUZZ_CHECK(laser.Line > lastLine, shown);
         lastLine = laser.Line;
         FUZZ_CHECK(laser.Colour >= 0 && laser.Colour < 3, shown);
-        const pelmora::WavelengthRange range = pelmora::kAcceptedWavelengths[laser.Colour];
+        const pelmora::WavelengthRange range =
+            pelmora::kAcceptedWavelengths[static_cast<std::size_t>(laser.Colour)];
         FUZZ_CHECK(std::isfinite(laser.WavelengthNm) && laser.WavelengthNm >= range.First &&
                        laser.WavelengthNm <= range.Last,
                    shown);
@@ -77,22 +103,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                    shown);
     }
 
-    QByteArray written = "wall_plug_efficiency,max_power_w,colour,fwhm_nm,wavelength_nm,name\r\n";
+    std::string written = "wall_plug_efficiency,max_power_w,colour,fwhm_nm,wavelength_nm,name\r\n";
     for (const pelmora::CatalogueLaser &laser : reading.Lasers) {
         written += (laser.WallPlugEfficiency ? Number(*laser.WallPlugEfficiency) : "") + ',' +
                    (laser.MaxPowerW ? Number(*laser.MaxPowerW) : "") + ',' +
                    Quoted(pelmora::CatalogueColourName(laser.Colour)) + ',' + Number(laser.FwhmNm) +
                    ',' + Number(laser.WavelengthNm) + ',' + Quoted(laser.Name) + "\r\n";
     }
-    if (written.size() > pelmora::kCatalogueMostBytes)
+    if (static_cast<std::int64_t>(written.size()) > pelmora::kCatalogueMostBytes)
         return 0; // longer than the input: quotes and digits added may pass the limit
     const pelmora::CatalogueReading again = pelmora::ParseCatalogue(written, fileName);
-    FUZZ_CHECK(again.Ok(), again.Error);
+    FUZZ_CHECK(again.Ok(), pelmora::CatalogueErrorText(*again.Error));
     FUZZ_CHECK(again.Lasers.size() == reading.Lasers.size(), shown);
-    for (qsizetype i = 0; i < again.Lasers.size(); ++i) {
+    for (std::size_t i = 0; i < again.Lasers.size(); ++i) {
         pelmora::CatalogueLaser expected = reading.Lasers[i];
         expected.Line = again.Lasers[i].Line;
-        FUZZ_CHECK(again.Lasers[i] == expected, expected.Name);
+        FUZZ_CHECK(again.Lasers[i] == expected, Utf8(expected.Name));
     }
     return 0;
 }

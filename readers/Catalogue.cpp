@@ -3,169 +3,266 @@
 #include "calc/AcceptedWavelengths.h"
 #include "calc/Emitters.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QHash>
-#include <QRegularExpression>
-#include <QStringDecoder>
-#include <QStringList>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <system_error>
+#include <unordered_map>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-using namespace Qt::StringLiterals;
-
 namespace pelmora {
 
 namespace {
 
-// The messages' context for translation.
-class Catalogue
-{
-    Q_DECLARE_TR_FUNCTIONS(Catalogue)
-};
-
 enum class Column { Name, Wavelength, Fwhm, MaxPower, Efficiency, Colour };
-
-struct ColumnName
-{
-    Column Which;
-    const char *Name;
-};
-constexpr std::array<ColumnName, 6> kColumns = {{
-    {Column::Name, "name"},
-    {Column::Wavelength, "wavelength_nm"},
-    {Column::Fwhm, "fwhm_nm"},
-    {Column::MaxPower, "max_power_w"},
-    {Column::Efficiency, "wall_plug_efficiency"},
-    {Column::Colour, "colour"},
-}};
+constexpr std::size_t kColumnCount = std::size(kCatalogueColumns);
 
 constexpr std::array<const char *, 3> kColourNames = {"red", "green", "blue"};
 
-// An error of the file as a whole, or of one line.
-class Failure
+// What refused the file, before the file's name is added: thrown from where it is found.
+struct Failure
 {
-public:
-    Failure(int line, QString message) : Line(line), Message(std::move(message)) {}
-    int Line; // 0: the file as a whole
-    QString Message;
+    CatalogueError Error;
 };
 
-// Text quoted in a message, on one line: cut after kMostShown characters unless whole.
-constexpr qsizetype kMostShown = 40;
-QString Shown(const QString &text, qsizetype most = kMostShown)
+[[noreturn]] void Fail(CatalogueProblem problem, int line)
 {
-    QString shown;
-    for (const QChar c : text.left(most)) {
-        if (c == u'\n')
-            shown += u"\\n"_s;
-        else if (c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-                 c == QChar::ParagraphSeparator)
-            shown += u"\\u%1"_s.arg(int(c.unicode()), 4, 16, QChar(u'0'));
-        else
-            shown += c;
+    Failure failure;
+    failure.Error.Problem = problem;
+    failure.Error.Line = line;
+    throw failure;
+}
+
+[[noreturn]] void Fail(CatalogueError error)
+{
+    throw Failure{std::move(error)};
+}
+
+CatalogueError At(CatalogueProblem problem, int line)
+{
+    CatalogueError error;
+    error.Problem = problem;
+    error.Line = line;
+    return error;
+}
+
+// One code point of valid UTF-8 text at text[at], and its length in bytes.
+struct CodePoint
+{
+    char32_t Value = 0;
+    std::size_t Bytes = 0;
+};
+
+// The code point that begins at text[at], or {0, 0} where the bytes there are not UTF-8
+// (overlong forms, surrogates and values above U+10FFFF included; a sequence cut short too).
+CodePoint Decode(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(at);
+    if (first < 0x80)
+        return {first, 1};
+    std::size_t length = 0;
+    char32_t value = 0;
+    char32_t least = 0;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+        value = first & 0x1Fu;
+        least = 0x80;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        value = first & 0x0Fu;
+        least = 0x800;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        value = first & 0x07u;
+        least = 0x10000;
+    } else {
+        return {};
     }
-    if (most >= 0 && text.size() > most)
-        shown += u'…';
+    if (text.size() - at < length)
+        return {};
+    for (std::size_t i = 1; i < length; ++i) {
+        const unsigned char next = byte(at + i);
+        if ((next & 0xC0u) != 0x80u)
+            return {};
+        value = (value << 6) | (next & 0x3Fu);
+    }
+    if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return {};
+    return {value, length};
+}
+
+void AppendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Unicode's control characters (general category Cc).
+bool IsControl(char32_t c)
+{
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// White space as Unicode has it: the separators (Zs, Zl, Zp) and the controls tab to CR and
+// NEL.
+bool IsSpace(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F ||
+           c == 0x205F || c == 0x3000;
+}
+
+// The code points of valid UTF-8 text, in order.
+template <typename Each> void ForEachCodePoint(std::string_view text, Each each)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const CodePoint c = Decode(text, at);
+        // A byte that is not UTF-8 (only in a file's name) taken for U+FFFD.
+        const std::size_t bytes = c.Bytes == 0 ? 1 : c.Bytes;
+        if (!each(c.Bytes == 0 ? char32_t(0xFFFD) : c.Value, at, bytes))
+            return;
+        at += bytes;
+    }
+}
+
+// Valid UTF-8 text without the white space around it.
+std::string_view Trimmed(std::string_view text)
+{
+    std::size_t first = text.size();
+    std::size_t end = 0;
+    ForEachCodePoint(text, [&](char32_t c, std::size_t at, std::size_t bytes) {
+        if (!IsSpace(c)) {
+            first = std::min(first, at);
+            end = at + bytes;
+        }
+        return true;
+    });
+    return first < end ? text.substr(first, end - first) : std::string_view();
+}
+
+// Text quoted in a message, on one line: cut after kMostShown UTF-16 units unless whole (a
+// character cut in half shown as U+FFFD).
+constexpr std::size_t kMostShown = 40;
+constexpr std::size_t kWhole = static_cast<std::size_t>(-1);
+std::string Shown(std::string_view text, std::size_t most = kMostShown)
+{
+    std::string shown;
+    std::size_t units = 0;
+    ForEachCodePoint(text, [&](char32_t c, std::size_t, std::size_t) {
+        const std::size_t width = c >= 0x10000 ? 2 : 1;
+        if (units >= most)
+            return false;
+        if (units + width > most) {
+            AppendUtf8(shown, 0xFFFD);
+        } else if (c == U'\n') {
+            shown += "\\n";
+        } else if (IsControl(c) || c == 0x2028 || c == 0x2029) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            shown += "\\u";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                shown += kHex[(c >> shift) & 0xF];
+        } else {
+            AppendUtf8(shown, c);
+        }
+        units += width;
+        return true;
+    });
+    std::size_t total = 0;
+    ForEachCodePoint(text, [&](char32_t c, std::size_t, std::size_t) {
+        total += c >= 0x10000 ? 2 : 1;
+        return total <= most;
+    });
+    if (total > most)
+        AppendUtf8(shown, 0x2026); // an ellipsis
     return shown;
 }
 
-CatalogueReading Refused(const QString &fileName, const Failure &failure)
+CatalogueError WithText(CatalogueProblem problem, int line, std::string_view text)
 {
-    const QString where = failure.Line > 0 ? u"%1:%2"_s.arg(Shown(fileName, -1)).arg(failure.Line)
-                                           : Shown(fileName, -1);
-    return {{}, u"%1: %2"_s.arg(where, failure.Message)};
+    CatalogueError error = At(problem, line);
+    error.Text = Shown(text);
+    return error;
 }
 
-QString AcceptedColumns()
+// The bytes checked as text: no NUL, valid UTF-8 (a leading byte-order mark dropped), and no
+// control character but tab and line ends (LF, or CR before LF).
+std::string_view Decoded(std::string_view bytes)
 {
-    QStringList names;
-    for (const ColumnName &column : kColumns)
-        names << QString::fromLatin1(column.Name);
-    return names.join(u", "_s);
-}
-
-QString RangeOf(int colour)
-{
-    return Catalogue::tr("%1 %2 to %3 nm")
-        .arg(CatalogueColourName(colour))
-        .arg(kAcceptedWavelengths[colour].First)
-        .arg(kAcceptedWavelengths[colour].Last);
-}
-
-// The bytes as text: no NUL, valid UTF-8 (a leading byte-order mark dropped), and no control
-// character but tab and line ends (LF, or CR before LF).
-QString Decoded(QByteArrayView bytes)
-{
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    if (bytes.starts_with("\xEF\xBB\xBF"))
+        bytes.remove_prefix(3);
     // The line of a byte: one more than the line ends before it.
-    const auto lineOf = [&bytes](qsizetype at) {
-        return 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + at, '\n'));
+    const auto lineOf = [&bytes](std::size_t at) {
+        return 1 + static_cast<int>(std::count(
+                       bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
     };
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
-        throw Failure(lineOf(nul), Catalogue::tr("a NUL byte: binary data, not text"));
-    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    QString text = decoder(bytes);
-    if (decoder.hasError()) {
-        // Which line: UTF-8 never has a line end's byte inside a sequence, so each line is
-        // decoded alone.
-        qsizetype start = 0;
-        for (;;) {
-            const qsizetype end = bytes.indexOf('\n', start);
-            const QByteArrayView piece =
-                bytes.sliced(start, (end < 0 ? bytes.size() : end) - start);
-            QStringDecoder alone(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-            const QString decoded = alone(piece); // decoded only when made a QString
-            if (alone.hasError() || end < 0)
-                throw Failure(lineOf(start), Catalogue::tr("not UTF-8 text"));
-            start = end + 1;
-        }
-    }
+    if (const std::size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+        Fail(CatalogueProblem::NulByte, lineOf(nul));
     int line = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c == u'\n') {
-            ++line;
-            continue;
-        }
-        const bool lineEnd = c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        if (c.category() == QChar::Other_Control && c != u'\t' && !lineEnd)
-            throw Failure(line, Catalogue::tr("a control character (U+%1): binary data, "
-                                              "not text")
-                                    .arg(int(c.unicode()), 4, 16, QChar(u'0')));
+    for (std::size_t at = 0; at < bytes.size();) {
+        const CodePoint c = Decode(bytes, at);
+        if (c.Bytes == 0)
+            Fail(CatalogueProblem::NotUtf8, lineOf(at));
+        at += c.Bytes;
     }
-    return text;
+    for (std::size_t at = 0; at < bytes.size();) {
+        const CodePoint c = Decode(bytes, at);
+        if (c.Value == U'\n') {
+            ++line;
+        } else {
+            const bool lineEnd = c.Value == U'\r' && at + 1 < bytes.size() && bytes[at + 1] == '\n';
+            if (IsControl(c.Value) && c.Value != U'\t' && !lineEnd) {
+                CatalogueError error = At(CatalogueProblem::ControlCharacter, line);
+                error.Numbers = {static_cast<std::int64_t>(c.Value)};
+                Fail(std::move(error));
+            }
+        }
+        at += c.Bytes;
+    }
+    return bytes;
 }
 
 struct Record
 {
-    QStringList Fields;
+    std::vector<std::string> Fields;
     int Line = 0;
 };
 
 // RFC 4180 records, each field without the blanks around it; comment lines and blank lines
-// left out.
+// left out. Every character the records are parted by is ASCII, so the UTF-8 text is read
+// byte by byte.
 class RecordReader
 {
 public:
-    explicit RecordReader(const QString &text) : m_Text(text) {}
+    explicit RecordReader(std::string_view text) : m_Text(text) {}
 
     // The next record, or false at the end of the text.
     bool Next(Record &record)
     {
         while (m_At < m_Text.size()) {
-            qsizetype first = m_At;
+            std::size_t first = m_At;
             while (first < m_Text.size() && IsBlank(m_Text[first]))
                 ++first;
-            if (first < m_Text.size() && m_Text[first] == u'#') {
+            if (first < m_Text.size() && m_Text[first] == '#') {
                 SkipLine();
                 continue;
             }
@@ -183,29 +280,29 @@ public:
     }
 
 private:
-    static bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+    static bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-    bool AtLineEnd(qsizetype at) const
+    bool AtLineEnd(std::size_t at) const
     {
-        return m_Text[at] == u'\n' ||
-               (m_Text[at] == u'\r' && at + 1 < m_Text.size() && m_Text[at + 1] == u'\n');
+        return m_Text[at] == '\n' ||
+               (m_Text[at] == '\r' && at + 1 < m_Text.size() && m_Text[at + 1] == '\n');
     }
 
     // Past the next line end, or to the end of the text.
     void SkipLine()
     {
-        const qsizetype end = m_Text.indexOf(u'\n', m_At);
-        m_At = end < 0 ? m_Text.size() : end + 1;
+        const std::size_t end = m_Text.find('\n', m_At);
+        m_At = end == std::string_view::npos ? m_Text.size() : end + 1;
         ++m_Line;
     }
 
-    void ReadFields(QStringList &fields)
+    void ReadFields(std::vector<std::string> &fields)
     {
         for (;;) {
-            fields << ReadField();
+            fields.push_back(ReadField());
             if (m_At == m_Text.size())
                 return;
-            if (m_Text[m_At] == u',') {
+            if (m_Text[m_At] == ',') {
                 ++m_At;
                 continue;
             }
@@ -215,138 +312,242 @@ private:
         }
     }
 
-    QString ReadField()
+    std::string ReadField()
     {
         while (m_At < m_Text.size() && IsBlank(m_Text[m_At]))
             ++m_At;
-        if (m_At < m_Text.size() && m_Text[m_At] == u'"')
+        if (m_At < m_Text.size() && m_Text[m_At] == '"')
             return ReadQuoted();
-        const qsizetype first = m_At;
-        while (m_At < m_Text.size() && m_Text[m_At] != u',' && !AtLineEnd(m_At)) {
-            if (m_Text[m_At] == u'"')
-                throw Failure(m_Line, Catalogue::tr("a quote inside a field that does not "
-                                                    "begin with one (quote the field, "
-                                                    "and double the quote)"));
+        const std::size_t first = m_At;
+        while (m_At < m_Text.size() && m_Text[m_At] != ',' && !AtLineEnd(m_At)) {
+            if (m_Text[m_At] == '"')
+                Fail(CatalogueProblem::QuoteInsideField, m_Line);
             ++m_At;
         }
-        return m_Text.sliced(first, m_At - first).trimmed();
+        return std::string(Trimmed(m_Text.substr(first, m_At - first)));
     }
 
-    QString ReadQuoted()
+    std::string ReadQuoted()
     {
         const int opened = m_Line;
         ++m_At;
-        QString value;
+        std::string value;
         for (;;) {
             if (m_At == m_Text.size())
-                throw Failure(opened, Catalogue::tr("a quote that is not closed"));
-            const QChar c = m_Text[m_At];
-            if (c == u'"') {
-                if (m_At + 1 < m_Text.size() && m_Text[m_At + 1] == u'"') {
-                    value += u'"';
+                Fail(CatalogueProblem::QuoteNotClosed, opened);
+            const char c = m_Text[m_At];
+            if (c == '"') {
+                if (m_At + 1 < m_Text.size() && m_Text[m_At + 1] == '"') {
+                    value += '"';
                     m_At += 2;
                     continue;
                 }
                 ++m_At;
                 break;
             }
-            if (c == u'\r' && AtLineEnd(m_At)) {
+            if (c == '\r' && AtLineEnd(m_At)) {
                 ++m_At;
                 continue;
             }
-            if (c == u'\n')
+            if (c == '\n')
                 ++m_Line;
             value += c;
             ++m_At;
         }
         while (m_At < m_Text.size() && IsBlank(m_Text[m_At]))
             ++m_At;
-        if (m_At < m_Text.size() && m_Text[m_At] != u',' && !AtLineEnd(m_At))
-            throw Failure(m_Line, Catalogue::tr("text after a closing quote"));
-        return value.trimmed();
+        if (m_At < m_Text.size() && m_Text[m_At] != ',' && !AtLineEnd(m_At))
+            Fail(CatalogueProblem::TextAfterQuote, m_Line);
+        return std::string(Trimmed(value));
     }
 
-    const QString &m_Text;
-    qsizetype m_At = 0;
+    std::string_view m_Text;
+    std::size_t m_At = 0;
     int m_Line = 1;
 };
 
-// The header's columns, in the file's order.
-QList<Column> Columns(const Record &header)
+char AsciiLower(char c)
 {
-    QList<Column> columns;
-    for (const QString &field : header.Fields) {
-        const ColumnName *found = nullptr;
-        for (const ColumnName &column : kColumns) {
-            if (field.compare(QLatin1StringView(column.Name), Qt::CaseInsensitive) == 0)
-                found = &column;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+std::string AsciiLowered(std::string_view text)
+{
+    std::string lowered(text);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), AsciiLower);
+    return lowered;
+}
+
+// The names compared regardless of case: every name here is ASCII, and no other character
+// folds to one of their letters.
+bool SameName(std::string_view text, std::string_view name)
+{
+    return AsciiLowered(text) == name;
+}
+
+// The header's columns, in the file's order.
+std::vector<Column> Columns(const Record &header)
+{
+    std::vector<Column> columns;
+    const auto has = [&columns](Column c) {
+        return std::find(columns.begin(), columns.end(), c) != columns.end();
+    };
+    for (const std::string &field : header.Fields) {
+        std::optional<Column> found;
+        for (std::size_t c = 0; c < kColumnCount; ++c) {
+            if (SameName(field, kCatalogueColumns[c]))
+                found = static_cast<Column>(c);
         }
-        if (found == nullptr)
-            throw Failure(header.Line, Catalogue::tr("unknown column '%1'; the columns: %2")
-                                           .arg(Shown(field), AcceptedColumns()));
-        if (columns.contains(found->Which))
-            throw Failure(
-                header.Line,
-                Catalogue::tr("column '%1' named twice").arg(QString::fromLatin1(found->Name)));
-        columns << found->Which;
+        if (!found)
+            Fail(WithText(CatalogueProblem::UnknownColumn, header.Line, field));
+        if (has(*found)) {
+            CatalogueError error = At(CatalogueProblem::ColumnTwice, header.Line);
+            error.Column = kCatalogueColumns[static_cast<std::size_t>(*found)];
+            Fail(std::move(error));
+        }
+        columns.push_back(*found);
     }
     for (const Column required : {Column::Name, Column::Wavelength}) {
-        if (!columns.contains(required))
-            throw Failure(header.Line,
-                          Catalogue::tr("the header lacks the column '%1'; it needs name "
-                                        "and wavelength_nm")
-                              .arg(QString::fromLatin1(kColumns[int(required)].Name)));
+        if (!has(required)) {
+            CatalogueError error = At(CatalogueProblem::ColumnMissing, header.Line);
+            error.Column = kCatalogueColumns[static_cast<std::size_t>(required)];
+            Fail(std::move(error));
+        }
     }
     return columns;
 }
 
-// A finite number, C-locale, or a failure naming the column.
-double Number(const QString &text, const char *column, int line)
+// The digits of a decimal number, C-locale: [+-] then digits with a full stop among or
+// before them, then an exponent.
+bool IsDecimal(std::string_view text)
 {
-    const QString name = QString::fromLatin1(column);
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    QString bare = text.toLower();
-    if (bare.startsWith(u'+') || bare.startsWith(u'-'))
-        bare.remove(0, 1);
-    if (bare == u"nan"_s || bare == u"inf"_s || bare == u"infinity"_s || std::isinf(value))
-        throw Failure(line, Catalogue::tr("%1 '%2': not a finite number").arg(name, Shown(text)));
-    // A number too close to 0 for a double is read as 0, its nearest, for the range to judge.
-    static const QRegularExpression decimal(u"^([0-9]+\\.?[0-9]*|\\.[0-9]+)(e[+-]?[0-9]+)?$"_s);
-    if (!ok && value == 0.0 && decimal.match(bare).hasMatch())
-        return 0.0;
-    if (!ok)
-        throw Failure(line, Catalogue::tr("%1 '%2': not a number (C-locale: a full stop as "
-                                          "decimal point, no group separators)")
-                                .arg(name, Shown(text)));
-    return value;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+        ++at;
+    const auto digits = [&]() {
+        const std::size_t from = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        return at - from;
+    };
+    const std::size_t whole = digits();
+    std::size_t fraction = 0;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        ++at;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-'))
+            ++at;
+        if (digits() == 0)
+            return false;
+    }
+    return at == text.size();
+}
+
+// Whether a decimal number too large or too small for a double is too large: its leading
+// digit's power of ten is above 0.
+bool Overflows(std::string_view decimal)
+{
+    std::size_t at = decimal.find_first_of("123456789");
+    const std::size_t point = decimal.find('.');
+    const std::size_t mark = decimal.find_first_of("eE");
+    const std::size_t end = mark == std::string_view::npos ? decimal.size() : mark;
+    if (at == std::string_view::npos || at > end)
+        return false; // all zeros: never out of range
+    const std::size_t dot = point == std::string_view::npos || point > end ? end : point;
+    std::int64_t power =
+        at < dot ? static_cast<std::int64_t>(dot - at) - 1 : -static_cast<std::int64_t>(at - dot);
+    if (mark != std::string_view::npos) {
+        std::size_t e = mark + 1;
+        const bool negative = e < decimal.size() && decimal[e] == '-';
+        if (e < decimal.size() && (decimal[e] == '+' || decimal[e] == '-'))
+            ++e;
+        std::int64_t exponent = 0;
+        for (; e < decimal.size(); ++e)
+            exponent = std::min<std::int64_t>(exponent * 10 + (decimal[e] - '0'), 1'000'000'000);
+        power += negative ? -exponent : exponent;
+    }
+    return power > 0;
+}
+
+// A finite number, C-locale (the minus sign U+2212 read as '-'), or a failure naming the
+// column.
+double Number(const std::string &text, const char *column, int line)
+{
+    const auto fail = [&](CatalogueProblem problem) {
+        CatalogueError error = WithText(problem, line, text);
+        error.Column = column;
+        Fail(std::move(error));
+    };
+    const std::string lowered = AsciiLowered(text);
+    std::string_view bare = lowered;
+    if (bare.starts_with('+') || bare.starts_with('-'))
+        bare.remove_prefix(1);
+    if (bare == "nan" || bare == "inf" || bare == "infinity")
+        fail(CatalogueProblem::NotFinite);
+    std::string plain;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text.compare(at, 3, "\xE2\x88\x92") == 0) {
+            plain += '-';
+            at += 2;
+        } else {
+            plain += text[at];
+        }
+    }
+    const std::string plainLowered = AsciiLowered(plain);
+    if (plainLowered == "-inf" || plainLowered == "+inf")
+        fail(CatalogueProblem::NotFinite);
+    if (!IsDecimal(plain))
+        fail(CatalogueProblem::NotNumber);
+    const std::size_t first = plain.starts_with('+') ? 1 : 0;
+    double value = 0.0;
+    const auto [end, error] =
+        std::from_chars(plain.data() + first, plain.data() + plain.size(), value);
+    if (error == std::errc() && end == plain.data() + plain.size())
+        return value;
+    if (error != std::errc::result_out_of_range)
+        fail(CatalogueProblem::NotNumber);
+    if (Overflows(plain))
+        fail(CatalogueProblem::NotFinite);
+    // A number too close to 0 for a double is read as 0, its nearest, for the range to judge;
+    // only where its signs are ASCII.
+    if (!IsDecimal(bare) || bare.starts_with('+') || bare.starts_with('-'))
+        fail(CatalogueProblem::NotNumber);
+    return 0.0;
 }
 
 bool InRange(double wavelength, int colour)
 {
-    return wavelength >= kAcceptedWavelengths[colour].First &&
-           wavelength <= kAcceptedWavelengths[colour].Last;
+    const WavelengthRange range = kAcceptedWavelengths[static_cast<std::size_t>(colour)];
+    return wavelength >= range.First && wavelength <= range.Last;
 }
 
-CatalogueLaser Laser(const Record &row, const QList<Column> &columns)
+CatalogueLaser Laser(const Record &row, const std::vector<Column> &columns)
 {
-    if (row.Fields.size() != columns.size())
-        throw Failure(row.Line, Catalogue::tr("%1 fields where the header names %2 columns")
-                                    .arg(row.Fields.size())
-                                    .arg(columns.size()));
+    if (row.Fields.size() != columns.size()) {
+        CatalogueError error = At(CatalogueProblem::FieldCount, row.Line);
+        error.Numbers = {static_cast<std::int64_t>(row.Fields.size()),
+                         static_cast<std::int64_t>(columns.size())};
+        Fail(std::move(error));
+    }
     CatalogueLaser laser;
     laser.Line = row.Line;
     std::optional<int> colour;
-    QString wavelengthText;
-    for (qsizetype i = 0; i < columns.size(); ++i) {
-        const QString &text = row.Fields[i];
+    std::string wavelengthText;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const std::string &text = row.Fields[i];
         const Column column = columns[i];
-        const char *name = kColumns[int(column)].Name;
-        if (text.isEmpty() && (column == Column::Name || column == Column::Wavelength))
-            throw Failure(
-                row.Line,
-                Catalogue::tr("%1 is empty; every laser needs one").arg(QString::fromLatin1(name)));
-        if (text.isEmpty())
+        const char *name = kCatalogueColumns[static_cast<std::size_t>(column)];
+        if (text.empty() && (column == Column::Name || column == Column::Wavelength)) {
+            CatalogueError error = At(CatalogueProblem::EmptyRequired, row.Line);
+            error.Column = name;
+            Fail(std::move(error));
+        }
+        if (text.empty())
             continue;
         switch (column) {
         case Column::Name:
@@ -358,82 +559,85 @@ CatalogueLaser Laser(const Record &row, const QList<Column> &columns)
             break;
         case Column::Fwhm:
             laser.FwhmNm = Number(text, name, row.Line);
-            if (!(laser.FwhmNm >= 0.0 && laser.FwhmNm <= kMaxFwhm))
-                throw Failure(row.Line, Catalogue::tr("fwhm_nm '%1': outside 0 to %2 nm")
-                                            .arg(Shown(text))
-                                            .arg(kMaxFwhm));
+            if (!(laser.FwhmNm >= 0.0 && laser.FwhmNm <= kMaxFwhm)) {
+                CatalogueError error = WithText(CatalogueProblem::WidthOutOfRange, row.Line, text);
+                error.Limit = kMaxFwhm;
+                Fail(std::move(error));
+            }
             break;
         case Column::MaxPower:
             laser.MaxPowerW = Number(text, name, row.Line);
             if (!(*laser.MaxPowerW > 0.0))
-                throw Failure(row.Line,
-                              Catalogue::tr("max_power_w '%1': not above 0 W").arg(Shown(text)));
+                Fail(WithText(CatalogueProblem::PowerNotPositive, row.Line, text));
             break;
         case Column::Efficiency:
             laser.WallPlugEfficiency = Number(text, name, row.Line);
             if (!(*laser.WallPlugEfficiency > 0.0 && *laser.WallPlugEfficiency <= 1.0))
-                throw Failure(row.Line,
-                              Catalogue::tr("wall_plug_efficiency '%1': not a fraction above "
-                                            "0 and at most 1")
-                                  .arg(Shown(text)));
+                Fail(WithText(CatalogueProblem::EfficiencyOutOfRange, row.Line, text));
             break;
         case Column::Colour:
-            for (int c = 0; c < int(kColourNames.size()); ++c) {
-                if (text.compare(QLatin1StringView(kColourNames[c]), Qt::CaseInsensitive) == 0)
+            for (int c = 0; c < static_cast<int>(kColourNames.size()); ++c) {
+                if (SameName(text, kColourNames[static_cast<std::size_t>(c)]))
                     colour = c;
             }
             if (!colour)
-                throw Failure(
-                    row.Line,
-                    Catalogue::tr("colour '%1': not red, green or blue").arg(Shown(text)));
+                Fail(WithText(CatalogueProblem::UnknownColour, row.Line, text));
             break;
         }
     }
     if (colour) {
-        if (!InRange(laser.WavelengthNm, *colour))
-            throw Failure(row.Line, Catalogue::tr("wavelength_nm '%1': outside %2's range, %3")
-                                        .arg(Shown(wavelengthText), CatalogueColourName(*colour),
-                                             RangeOf(*colour)));
+        if (!InRange(laser.WavelengthNm, *colour)) {
+            CatalogueError error =
+                WithText(CatalogueProblem::OutsideColour, row.Line, wavelengthText);
+            error.Colour = *colour;
+            Fail(std::move(error));
+        }
         laser.Colour = *colour;
         return laser;
     }
-    for (int c = 0; c < int(kAcceptedWavelengths.size()); ++c) {
+    for (int c = 0; c < static_cast<int>(kAcceptedWavelengths.size()); ++c) {
         if (InRange(laser.WavelengthNm, c)) {
             laser.Colour = c;
             return laser;
         }
     }
-    throw Failure(row.Line, Catalogue::tr("wavelength_nm '%1': in no primary's range (%2, %3, %4)")
-                                .arg(Shown(wavelengthText), RangeOf(0), RangeOf(1), RangeOf(2)));
+    Fail(WithText(CatalogueProblem::OutsideEveryColour, row.Line, wavelengthText));
 }
 
-QList<CatalogueLaser> Parsed(QByteArrayView bytes)
+[[noreturn]] void FailTooLarge()
 {
-    if (bytes.size() > kCatalogueMostBytes)
-        throw Failure(0, Catalogue::tr("larger than %1 MiB, the most a catalogue may have")
-                             .arg(kCatalogueMostBytes / (1024 * 1024)));
-    if (bytes.isEmpty() || bytes == "\xEF\xBB\xBF")
-        throw Failure(0, Catalogue::tr("an empty file"));
-    const QString text = Decoded(bytes);
+    CatalogueError error = At(CatalogueProblem::TooLarge, 0);
+    error.Numbers = {kCatalogueMostBytes / (1024 * 1024)};
+    Fail(std::move(error));
+}
+
+std::vector<CatalogueLaser> Parsed(std::string_view bytes)
+{
+    if (static_cast<std::int64_t>(bytes.size()) > kCatalogueMostBytes)
+        FailTooLarge();
+    if (bytes.empty() || bytes == "\xEF\xBB\xBF")
+        Fail(CatalogueProblem::Empty, 0);
+    const std::string_view text = Decoded(bytes);
     RecordReader reader(text);
     Record header;
     if (!reader.Next(header))
-        throw Failure(0, Catalogue::tr("no header: only comments and blank lines"));
-    const QList<Column> columns = Columns(header);
-    QList<CatalogueLaser> lasers;
-    QHash<QString, int> lineOfName;
+        Fail(CatalogueProblem::NoHeader, 0);
+    const std::vector<Column> columns = Columns(header);
+    std::vector<CatalogueLaser> lasers;
+    std::unordered_map<std::string, int> lineOfName;
     Record row;
     while (reader.Next(row)) {
         CatalogueLaser laser = Laser(row, columns);
-        if (const auto before = lineOfName.constFind(laser.Name); before != lineOfName.cend())
-            throw Failure(
-                row.Line,
-                Catalogue::tr("name '%1' already on line %2").arg(Shown(laser.Name)).arg(*before));
-        lineOfName.insert(laser.Name, laser.Line);
-        lasers << std::move(laser);
+        if (const auto before = lineOfName.find(laser.Name); before != lineOfName.end()) {
+            CatalogueError error = WithText(CatalogueProblem::NameTwice, row.Line, laser.Name);
+            error.Numbers = {before->second};
+            Fail(std::move(error));
+        }
+        lineOfName.emplace(laser.Name, laser.Line);
+        lasers.push_back(std::move(laser));
     }
-    if (lasers.isEmpty())
-        throw Failure(0, Catalogue::tr("no laser: nothing after the header"));
+    if (lasers.empty())
+        Fail(CatalogueProblem::NoLaser, 0);
     return lasers;
 }
 
@@ -455,75 +659,83 @@ private:
     int m_Fd;
 };
 
-QString SystemError(int error)
+[[noreturn]] void FailSystem(int systemError)
 {
-    return Catalogue::tr("cannot read the file: %1").arg(qt_error_string(error));
+    CatalogueError error = At(CatalogueProblem::CannotRead, 0);
+    error.SystemError = systemError;
+    Fail(std::move(error));
 }
 
 // The file's bytes: a regular file, at most one byte above the limit (which Parsed refuses).
-QByteArray Contents(const QString &path)
+std::string Contents(const std::string &path)
 {
     // Opened without waiting for a writer (a FIFO), then looked at before anything is read.
-    const Descriptor file(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.Get() < 0)
-        throw Failure(0, SystemError(errno));
+        FailSystem(errno);
     struct stat status = {};
     if (::fstat(file.Get(), &status) != 0)
-        throw Failure(0, SystemError(errno));
+        FailSystem(errno);
     if (!S_ISREG(status.st_mode))
-        throw Failure(0, Catalogue::tr("not a regular file"));
+        Fail(CatalogueProblem::NotRegularFile, 0);
     if (status.st_size > kCatalogueMostBytes)
-        throw Failure(0, Catalogue::tr("larger than %1 MiB, the most a catalogue may have")
-                             .arg(kCatalogueMostBytes / (1024 * 1024)));
+        FailTooLarge();
     // Read to the end, for the size may have changed since: a file that grew is refused by
     // the limit as soon as it passes it, and never read further.
-    QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
-    qsizetype read = 0;
+    const auto most = static_cast<std::size_t>(kCatalogueMostBytes);
+    std::string bytes;
+    bytes.resize(static_cast<std::size_t>(status.st_size) + 1);
+    std::size_t read = 0;
     for (;;) {
         if (read == bytes.size()) {
-            if (bytes.size() > kCatalogueMostBytes)
+            if (bytes.size() > most)
                 break;
-            bytes.resize(std::min<qsizetype>(bytes.size() * 2, kCatalogueMostBytes + 1));
+            bytes.resize(std::min(bytes.size() * 2, most + 1));
         }
-        const ssize_t got =
-            ::read(file.Get(), bytes.data() + read, static_cast<std::size_t>(bytes.size() - read));
+        const ssize_t got = ::read(file.Get(), bytes.data() + read, bytes.size() - read);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw Failure(0, SystemError(errno));
+            FailSystem(errno);
         if (got == 0)
             break;
-        read += got;
+        read += static_cast<std::size_t>(got);
     }
     bytes.resize(read);
     return bytes;
 }
 
-} // namespace
-
-QString CatalogueColourName(int colour)
+CatalogueReading Refused(std::string_view fileName, Failure failure)
 {
-    return QString::fromLatin1(kColourNames[colour]);
+    CatalogueReading reading;
+    reading.Error = std::move(failure.Error);
+    reading.Error->File = Shown(fileName, kWhole);
+    return reading;
 }
 
-CatalogueReading ParseCatalogue(QByteArrayView bytes, const QString &fileName)
+} // namespace
+
+std::string CatalogueColourName(int colour)
+{
+    return kColourNames[static_cast<std::size_t>(colour)];
+}
+
+CatalogueReading ParseCatalogue(std::string_view bytes, std::string_view fileName)
 {
     try {
-        return {Parsed(bytes), QString()};
-    } catch (const Failure &failure) {
-        return Refused(fileName, failure);
+        return {Parsed(bytes), std::nullopt};
+    } catch (Failure &failure) {
+        return Refused(fileName, std::move(failure));
     }
 }
 
-CatalogueReading ReadCatalogue(const QString &path)
+CatalogueReading ReadCatalogue(const std::string &path)
 {
-    QByteArray bytes;
+    std::string bytes;
     try {
         bytes = Contents(path);
-    } catch (const Failure &failure) {
-        return Refused(path, failure);
+    } catch (Failure &failure) {
+        return Refused(path, std::move(failure));
     }
     return ParseCatalogue(bytes, path);
 }

@@ -1,18 +1,19 @@
 #pragma once
 
-#include <QByteArrayView>
-#include <QList>
-#include <QString>
-
+#include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 namespace pelmora {
 
 // One laser a catalogue offers. Wavelength and width in nm (decimals allowed; width 0 is a
-// line), power in optical watts, efficiency as optical watts per electrical watt.
+// line), power in optical watts, efficiency as optical watts per electrical watt. The name is
+// UTF-8.
 struct CatalogueLaser
 {
-    QString Name;
+    std::string Name;
     double WavelengthNm = 0.0;
     double FwhmNm = 0.0;
     std::optional<double> MaxPowerW;
@@ -23,19 +24,69 @@ struct CatalogueLaser
     friend bool operator==(const CatalogueLaser &, const CatalogueLaser &) = default;
 };
 
-// The lasers in the file's order, or the one-line error that refused the file (then no
-// laser): "FILE:LINE: what is wrong", or "FILE: what is wrong" for the file as a whole
-// (missing, not a regular file, too large, empty, without a laser).
+// What refused a catalogue. Each names the arguments of CatalogueError it fills.
+enum class CatalogueProblem {
+    CannotRead,           // SystemError: the errno of open, fstat or read
+    NotRegularFile,       // a folder, a FIFO, a device
+    TooLarge,             // Numbers: {the most MiB}
+    Empty,                // no byte, or a byte-order mark alone
+    NoHeader,             // only comments and blank lines
+    NoLaser,              // nothing after the header
+    NulByte,              // Line
+    NotUtf8,              // Line
+    ControlCharacter,     // Line; Numbers: {the character's code}
+    QuoteInsideField,     // Line
+    QuoteNotClosed,       // Line: where the quote opened
+    TextAfterQuote,       // Line
+    UnknownColumn,        // Line; Text: the header's field
+    ColumnTwice,          // Line; Column
+    ColumnMissing,        // Line; Column: the required column the header lacks
+    NotFinite,            // Line; Column, Text
+    NotNumber,            // Line; Column, Text
+    WidthOutOfRange,      // Line; Text; Limit: the widest width in nm
+    PowerNotPositive,     // Line; Text
+    EfficiencyOutOfRange, // Line; Text
+    UnknownColour,        // Line; Text
+    FieldCount,           // Line; Numbers: {the row's fields, the header's columns}
+    EmptyRequired,        // Line; Column: name or wavelength_nm
+    OutsideColour,        // Line; Text: the wavelength; Colour: the colour given
+    OutsideEveryColour,   // Line; Text: the wavelength
+    NameTwice,            // Line; Text: the name; Numbers: {the line it is first on}
+};
+
+// A refused catalogue: the problem and what its message names. Texts are UTF-8 as shown on
+// one line: a line end as \n, other control characters and line or paragraph separators as
+// \uXXXX; a field's text is cut after 40 characters (UTF-16 units) with an ellipsis.
+struct CatalogueError
+{
+    CatalogueProblem Problem = CatalogueProblem::Empty;
+    std::string File;   // the file's name, shown whole
+    int Line = 0;       // 0: the file as a whole
+    std::string Column; // a column's name, as the header would have it
+    std::string Text;   // the offending text, shown
+    int Colour = 0;     // a primary, as CatalogueLaser::Colour
+    std::vector<std::int64_t> Numbers;
+    double Limit = 0.0;
+    int SystemError = 0;
+
+    friend bool operator==(const CatalogueError &, const CatalogueError &) = default;
+};
+
+// The lasers in the file's order, or what refused the file (then no laser).
 struct CatalogueReading
 {
-    QList<CatalogueLaser> Lasers;
-    QString Error;
+    std::vector<CatalogueLaser> Lasers;
+    std::optional<CatalogueError> Error;
 
-    bool Ok() const { return Error.isEmpty(); }
+    bool Ok() const { return !Error.has_value(); }
 };
 
 // The largest catalogue read: a larger file is refused before it is read.
-inline constexpr qint64 kCatalogueMostBytes = 16 * 1024 * 1024;
+inline constexpr std::int64_t kCatalogueMostBytes = 16 * 1024 * 1024;
+
+// The columns a header may name, in the order messages list them.
+inline constexpr const char *kCatalogueColumns[] = {
+    "name", "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency", "colour"};
 
 // A catalogue of lasers, CSV as RFC 4180 has it: fields parted by commas, quoted fields
 // (with "" for a quote, line ends inside), CRLF or LF line ends; UTF-8 with or without a
@@ -46,13 +97,14 @@ inline constexpr qint64 kCatalogueMostBytes = 16 * 1024 * 1024;
 // efficiency, the colour inferred). Blanks around a field and the case of colour are
 // ignored; numbers are C-locale: a full stop as decimal point, no group separators. Without
 // a colour, a laser belongs to the primary whose accepted range holds its wavelength.
-CatalogueReading ParseCatalogue(QByteArrayView bytes, const QString &fileName);
+// fileName (UTF-8) is only shown in an error.
+CatalogueReading ParseCatalogue(std::string_view bytes, std::string_view fileName);
 
-// The file at path read and parsed; a FIFO, a device or a folder is refused without
+// The file at path (UTF-8) read and parsed; a FIFO, a device or a folder is refused without
 // waiting on it, a file over kCatalogueMostBytes before its content is read.
-CatalogueReading ReadCatalogue(const QString &path);
+CatalogueReading ReadCatalogue(const std::string &path);
 
 // "red", "green", "blue".
-QString CatalogueColourName(int colour);
+std::string CatalogueColourName(int colour);
 
 } // namespace pelmora

@@ -383,7 +383,11 @@ double ArgumentRules::PositiveNumber(const QString &option, const QString &text,
 
 double ArgumentRules::Step(const QString &text)
 {
-    return PositiveNumber(u"--step"_s, text, tr("a step in nm, above 0"));
+    const QString accepted = tr("a step in nm, at least %1").arg(kLeastStep);
+    const double step = PositiveNumber(u"--step"_s, text, accepted);
+    if (step < kLeastStep)
+        Refuse(u"--step"_s, text, tr("below %1 nm").arg(kLeastStep), accepted);
+    return step;
 }
 
 WavelengthRange ArgumentRules::Range(const QString &text, const PrimaryArgument &primary)

@@ -79,7 +79,9 @@ public:
     // the width of every emitter of it.
     static std::pair<WavelengthRange, double> SweptRange(const QString &text,
                                                          const PrimaryArgument &primary);
-    // A sweep's step in nm, above 0, decimals allowed.
+    // A sweep's step in nm, decimals allowed, at least kLeastStep: a finer step only multiplies
+    // rows that no measurement tells apart.
+    static constexpr double kLeastStep = 0.001;
     static double Step(const QString &text);
     // FIRST-LAST, or one wavelength alone.
     static WavelengthRange Range(const QString &text, const PrimaryArgument &primary);

@@ -252,6 +252,23 @@ ExitStatus CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream
 ExitStatus CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
                               std::chrono::milliseconds progressDelay)
 {
+    // Refused before anything is computed: a sweep that would write more rows than any use
+    // of them (a step of 0.001 nm over every range makes 10^15).
+    std::array<std::int64_t, 3> wavelengths{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        wavelengths[i] = request.TableSweep()
+                             ? request.Ranges[i].Last - request.Ranges[i].First + 1
+                             : static_cast<std::int64_t>(request.SweptWavelengths(i).size());
+    }
+    const std::int64_t rows = SweepRunner::RowCount(wavelengths, request.Common.Whites.size());
+    if (rows > SweepRunner::kMostRows) {
+        CommandEnd::ReportError(
+            tr("--sweep: %1 rows; accepted: at most %2 rows (a larger --step, narrower "
+               "ranges or fewer whites)")
+                .arg(rows)
+                .arg(SweepRunner::kMostRows));
+        return UsageFailed;
+    }
     if (!request.TableSweep())
         return FunctionsSweep(request, out, progressDelay);
     const CommonRequest &common = request.Common;

@@ -1,6 +1,7 @@
 #include "cli/commands/MixCommand.h"
 
 #include "calc/Emitters.h"
+#include "cli/CatalogueText.h"
 #include "cli/commands/CommandEnd.h"
 #include "cli/output/CellLayout.h"
 #include "cli/output/TextReport.h"
@@ -253,9 +254,9 @@ std::string LaserTable(const std::vector<LaserRow> &rows, const MixTotals &total
 ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
-    const CatalogueReading reading = ReadCatalogue(request.CataloguePath);
+    const CatalogueReading reading = ReadCatalogue(request.CataloguePath.toStdString());
     if (!reading.Ok()) {
-        CommandEnd::ReportError(reading.Error);
+        CommandEnd::ReportError(CatalogueErrorText(*reading.Error));
         return UsageFailed;
     }
 
@@ -266,9 +267,10 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
             lit << &laser;
     }
     for (const QString &name : request.Names) {
+        const std::string wanted = name.toStdString();
         const auto found =
             std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
-                         [&](const CatalogueLaser &laser) { return laser.Name == name; });
+                         [&](const CatalogueLaser &laser) { return laser.Name == wanted; });
         if (found == reading.Lasers.end()) {
             CommandEnd::ReportError(
                 tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
@@ -284,16 +286,12 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     EmitterCache cache(common.Settings.Observer, common.Settings.Shape);
     std::vector<MixLaser> lasers;
     for (const CatalogueLaser *laser : lit) {
-        const QString where =
-            u"%1:%2: '%3'"_s.arg(request.CataloguePath).arg(laser->Line).arg(laser->Name);
+        const QString where = u"%1:%2: '%3'"_s.arg(request.CataloguePath)
+                                  .arg(laser->Line)
+                                  .arg(QString::fromStdString(laser->Name));
         if (!observer.Holds(laser->WavelengthNm)) {
             CommandEnd::ReportError(
-                tr("%1 at %2 nm: outside the %3 observer's functions; accepted: with "
-                   "--observer %4, wavelengths from %5 to %6 nm")
-                    .arg(where, FormatNumber(laser->WavelengthNm, NumberStyle::Shortest, u'.'),
-                         QString::fromUtf8(observer.Title), QString::fromLatin1(observer.Name))
-                    .arg(observer.First)
-                    .arg(observer.Last));
+                LaserOutsideObserverText(request.CataloguePath, *laser, observer));
             return UsageFailed;
         }
         MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
@@ -335,8 +333,9 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     try {
         totals.Mix = OptimumMix(lasers, {totals.White, objective, common.Lumens.value_or(0.0)});
     } catch (const MixError &error) {
-        const QString name =
-            error.LaserIndex() >= 0 ? lit[error.LaserIndex()]->Name + u": "_s : QString();
+        const QString name = error.LaserIndex() >= 0
+                                 ? QString::fromStdString(lit[error.LaserIndex()]->Name) + u": "_s
+                                 : QString();
         CommandEnd::ReportError(name + QString::fromStdString(error.what()));
         return CalculationFailed;
     } catch (const Exception &error) {
@@ -370,8 +369,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         const std::size_t k = static_cast<std::size_t>(i);
         LaserRow row;
         row.Laser = lit[i];
-        row.Name = lit[i]->Name.toStdString();
-        row.Colour = CatalogueColourName(lit[i]->Colour).toStdString();
+        row.Name = lit[i]->Name;
+        row.Colour = CatalogueColourName(lit[i]->Colour);
         row.Power = mix.Powers[k];
         row.Share = mix.Shares[k];
         row.LumensSharePercent = mix.LumensPercent[k];

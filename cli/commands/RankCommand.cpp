@@ -1,6 +1,7 @@
 #include "cli/commands/RankCommand.h"
 
 #include "calc/Ranking.h"
+#include "cli/CatalogueText.h"
 #include "cli/commands/CommandEnd.h"
 #include "cli/output/CellLayout.h"
 #include "cli/terminal/OutputStream.h"
@@ -184,9 +185,9 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
     const QString &path = request.CataloguePath;
-    const CatalogueReading reading = ReadCatalogue(path);
+    const CatalogueReading reading = ReadCatalogue(path.toStdString());
     if (!reading.Ok())
-        return UsageFailure(reading.Error);
+        return UsageFailure(CatalogueErrorText(*reading.Error));
 
     // Every laser as the chosen observer sees it, before any output.
     const pelmora::Observer &observer = pelmora::ObserverOf(common.Settings.Observer);
@@ -195,29 +196,21 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     std::array<int, 3> perColour{};
     for (const CatalogueLaser &laser : reading.Lasers) {
         const pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
-        if (pelmora::ProblemOf(emitter, observer)) {
-            return UsageFailure(tr("%1:%2: %3 at %4 nm lies outside the %5 observer's functions "
-                                   "(%6 to %7 nm)")
-                                    .arg(path)
-                                    .arg(laser.Line)
-                                    .arg(laser.Name)
-                                    .arg(laser.WavelengthNm)
-                                    .arg(QString::fromLatin1(observer.Name))
-                                    .arg(observer.First)
-                                    .arg(observer.Last));
-        }
+        if (pelmora::ProblemOf(emitter, observer))
+            return UsageFailure(LaserOutsideObserverText(path, laser, observer));
         lasers.push_back({laser.WavelengthNm,
                           laser.FwhmNm,
                           {laser.MaxPowerW, laser.WallPlugEfficiency},
                           laser.Colour});
-        names.push_back(laser.Name.toStdString());
+        names.push_back(laser.Name);
         ++perColour[static_cast<std::size_t>(laser.Colour)];
     }
     for (std::size_t c = 0; c < 3; ++c) {
         if (perColour[c] == 0) {
-            return UsageFailure(tr("%1: no %2 laser; accepted: a catalogue with at least one "
-                                   "laser of each colour")
-                                    .arg(path, CatalogueColourName(static_cast<int>(c))));
+            return UsageFailure(
+                tr("%1: no %2 laser; accepted: a catalogue with at least one "
+                   "laser of each colour")
+                    .arg(path, QString::fromStdString(CatalogueColourName(static_cast<int>(c)))));
         }
     }
 

@@ -7,6 +7,7 @@
 #include "cli/terminal/ProgressBar.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -66,6 +67,12 @@ SweepRunner::SweepRunner(const RowWriter &writer, const SweptSources &sources, O
 {
     for (std::size_t i = 0; i < 3; ++i)
         m_Counts[i] = static_cast<std::int64_t>(sources.Sources[i].size());
+}
+
+std::int64_t SweepRunner::RowCount(const std::array<std::int64_t, 3> &wavelengths,
+                                   std::int64_t whites)
+{
+    return wavelengths[0] * wavelengths[1] * wavelengths[2] * whites;
 }
 
 std::int64_t SweepRunner::RowCount() const
@@ -134,8 +141,20 @@ bool SweepRunner::Run(int threads, std::chrono::milliseconds progressDelay)
     std::int64_t nextChunk = 0;
     std::int64_t written = 0;
     bool stop = false;
+    // The first exception of a worker or of the writing, which ends the sweep: the threads
+    // stop, and it is raised again once they have.
+    std::exception_ptr failure;
+    const auto fail = [&] {
+        {
+            const std::lock_guard lock(mutex);
+            if (!failure)
+                failure = std::current_exception();
+            stop = true;
+        }
+        changed.notify_all();
+    };
 
-    const auto work = [&] {
+    const auto make = [&] {
         Calculation calculation(m_Accelerator);
         RowWriter::TripleCells cells;
         for (;;) {
@@ -163,35 +182,51 @@ bool SweepRunner::Run(int threads, std::chrono::milliseconds progressDelay)
             changed.notify_all();
         }
     };
+    const auto work = [&] {
+        try {
+            make();
+        } catch (...) {
+            fail();
+        }
+    };
 
     std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
-        workers.emplace_back(work);
+    try {
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back(work);
 
-    ProgressBar progress(RowCount(), progressDelay);
-    const std::int64_t rowsPerChunk = m_Counts[2] * m_Writer.WhiteCount();
-    for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
-        Slot &slot = pending[static_cast<std::size_t>(chunk) % slotCount];
-        {
-            std::unique_lock lock(mutex);
-            while (!changed.wait_for(lock, std::chrono::milliseconds(100),
-                                     [&] { return slot.Chunk == chunk; })) {
-                lock.unlock();
-                progress.Update(chunk * rowsPerChunk);
-                lock.lock();
+        ProgressBar progress(RowCount(), progressDelay);
+        const std::int64_t rowsPerChunk = m_Counts[2] * m_Writer.WhiteCount();
+        for (std::int64_t chunk = 0; chunk < chunks; ++chunk) {
+            Slot &slot = pending[static_cast<std::size_t>(chunk) % slotCount];
+            {
+                std::unique_lock lock(mutex);
+                while (!changed.wait_for(lock, std::chrono::milliseconds(100),
+                                         [&] { return slot.Chunk == chunk || stop; })) {
+                    lock.unlock();
+                    progress.Update(chunk * rowsPerChunk);
+                    lock.lock();
+                }
+                if (slot.Chunk != chunk)
+                    break; // a worker failed
             }
+            m_Out.Write(slot.Text);
+            {
+                const std::lock_guard lock(mutex);
+                written = chunk + 1;
+                stop = stop || m_Out.Failed();
+            }
+            changed.notify_all();
+            progress.Update(written * rowsPerChunk);
+            if (stop)
+                break;
         }
-        m_Out.Write(slot.Text);
-        {
-            const std::lock_guard lock(mutex);
-            written = chunk + 1;
-            stop = m_Out.Failed();
-        }
-        changed.notify_all();
-        progress.Update(written * rowsPerChunk);
-        if (stop)
-            break;
+    } catch (...) {
+        fail();
     }
+    workers.clear(); // joined
+    if (failure)
+        std::rethrow_exception(failure);
     return !m_Out.Failed();
 }
 

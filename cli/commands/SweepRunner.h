@@ -57,6 +57,14 @@ public:
                 OutputStream &out);
     SweepRunner(const RowWriter &writer, const SweptSources &sources, OutputStream &out);
 
+    // The most rows a sweep may have: 53 times the whole accepted table space with every
+    // white (18 726 792 rows), and still hours of output; a larger sweep is refused before
+    // anything is computed.
+    static constexpr std::int64_t kMostRows = 1'000'000'000;
+    // The rows of a sweep of these counts of red, green and blue wavelengths and of whites.
+    static std::int64_t RowCount(const std::array<std::int64_t, 3> &wavelengths,
+                                 std::int64_t whites);
+
     std::int64_t RowCount() const;
     // Returns false when writing failed; the stream holds the reason. progressDelay: how long
     // the sweep runs before its progress bar shows.

@@ -204,8 +204,12 @@
         <translation>FIRST-LAST[/FWHM] 或单个波长，均为%1，FIRST 不大于 LAST，FWHM 为 0 到 %2 nm</translation>
     </message>
     <message>
-        <source>a step in nm, above 0</source>
-        <translation>以 nm 为单位、大于 0 的步长</translation>
+        <source>a step in nm, at least %1</source>
+        <translation>以 nm 为单位、不小于 %1 的步长</translation>
+    </message>
+    <message>
+        <source>below %1 nm</source>
+        <translation>小于 %1 nm</translation>
     </message>
     <message>
         <source>moves the %1 wavelength %2 nm of --sweep to %3 nm, outside the %4 observer&apos;s functions</source>
@@ -276,6 +280,10 @@
     <message>
         <source>--lumens: the white point lies outside the primaries&apos; triangle: %1 would need negative power, so no positive powers mix it</source>
         <translation>--lumens：白场位于三基色三角形之外：%1需要负功率，任何正功率都无法混合出该白场</translation>
+    </message>
+    <message>
+        <source>--sweep: %1 rows; accepted: at most %2 rows (a larger --step, narrower ranges or fewer whites)</source>
+        <translation>--sweep：%1 行；可接受：至多 %2 行（更大的 --step、更窄的范围或更少的白场）</translation>
     </message>
 </context>
 <context>
@@ -425,6 +433,10 @@
     <message>
         <source>not a regular file</source>
         <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>%1:%2: &apos;%3&apos; at %4 nm: outside the %5 observer&apos;s functions; accepted: with --observer %6, wavelengths from %7 to %8 nm</source>
+        <translation>%1:%2：“%3”位于 %4 nm，超出 %5 观察者的配色函数范围；可接受：使用 --observer %6 时，波长为 %7 到 %8 nm</translation>
     </message>
 </context>
 <context>
@@ -668,6 +680,17 @@
     </message>
 </context>
 <context>
+    <name>main</name>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>an internal error: %1</source>
+        <translation>内部错误：%1</translation>
+    </message>
+</context>
+<context>
     <name>MixArguments</name>
     <message>
         <source>With --catalogue, light every laser of the file together.</source>
@@ -739,10 +762,6 @@
     <message>
         <source>--use &apos;%1&apos;: not in %2; accepted: the names of its name column, joined by commas</source>
         <translation>--use &apos;%1&apos;：不在 %2 中；可接受：其 name 列中的名称，以逗号连接</translation>
-    </message>
-    <message>
-        <source>%1 at %2 nm: outside the %3 observer&apos;s functions; accepted: with --observer %4, wavelengths from %5 to %6 nm</source>
-        <translation>%1 位于 %2 nm：超出 %3 观察者的色匹配函数；可接受：使用 --observer %4 时，波长 %5 至 %6 nm</translation>
     </message>
     <message>
         <source>%1 has no max_power_w: its power would have no limit; accepted: a max_power_w for every laser lit, or --objective electrical or optical with --lumens</source>
@@ -845,10 +864,6 @@
 </context>
 <context>
     <name>RankCommand</name>
-    <message>
-        <source>%1:%2: %3 at %4 nm lies outside the %5 observer&apos;s functions (%6 to %7 nm)</source>
-        <translation>%1:%2：%3（%4 nm）超出 %5 观察者的配色函数范围（%6 到 %7 nm）</translation>
-    </message>
     <message>
         <source>%1: no %2 laser; accepted: a catalogue with at least one laser of each colour</source>
         <translation>%1：没有%2色激光器；可接受：每种颜色至少有一个激光器的目录</translation>

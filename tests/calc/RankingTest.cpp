@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -498,6 +499,26 @@ TEST(Ranking, TiesGoToTheLasersGivenFirst)
             EXPECT_GT(pairs, 0);
         }
     }
+}
+
+// A top far beyond the catalogue's combinations keeps them all, in the same order as a top
+// that just holds them, without room set aside for the top itself.
+TEST(Ranking, ATopBeyondTheCombinationsKeepsThemAll)
+{
+    const std::vector<RankLaser> lasers = SmallCatalogue();
+    RankSettings settings;
+    settings.White = kD65;
+    settings.Key = RankKey::Bt709;
+    settings.Threads = 4;
+    settings.Top = 36;
+    const Ranking exact = RankCombinations(lasers, settings);
+    settings.Top = std::numeric_limits<std::size_t>::max() / 2;
+    const Ranking huge = RankCombinations(lasers, settings);
+    EXPECT_EQ(huge.Combinations, exact.Combinations);
+    ASSERT_EQ(huge.Best.size(), exact.Best.size());
+    ASSERT_EQ(huge.Best.size(), huge.Ranked);
+    for (std::size_t i = 0; i < huge.Best.size(); ++i)
+        EXPECT_EQ(huge.Best[i].Lasers, exact.Best[i].Lasers);
 }
 
 TEST(Ranking, RefusesWhatAKeyLacks)

@@ -195,6 +195,7 @@ private slots:
     void closedPipeEndsQuietly();
     void writeErrorFails_data();
     void writeErrorFails();
+    void outOfMemoryIsOneLine();
     void helpAndVersion();
     void chineseLocale();
     void decimalCommaInTextOnly();
@@ -367,9 +368,22 @@ void CalcProgramTest::usageErrors_data()
     row("swept width above 100 nm", u"--sweep 630-640/101 520 450"_s,
         u"RED '630-640/101': width out of range; "_s + sweptRed);
     row("step of 0", u"--sweep 630-640 520 450 --step 0"_s,
-        u"--step '0': not above 0; accepted: a step in nm, above 0"_s);
+        u"--step '0': not above 0; accepted: a step in nm, at least 0.001"_s);
     row("step not a number", u"--sweep 630-640 520 450 --step fine"_s,
-        u"--step 'fine': not a number; accepted: a step in nm, above 0"_s);
+        u"--step 'fine': not a number; accepted: a step in nm, at least 0.001"_s);
+    row("step below a thousandth of a nm", u"--sweep 581-829 501-579 381-499 --step 1e-300"_s,
+        u"--step '1e-300': below 0.001 nm; accepted: a step in nm, at least 0.001"_s);
+    row("step just below a thousandth", u"--sweep 630-640 520 450 --step 0.00099"_s,
+        u"--step '0.00099': below 0.001 nm; accepted: a step in nm, at least 0.001"_s);
+    // 248001 x 78001 x 118001 wavelengths, and 1241 x 391 x 591 with the eight whites.
+    const QString mostRows = u"; accepted: at most 1000000000 rows (a larger --step, narrower "
+                             u"ranges or fewer whites)"_s;
+    row("sweep of more rows than a sweep may have",
+        u"--sweep 581-829 501-579 381-499 --step 0.001"_s,
+        u"--sweep: 2282649812444001 rows"_s + mostRows);
+    row("every white makes too many rows",
+        u"--sweep 581-829 501-579 381-499 --step 0.2 --white all --format csv"_s,
+        u"--sweep: 2294172168 rows"_s + mostRows);
     row("step without a sweep", u"630 520 450 --step 0.5"_s,
         u"--step: only with --sweep; accepted: --sweep ... --step NM"_s);
     row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
@@ -2034,6 +2048,40 @@ void CalcProgramTest::writeErrorFails()
     QCOMPARE(run.exitStatus, QProcess::NormalExit);
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.err, QByteArray("pelmora-calc: standard output: No space left on device\n"));
+}
+
+// Memory that runs out ends the program with one line and status 1, never an abort: a sweep
+// of 248001 emitters integrated up front, under an address space that a calculation fits in.
+void CalcProgramTest::outOfMemoryIsOneLine()
+{
+    const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_s);
+    if (prlimit.isEmpty())
+        QSKIP("prlimit (util-linux) is not installed");
+    const QString limit = u"--as=%1"_s.arg(150 * 1024 * 1024);
+    const auto limited = [&](const QStringList &arguments) {
+        QProcess process;
+        process.start(prlimit,
+                      QStringList{limit, QStringLiteral(PELMORA_CALC_EXECUTABLE)} + arguments);
+        CalcRun run;
+        if (!process.waitForFinished(120000))
+            return run;
+        run.exitCode = process.exitCode();
+        run.exitStatus = process.exitStatus();
+        run.out = process.readAllStandardOutput();
+        run.err = process.readAllStandardError();
+        return run;
+    };
+    const CalcRun small = limited({u"635"_s, u"532"_s, u"457"_s});
+    QCOMPARE(small.exitStatus, QProcess::NormalExit);
+    QCOMPARE(small.err, QByteArray());
+    QCOMPARE(small.exitCode, 0);
+
+    const CalcRun sweep = limited({u"--sweep"_s, u"581-829"_s, u"501"_s, u"381"_s, u"--step"_s,
+                                   u"0.001"_s, u"--format"_s, u"csv"_s});
+    QCOMPARE(sweep.exitStatus, QProcess::NormalExit);
+    QCOMPARE(sweep.err, QByteArray("pelmora-calc: out of memory\n"));
+    QCOMPARE(sweep.exitCode, 1);
+    QCOMPARE(sweep.out, QByteArray());
 }
 
 void CalcProgramTest::helpAndVersion()

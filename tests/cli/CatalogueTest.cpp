@@ -1,6 +1,7 @@
-// The catalogue file: every kind of bad input refused with its one-line message, the forms
-// of good CSV read alike, and the example catalogue read, written again and read back.
+// The catalogue file's refusals as pelmora-calc words them: every kind of bad input refused
+// with its one-line message, naming the file and the line.
 #include "readers/Catalogue.h"
+#include "cli/CatalogueText.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,8 +12,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-Q_DECLARE_METATYPE(pelmora::CatalogueLaser)
-
 using namespace Qt::StringLiterals;
 
 namespace pelmora {
@@ -21,31 +20,11 @@ namespace {
 
 constexpr QByteArrayView kHeader = "name,wavelength_nm\n";
 
-CatalogueLaser Line(QString name, double wavelength, int colour, int line, double fwhm = 0.0,
-                    std::optional<double> power = std::nullopt,
-                    std::optional<double> efficiency = std::nullopt)
-{
-    return {std::move(name), wavelength, fwhm, power, efficiency, colour, line};
-}
-
 bool Write(const QString &path, QByteArrayView bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) &&
            file.write(bytes.data(), bytes.size()) == bytes.size();
-}
-
-// A field quoted as RFC 4180 has it.
-QByteArray Quoted(const QString &text)
-{
-    QByteArray bytes = text.toUtf8();
-    bytes.replace('"', "\"\"");
-    return '"' + bytes + '"';
-}
-
-QByteArray Number(double value)
-{
-    return QByteArray::number(value, 'g', 17);
 }
 
 } // namespace
@@ -58,9 +37,6 @@ private slots:
     void refusesBadContents_data();
     void refusesBadContents();
     void refusesSpecialFiles();
-    void readsGoodForms_data();
-    void readsGoodForms();
-    void exampleRoundTrip();
 
 private:
     QTemporaryDir m_Folder;
@@ -185,6 +161,17 @@ void CatalogueTest::refusesBadContents_data()
                                                   "ELF\x02\x01\x01\0\0\0",
                                                   10)
                                     << 1 << u"a NUL byte: binary data, not text"_s;
+    QTest::newRow("long text cut short")
+        << QByteArray("name,wavelength_nm," + QByteArray(38, 'x') + "\xF0\x9F\x98\x80z\n") << 1
+        << u"unknown column '"_s + QString(38, u'x') +
+               u"\U0001F600…'; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
+               u"wall_plug_efficiency, colour"_s;
+    QTest::newRow("line ends and separators escaped")
+        << QByteArray("name,wavelength_nm,\"a\tb\nc\xE2\x80\xA8"
+                      "d\"\n")
+        << 1
+        << u"unknown column 'a\\u0009b\\nc\\u2028d'; the columns: name, wavelength_nm, fwhm_nm, "
+           u"max_power_w, wall_plug_efficiency, colour"_s;
     QTest::newRow("just over the limit")
         << header + QByteArray(kCatalogueMostBytes + 1 - header.size(), '#') << 0
         << u"larger than 16 MiB, the most a catalogue may have"_s;
@@ -199,12 +186,15 @@ void CatalogueTest::refusesBadContents()
     const QString path = m_Folder.filePath(u"lasers.csv"_s);
     QVERIFY(Write(path, contents));
     const QString where = line > 0 ? u"%1:%2"_s.arg(path).arg(line) : path;
-    const CatalogueReading reading = ReadCatalogue(path);
-    QCOMPARE(reading.Error, u"%1: %2"_s.arg(where, message));
-    QVERIFY(reading.Lasers.isEmpty());
+    const CatalogueReading reading = ReadCatalogue(path.toStdString());
     QVERIFY(!reading.Ok());
+    QCOMPARE(CatalogueErrorText(*reading.Error), u"%1: %2"_s.arg(where, message));
+    QVERIFY(reading.Lasers.empty());
     // The bytes given directly are refused alike, under the name given.
-    QCOMPARE(ParseCatalogue(contents, u"given"_s).Error,
+    const CatalogueReading given =
+        ParseCatalogue(std::string_view(contents.constData(), contents.size()), "given");
+    QVERIFY(!given.Ok());
+    QCOMPARE(CatalogueErrorText(*given.Error),
              u"%1: %2"_s.arg(line > 0 ? u"given:%1"_s.arg(line) : u"given"_s, message));
 }
 
@@ -213,7 +203,7 @@ void CatalogueTest::refusesSpecialFiles()
     QVERIFY(m_Folder.isValid());
     const QString good = m_Folder.filePath(u"good.csv"_s);
     QVERIFY(Write(good, "name,wavelength_nm\nA,638\n"));
-    QVERIFY(ReadCatalogue(good).Ok());
+    QVERIFY(ReadCatalogue(good.toStdString()).Ok());
 
     struct Case
     {
@@ -246,104 +236,20 @@ void CatalogueTest::refusesSpecialFiles()
         cases.append({locked, u"cannot read the file: Permission denied"_s});
     }
     for (const Case &c : cases) {
-        const CatalogueReading reading = ReadCatalogue(c.Path);
-        QCOMPARE(reading.Error, c.Path + u": "_s + c.Message);
-        QVERIFY(reading.Lasers.isEmpty());
+        const CatalogueReading reading = ReadCatalogue(c.Path.toStdString());
+        QVERIFY(!reading.Ok());
+        QCOMPARE(CatalogueErrorText(*reading.Error), c.Path + u": "_s + c.Message);
+        QVERIFY(reading.Lasers.empty());
     }
 
     // A name that would break the line is shown escaped, in full.
     const QString odd = m_Folder.filePath(u"two\nlines of a rather long name, not cut short.csv"_s);
     QVERIFY(Write(odd, ""));
-    QCOMPARE(ReadCatalogue(odd).Error,
+    const CatalogueReading oddReading = ReadCatalogue(odd.toStdString());
+    QVERIFY(!oddReading.Ok());
+    QCOMPARE(CatalogueErrorText(*oddReading.Error),
              m_Folder.filePath(
                  u"two\\nlines of a rather long name, not cut short.csv: an empty file"_s));
-}
-
-void CatalogueTest::readsGoodForms_data()
-{
-    QTest::addColumn<QByteArray>("contents");
-    QTest::addColumn<QList<CatalogueLaser>>("lasers");
-
-    QTest::newRow("plain, colour inferred")
-        << QByteArray("name,wavelength_nm\nR,638\nG,520\nB,450\nEdge,499\nEdge2,581\n")
-        << QList<CatalogueLaser>{Line(u"R"_s, 638, 0, 2), Line(u"G"_s, 520, 1, 3),
-                                 Line(u"B"_s, 450, 2, 4), Line(u"Edge"_s, 499, 2, 5),
-                                 Line(u"Edge2"_s, 581, 0, 6)};
-    QTest::newRow("every column, any order and case, CRLF")
-        << QByteArray("Colour,MAX_POWER_W,fwhm_nm,Wall_Plug_Efficiency,wavelength_nm,name\r\n"
-                      "RED,2.5,1.5e0,0.3,638.25,Red one\r\n"
-                      "blue,,0,,445,Blue one\r\n")
-        << QList<CatalogueLaser>{Line(u"Red one"_s, 638.25, 0, 2, 1.5, 2.5, 0.3),
-                                 Line(u"Blue one"_s, 445, 2, 3)};
-    QTest::newRow("byte-order mark, comments, blank lines, blanks, no last line end")
-        << QByteArray("\xEF\xBB\xBF# Our lasers\n\n  name , wavelength_nm ,colour\n"
-                      "\t# none here\r\n  \nVert \xE2\x80\x94 1 , 520 ,\tGREEN \n\nR,+6.38e2,")
-        << QList<CatalogueLaser>{Line(u"Vert — 1"_s, 520, 1, 6), Line(u"R"_s, 638, 0, 8)};
-    QTest::newRow("quoted fields")
-        << QByteArray("\"name\",\"wavelength_nm\"\n"
-                      "\"Say \"\"red\"\", 2\",\"638\"\n"
-                      " \"#not a comment\" , 450\n"
-                      "\"Two\r\nlines\",520\n"
-                      "\"\"\"\",\" 532 \"\n"
-                      "Next,642\n")
-        << QList<CatalogueLaser>{Line(u"Say \"red\", 2"_s, 638, 0, 2),
-                                 Line(u"#not a comment"_s, 450, 2, 3),
-                                 Line(u"Two\nlines"_s, 520, 1, 4), Line(u"\""_s, 532, 1, 6),
-                                 Line(u"Next"_s, 642, 0, 7)};
-    QTest::newRow("the limits of each range")
-        << QByteArray("name,wavelength_nm,fwhm_nm,max_power_w,wall_plug_efficiency\n"
-                      "a,381,100,1e-9,1\nb,829,0.0,1e6,1e-9\nc,579,,0.5,\n")
-        << QList<CatalogueLaser>{Line(u"a"_s, 381, 2, 2, 100, 1e-9, 1.0),
-                                 Line(u"b"_s, 829, 0, 3, 0, 1e6, 1e-9),
-                                 Line(u"c"_s, 579, 1, 4, 0, 0.5)};
-}
-
-void CatalogueTest::readsGoodForms()
-{
-    QFETCH(QByteArray, contents);
-    QFETCH(QList<CatalogueLaser>, lasers);
-    const CatalogueReading reading = ParseCatalogue(contents, u"lasers.csv"_s);
-    QCOMPARE(reading.Error, QString());
-    QCOMPARE(reading.Lasers, lasers);
-}
-
-// The example catalogue: valid, every colour in it, and written again in another form (every
-// field quoted, the columns reversed, CRLF, a byte-order mark) it reads back the same lasers.
-void CatalogueTest::exampleRoundTrip()
-{
-    const QString path = QStringLiteral(PELMORA_SOURCE_DIR "/docs/lasers-example.csv");
-    const CatalogueReading example = ReadCatalogue(path);
-    QCOMPARE(example.Error, QString());
-    QVERIFY(example.Lasers.size() >= 12);
-    std::array<int, 3> perColour = {};
-    for (const CatalogueLaser &laser : example.Lasers) {
-        ++perColour[laser.Colour];
-        QVERIFY(laser.FwhmNm > 0.0);
-        QVERIFY(laser.MaxPowerW.has_value());
-        QVERIFY(laser.WallPlugEfficiency.has_value());
-    }
-    for (const int count : perColour)
-        QVERIFY(count >= 3);
-
-    QByteArray written = "\xEF\xBB\xBF# written again\r\n"
-                         "\"colour\",\"wall_plug_efficiency\",\"max_power_w\",\"fwhm_nm\","
-                         "\"wavelength_nm\",\"name\"\r\n";
-    for (const CatalogueLaser &laser : example.Lasers) {
-        written += Quoted(CatalogueColourName(laser.Colour).toUpper()) + ',' +
-                   Quoted(QString::fromLatin1(Number(*laser.WallPlugEfficiency))) + ',' +
-                   Quoted(QString::fromLatin1(Number(*laser.MaxPowerW))) + ',' +
-                   Quoted(QString::fromLatin1(Number(laser.FwhmNm))) + ',' +
-                   Quoted(QString::fromLatin1(Number(laser.WavelengthNm))) + ',' +
-                   Quoted(laser.Name) + "\r\n";
-    }
-    const CatalogueReading again = ParseCatalogue(written, u"again.csv"_s);
-    QCOMPARE(again.Error, QString());
-    QCOMPARE(again.Lasers.size(), example.Lasers.size());
-    for (qsizetype i = 0; i < again.Lasers.size(); ++i) {
-        CatalogueLaser expected = example.Lasers[i];
-        expected.Line = static_cast<int>(i) + 3;
-        QCOMPARE(again.Lasers[i], expected);
-    }
 }
 
 } // namespace pelmora

@@ -64,7 +64,7 @@ bool Near(const QString &cell, double value)
 
 // The lasers of a catalogue as the core sees them under an observer; a laser without a
 // limit or an efficiency gets the command line's stand-ins (the implied bound, 1).
-std::vector<MixLaser> CoreLasers(const QList<CatalogueLaser> &lasers, ObserverId observer,
+std::vector<MixLaser> CoreLasers(const std::vector<CatalogueLaser> &lasers, ObserverId observer,
                                  double lumens)
 {
     EmitterCache cache(observer, LineShape::Gaussian);
@@ -329,7 +329,7 @@ void MixProgramTest::agreesWithTheCore()
                  u"1500"_s, u"--white"_s, white, u"--observer"_s, observer});
     QCOMPARE(rows.size(), 15);
 
-    const CatalogueReading catalogue = ReadCatalogue(kExample);
+    const CatalogueReading catalogue = ReadCatalogue(kExample.toStdString());
     QVERIFY(catalogue.Ok());
     const ObserverId id = ObserverNamed(observer.toStdString())->Id;
     const std::vector<MixLaser> lasers = CoreLasers(catalogue.Lasers, id, target);
@@ -344,7 +344,7 @@ void MixProgramTest::agreesWithTheCore()
     QVERIFY(mix.Feasible);
     for (std::size_t i = 0; i < lasers.size(); ++i) {
         const auto &row = rows[static_cast<qsizetype>(i)];
-        QCOMPARE(row.value(u"laser"_s), catalogue.Lasers[static_cast<qsizetype>(i)].Name);
+        QCOMPARE(row.value(u"laser"_s), QString::fromStdString(catalogue.Lasers[i].Name));
         const MixLaserShare share = ShareOf(lasers[i], mix.Powers[i]);
         const std::array<double, 5> expected = {mix.Powers[i], share.Lumens,
                                                 100.0 * share.Lumens / mix.Lumens,

@@ -141,7 +141,8 @@ void RankProgramTest::catalogueErrorsComeFirst_data()
     QTest::newRow("blue outside the observer")
         << header + "A,638,1\nB,520,1\n# a comment line\nC,385,0\n"
         << QStringList{u"--observer"_s, u"2015-2"_s}
-        << u":5: C at 385 nm lies outside the 2015-2 observer's functions (390 to 830 nm)"_s;
+        << u":5: 'C' at 385 nm: outside the CIE 2015 2° observer's functions; accepted: with "
+           u"--observer 2015-2, wavelengths from 390 to 830 nm"_s;
 }
 
 void RankProgramTest::catalogueErrorsComeFirst()

@@ -32,8 +32,7 @@ void TranslationsTest::everyTextTranslated()
     QProcess lupdate;
     lupdate.start(QStringLiteral(PELMORA_LUPDATE),
                   {u"-silent"_s, u"-no-obsolete"_s, u"-locations"_s, u"none"_s,
-                   QStringLiteral(PELMORA_SOURCE_DIR "/cli"),
-                   QStringLiteral(PELMORA_SOURCE_DIR "/readers"), u"-ts"_s, copy});
+                   QStringLiteral(PELMORA_SOURCE_DIR "/cli"), u"-ts"_s, copy});
     QVERIFY(lupdate.waitForFinished(120000));
     QCOMPARE(lupdate.exitCode(), 0);
 
