@@ -259,12 +259,12 @@ int RankCommand::Run(const CalcOptions &options, OutputStream &out)
     std::vector<std::size_t> widths(columns.size());
     if (text) {
         for (std::size_t k = 0; k < columns.size(); ++k) {
-            widths[k] = std::max(CellLayout::Characters(columns[k].Name),
-                                 CellLayout::Characters(columns[k].Unit));
+            widths[k] = std::max(CellLayout::DisplayWidth(columns[k].Name),
+                                 CellLayout::DisplayWidth(columns[k].Unit));
             for (const RankRow &row : rows) {
                 std::string cell;
                 layout.Value(cell, columns[k].Make(row));
-                widths[k] = std::max(widths[k], CellLayout::Characters(cell));
+                widths[k] = std::max(widths[k], CellLayout::DisplayWidth(cell));
             }
         }
     }

@@ -328,17 +328,17 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
       m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits))
 {
     for (std::size_t i = 0; i < 3; ++i)
-        m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::Characters(sources[i]));
+        m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::DisplayWidth(sources[i]));
     std::size_t widestName = 0;
     for (const White &white : m_Whites) {
         m_WhiteNames.push_back(white.Name.toStdString());
-        widestName = std::max(widestName, CellLayout::Characters(m_WhiteNames.back()));
+        widestName = std::max(widestName, CellLayout::DisplayWidth(m_WhiteNames.back()));
     }
     for (Column &column : m_Columns) {
         if (column.Name == "white")
             column.Widest = widestName;
         m_Widths.push_back(
-            std::max({column.Name.size(), CellLayout::Characters(column.Unit), column.Widest}));
+            std::max({column.Name.size(), CellLayout::DisplayWidth(column.Unit), column.Widest}));
     }
 
     // Runs of columns that are made together: a triangle's, a white's, a row's.
