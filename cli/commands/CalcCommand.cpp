@@ -164,7 +164,8 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation, sources, options.Drift, options.Rank.HasLimits);
+                               calculation, options.Settings, sources, options.Drift,
+                               options.Rank.HasLimits);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
@@ -243,7 +244,7 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     }
     const Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, widest, options.Drift);
+                           options.Lumens, calculation, options.Settings, widest, options.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
     if (runner.Run(Threads()))
@@ -259,7 +260,7 @@ int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
         options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, {}, options.Drift);
+                           options.Lumens, calculation, options.Settings, {}, options.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, options.Ranges, out);
     if (runner.Run(Threads()))

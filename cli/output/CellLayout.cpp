@@ -132,7 +132,7 @@ void CellLayout::PutCsvCells(std::string &out, std::span<const Cell> cells, bool
 }
 
 void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view name,
-                         std::size_t width, bool first) const
+                         std::size_t width, bool first, TextAlign align) const
 {
     switch (m_Format) {
     case OutputFormat::Csv:
@@ -170,8 +170,10 @@ void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view na
         Value(out, cell);
         const std::size_t columns =
             DisplayWidth(std::string_view(out).substr(start, out.size() - start));
-        if (columns < width)
+        if (columns < width && align == TextAlign::Right)
             out.insert(start, width - columns, ' ');
+        else if (columns < width)
+            out.append(width - columns, ' ');
         return;
     }
     }
@@ -185,10 +187,8 @@ void CellLayout::BeginRow(std::string &out) const
 
 void CellLayout::EndRow(std::string &out) const
 {
-    if (m_Format == OutputFormat::Json) {
+    if (m_Format == OutputFormat::Json)
         out.push_back('}');
-        return;
-    }
     if (m_Format == OutputFormat::Text) {
         while (!out.empty() && out.back() == ' ')
             out.pop_back();

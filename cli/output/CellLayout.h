@@ -26,10 +26,13 @@ struct Cell
     static Cell Words(std::string_view text) { return {Kind::Text, {}, 0.0, 0, text}; }
 };
 
+// Where a text cell stands in its width.
+enum class TextAlign { Right, Left };
+
 // Cells of a table row as CSV (comma-separated, quoted where needed), as aligned text
-// (right-aligned to a width in terminal columns, at least two blanks apart) or as the
-// members of a JSON object ("name":value, numbers as numbers with the CSV's digits, an empty
-// cell null). Only the
+// (aligned to a width in terminal columns, at least two blanks apart) or as the members of
+// a JSON object ("name":value, numbers as numbers with the CSV's digits, an empty cell
+// null), one object a line. Only the
 // text layout uses a decimal separator other than ".".
 class CellLayout
 {
@@ -39,21 +42,21 @@ public:
     // The cell's text alone: its digits or words, nothing for an empty one.
     void Value(std::string &out, const Cell &cell) const;
     // The cell laid out: first: the first of its row; name: its column (the JSON key);
-    // width: the text layout's width in terminal columns.
+    // width: the text layout's width in terminal columns, align: where the text stands in it.
     void Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-             bool first) const
+             bool first, TextAlign align = TextAlign::Right) const
     {
         // The bulk of a sweep, on a short way of its own.
         if (m_Format == OutputFormat::Csv && cell.Type == Cell::Kind::Number)
             PutCsvNumber(out, cell.Number, cell.Style, first);
         else
-            PutCell(out, cell, name, width, first);
+            PutCell(out, cell, name, width, first, align);
     }
     // CSV only: a run of a row's cells, each exactly as Put lays it out, numbers, empty
     // cells and short plain texts in one append; first: the run begins the row.
     void PutCsvCells(std::string &out, std::span<const Cell> cells, bool first) const;
     void BeginRow(std::string &out) const;
-    // Ends the row begun by the cells before it.
+    // Ends the row begun by the cells before it, and its line.
     void EndRow(std::string &out) const;
 
     OutputFormat Format() const { return m_Format; }
@@ -66,7 +69,7 @@ public:
 private:
     void PutCsvNumber(std::string &out, double value, NumberStyle style, bool first) const;
     void PutCell(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-                 bool first) const;
+                 bool first, TextAlign align = TextAlign::Right) const;
 
     OutputFormat m_Format;
     std::string m_DecimalSeparator;
