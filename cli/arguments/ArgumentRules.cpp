@@ -93,6 +93,38 @@ bool WholeNumber(const QString &text)
     return true;
 }
 
+// FIRST-LAST as a sweep takes it: two whole numbers, each with a sign or none, parted by '-',
+// ASCII blanks (space, tab, line ends, vertical tab, form feed) allowed around each part.
+bool LooksLikeRange(const QString &text)
+{
+    const qsizetype end = text.size();
+    qsizetype i = 0;
+    const auto blanks = [&] {
+        while (i < end && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
+            ++i;
+    };
+    const auto number = [&] {
+        if (i < end && (text[i] == u'+' || text[i] == u'-'))
+            ++i;
+        const qsizetype digits = i;
+        while (i < end && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        return i > digits;
+    };
+    blanks();
+    if (!number())
+        return false;
+    blanks();
+    if (i == end || text[i] != u'-')
+        return false;
+    ++i;
+    blanks();
+    if (!number())
+        return false;
+    blanks();
+    return i == end;
+}
+
 } // namespace
 
 // A whole number in the primary's range, or why it is not one.
@@ -128,9 +160,8 @@ std::int32_t ArgumentRules::Wavelength(const QString &text, const PrimaryArgumen
 {
     const WavelengthReading reading = ReadWavelength(text, primary);
     if (!reading.Value) {
-        static const QRegularExpression range(u"^\\s*[+-]?[0-9]+\\s*-\\s*[+-]?[0-9]+\\s*$"_s);
         Refuse(QString::fromLatin1(primary.Name), text,
-               range.match(text).hasMatch() ? tr("a range, only with --sweep") : reading.Problem,
+               LooksLikeRange(text) ? tr("a range, only with --sweep") : reading.Problem,
                AcceptedWavelengths(primary));
     }
     return *reading.Value;
@@ -153,8 +184,7 @@ pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgume
     // A sign before the first wavelength, as a whole number may have it.
     if (trimmed.startsWith(u'+'))
         trimmed.remove(0, 1);
-    static const QRegularExpression range(u"^\\s*[+-]?[0-9]+\\s*-\\s*[+-]?[0-9]+\\s*$"_s);
-    if (range.match(text).hasMatch())
+    if (LooksLikeRange(text))
         Refuse(argument, text, tr("a range, only with --sweep"), accepted);
     const QStringList parts = trimmed.split(u'+');
     pelmora::Primary emitters;

@@ -239,6 +239,18 @@ void CalcProgramTest::usageErrors_data()
         u"BLUE '-457': out of range; "_s + kBlueSources);
     row("range without --sweep", u"600-610 532 457"_s,
         u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
+    // A range with blanks and signs around its parts is still a range; one part short of one,
+    // or anything after it, is not.
+    for (const QString &red : {u" +600 - -610 "_s, u"\t600-\v610\n"_s}) {
+        QTest::addRow("range '%s' without --sweep", qPrintable(red))
+            << QStringList{red, u"532"_s, u"457"_s}
+            << u"RED '"_s + red + u"': a range, only with --sweep"_s + accepted581;
+    }
+    for (const QString &red : {u"600-"_s, u"600-610x"_s, u"600 610"_s}) {
+        QTest::addRow("red '%s' not a range", qPrintable(red))
+            << QStringList{red, u"532"_s, u"457"_s}
+            << u"RED '"_s + red + u"': not a number"_s + accepted581;
+    }
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
         u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size, "_s
