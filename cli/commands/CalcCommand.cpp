@@ -154,7 +154,8 @@ int CalcCommand::Calculate(const CalcOptions &options, OutputStream &out, PlotLo
         // The writer reads the table's rows of whole wavelengths from an evaluator.
         const Calculation calculation;
         const RowWriter writer(options.Format, ".", {white}, options.Ranges, options.Lumens,
-                               calculation, sources, options.Drift, options.Rank.HasLimits);
+                               calculation, options.Settings, sources, options.Drift,
+                               options.Rank.HasLimits);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
@@ -234,7 +235,7 @@ int CalcCommand::FunctionsSweep(const CalcOptions &options, OutputStream &out)
     }
     const Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, widest, options.Drift);
+                           options.Lumens, calculation, options.Settings, widest, options.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
     if (runner.Run(Threads()))
@@ -266,7 +267,7 @@ int CalcCommand::Sweep(const CalcOptions &options, OutputStream &out)
         options.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;
     const RowWriter writer(options.Format, separator, options.Whites, options.Ranges,
-                           options.Lumens, calculation, {}, options.Drift);
+                           options.Lumens, calculation, options.Settings, {}, options.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, options.Ranges, out);
     if (runner.Run(Threads()))
