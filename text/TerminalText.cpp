@@ -89,6 +89,33 @@ int DisplayWidth(const QString &text)
     return width;
 }
 
+std::size_t DisplayWidth(std::string_view utf8)
+{
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        // A plain ASCII character, or a byte that begins no sequence: one column.
+        if (lead < 0x80 || (lead & 0xC0) == 0x80 || lead >= 0xF8) {
+            ++width;
+            ++i;
+            continue;
+        }
+        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t c = lead & (0x7F >> length);
+        std::size_t k = 1;
+        for (; k < length && i + k < utf8.size(); ++k) {
+            const auto next = static_cast<unsigned char>(utf8[i + k]);
+            if ((next & 0xC0) != 0x80)
+                break;
+            c = (c << 6) | (next & 0x3F);
+        }
+        // A cut sequence shows as one replacement character.
+        width += k == length ? static_cast<std::size_t>(CharacterColumns(c)) : 1;
+        i += k;
+    }
+    return width;
+}
+
 QString CutToColumns(const QString &text, int columns)
 {
     QString cut;

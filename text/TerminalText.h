@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
+#include <string_view>
+
 namespace pelmora {
 
 // Text laid out for a terminal, where East Asian wide characters (CJK ideographs, kana,
@@ -14,6 +17,8 @@ namespace TerminalText {
 // character, else one.
 int CharacterColumns(char32_t c);
 int DisplayWidth(const QString &text);
+// The same of UTF-8 text; a byte that is no part of a whole character takes one column.
+std::size_t DisplayWidth(std::string_view utf8);
 // The longest start of text that takes at most columns columns.
 QString CutToColumns(const QString &text, int columns);
 

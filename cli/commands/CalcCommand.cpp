@@ -159,7 +159,8 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         // The writer reads the table's rows of whole wavelengths from an evaluator.
         const Calculation calculation;
         const RowWriter writer(common.Format, ".", {white}, request.Ranges, common.Lumens,
-                               calculation, sources, request.Drift, request.Limits.has_value());
+                               calculation, common.Settings, sources, request.Drift,
+                               request.Limits.has_value());
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
@@ -241,7 +242,7 @@ ExitStatus CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream
     }
     const Calculation calculation;
     const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
-                           calculation, widest, request.Drift);
+                           calculation, common.Settings, widest, request.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
     if (runner.Run(Threads(), progressDelay))
@@ -276,7 +277,7 @@ ExitStatus CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
         common.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Calculation calculation;
     const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
-                           calculation, {}, request.Drift);
+                           calculation, common.Settings, {}, request.Drift);
     out.Write(writer.Header());
     SweepRunner runner(writer, request.Ranges, out);
     if (runner.Run(Threads(), progressDelay))

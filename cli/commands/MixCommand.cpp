@@ -3,7 +3,7 @@
 #include "calc/Emitters.h"
 #include "cli/CatalogueText.h"
 #include "cli/commands/CommandEnd.h"
-#include "cli/output/CellLayout.h"
+#include "cli/output/Columns.h"
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
 #include "readers/Catalogue.h"
@@ -26,228 +26,6 @@ namespace {
 
 // The terminal columns of a total's label in the text, its value after them.
 constexpr int kLabelWidth = 22;
-
-// The terminal columns that UTF-8 text takes: CJK characters take two.
-std::size_t Columns(const std::string &text)
-{
-    return static_cast<std::size_t>(TerminalText::DisplayWidth(QString::fromStdString(text)));
-}
-
-const char *ObjectiveName(MixObjective objective)
-{
-    switch (objective) {
-    case MixObjective::MostLumens:
-        return "lumens";
-    case MixObjective::FewestElectricalWatts:
-        return "electrical";
-    case MixObjective::FewestOpticalWatts:
-        return "optical";
-    }
-    return "";
-}
-
-// One laser of the mix, every figure computed once.
-struct LaserRow
-{
-    const CatalogueLaser *Laser = nullptr;
-    std::string Name;
-    std::string Colour;
-    double Power = 0.0;
-    MixLaserShare Share;
-    double LumensSharePercent = 0.0;
-    bool AtLimit = false;
-};
-
-// The figures of the whole mix.
-struct MixTotals
-{
-    std::string WhiteName;
-    ChromaticityXY White;
-    std::string Observer;
-    std::string Shape;
-    MixObjective Objective = MixObjective::MostLumens;
-    std::optional<double> Target;
-    bool Reached = true;
-    MixOptimum Mix;
-    // None where a laser without a limit makes it unknown.
-    std::optional<double> MostLumens;
-};
-
-Cell Figure(double value)
-{
-    return Cell::Of(value, NumberStyle::SixDigits);
-}
-Cell Given(const std::optional<double> &value)
-{
-    return value ? Cell::Of(*value, NumberStyle::Shortest) : Cell();
-}
-Cell FigureIf(const std::optional<double> &value)
-{
-    return value ? Figure(*value) : Cell();
-}
-
-// The columns of a mix's rows, one laser a row: the laser's own, then the mix's totals, the
-// same on every row.
-struct MixColumn
-{
-    const char *Name;
-    const char *Unit;
-    bool OfLaser;
-    Cell (*Make)(const LaserRow &row, const MixTotals &totals);
-};
-
-const std::vector<MixColumn> &MixColumns()
-{
-    static const std::vector<MixColumn> columns = {
-        {"laser", "", true,
-         [](const LaserRow &r, const MixTotals &) { return Cell::Words(r.Name); }},
-        {"colour", "", true,
-         [](const LaserRow &r, const MixTotals &) { return Cell::Words(r.Colour); }},
-        {"wavelength_nm", "nm", true,
-         [](const LaserRow &r, const MixTotals &) {
-             return Cell::Of(r.Laser->WavelengthNm, NumberStyle::Shortest);
-         }},
-        {"fwhm_nm", "nm", true,
-         [](const LaserRow &r, const MixTotals &) {
-             return Cell::Of(r.Laser->FwhmNm, NumberStyle::Shortest);
-         }},
-        {"max_power_w", "W", true,
-         [](const LaserRow &r, const MixTotals &) { return Given(r.Laser->MaxPowerW); }},
-        {"wall_plug_efficiency", "", true,
-         [](const LaserRow &r, const MixTotals &) { return Given(r.Laser->WallPlugEfficiency); }},
-        {"power_w", "W", true,
-         [](const LaserRow &r, const MixTotals &) { return Figure(r.Power); }},
-        {"lumens", "lm", true,
-         [](const LaserRow &r, const MixTotals &) { return Figure(r.Share.Lumens); }},
-        {"lumens_share_pct", "%", true,
-         [](const LaserRow &r, const MixTotals &) { return Figure(r.LumensSharePercent); }},
-        {"electrical_w", "W", true,
-         [](const LaserRow &r, const MixTotals &) {
-             return r.Laser->WallPlugEfficiency ? Figure(r.Share.ElectricalWatts) : Cell();
-         }},
-        {"heat_w", "W", true,
-         [](const LaserRow &r, const MixTotals &) {
-             return r.Laser->WallPlugEfficiency ? Figure(r.Share.Heat) : Cell();
-         }},
-        {"at_limit", "", true,
-         [](const LaserRow &r, const MixTotals &) {
-             return r.Laser->MaxPowerW ? Cell::Words(r.AtLimit ? "yes" : "no") : Cell();
-         }},
-        {"white", "", false,
-         [](const LaserRow &, const MixTotals &t) { return Cell::Words(t.WhiteName); }},
-        {"white_x", "", false,
-         [](const LaserRow &, const MixTotals &t) {
-             return Cell::Of(t.White.X, NumberStyle::NeverZero);
-         }},
-        {"white_y", "", false,
-         [](const LaserRow &, const MixTotals &t) {
-             return Cell::Of(t.White.Y, NumberStyle::NeverZero);
-         }},
-        {"observer", "", false,
-         [](const LaserRow &, const MixTotals &t) { return Cell::Words(t.Observer); }},
-        {"shape", "", false,
-         [](const LaserRow &, const MixTotals &t) { return Cell::Words(t.Shape); }},
-        {"objective", "", false,
-         [](const LaserRow &, const MixTotals &t) {
-             return Cell::Words(ObjectiveName(t.Objective));
-         }},
-        {"target_lumens", "lm", false,
-         [](const LaserRow &, const MixTotals &t) { return Given(t.Target); }},
-        {"status", "", false,
-         [](const LaserRow &, const MixTotals &t) {
-             return Cell::Words(t.Reached ? "ok" : "infeasible");
-         }},
-        {"total_lumens", "lm", false,
-         [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.Lumens); }},
-        {"most_lumens", "lm", false,
-         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.MostLumens); }},
-        {"total_optical_w", "W", false,
-         [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.OpticalWatts); }},
-        {"total_electrical_w", "W", false,
-         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.Mix.ElectricalTotal); }},
-        {"total_heat_w", "W", false,
-         [](const LaserRow &, const MixTotals &t) { return FigureIf(t.Mix.HeatTotal); }},
-        {"efficacy_lm_per_w", "lm/W", false,
-         [](const LaserRow &, const MixTotals &t) { return Figure(t.Mix.Efficacy); }},
-    };
-    return columns;
-}
-
-// CSV with a header, or a JSON array of one object a laser, with the same names and digits.
-std::string MachineRows(OutputFormat format, const std::vector<LaserRow> &rows,
-                        const MixTotals &totals)
-{
-    const CellLayout layout(format, ".");
-    const std::vector<MixColumn> &columns = MixColumns();
-    std::string out;
-    if (format == OutputFormat::Csv) {
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            layout.Put(out, Cell::Words(columns[c].Name), {}, 0, c == 0);
-        layout.EndRow(out);
-    } else {
-        out.push_back('[');
-    }
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        if (format == OutputFormat::Json && r > 0)
-            out.push_back(',');
-        layout.BeginRow(out);
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            layout.Put(out, columns[c].Make(rows[r], totals), columns[c].Name, 0, c == 0);
-        if (format == OutputFormat::Json)
-            out.push_back('}');
-        else
-            layout.EndRow(out);
-    }
-    if (format == OutputFormat::Json)
-        out.append("]\n");
-    return out;
-}
-
-// The lasers' table for people: names and the colour left-aligned, numbers right-aligned
-// under their column's name and unit, two blanks apart.
-std::string LaserTable(const std::vector<LaserRow> &rows, const MixTotals &totals,
-                       const std::string &decimal)
-{
-    const CellLayout layout(OutputFormat::Text, decimal);
-    std::vector<const MixColumn *> columns;
-    for (const MixColumn &column : MixColumns()) {
-        if (column.OfLaser)
-            columns.push_back(&column);
-    }
-    std::vector<std::vector<std::string>> cells(rows.size() + 2);
-    for (const MixColumn *column : columns) {
-        cells[0].push_back(column->Name);
-        cells[1].push_back(column->Unit);
-        for (std::size_t r = 0; r < rows.size(); ++r) {
-            std::string text;
-            layout.Value(text, column->Make(rows[r], totals));
-            cells[r + 2].push_back(text);
-        }
-    }
-    std::vector<std::size_t> widths(columns.size());
-    for (const auto &line : cells) {
-        for (std::size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], Columns(line[c]));
-    }
-    std::string out;
-    for (const auto &line : cells) {
-        for (std::size_t c = 0; c < line.size(); ++c) {
-            const std::size_t pad = widths[c] - Columns(line[c]);
-            const bool left = c < 2;
-            if (c > 0)
-                out.append("  ");
-            if (!left)
-                out.append(pad, ' ');
-            out.append(line[c]);
-            if (left)
-                out.append(pad, ' ');
-        }
-        while (!out.empty() && out.back() == ' ')
-            out.pop_back();
-        out.push_back('\n');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -364,12 +142,16 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     if (!unlimited || !totals.Reached)
         totals.MostLumens = mix.MostLumens;
 
-    std::vector<LaserRow> rows;
+    std::vector<MixRow> rows;
     for (qsizetype i = 0; i < lit.size(); ++i) {
         const std::size_t k = static_cast<std::size_t>(i);
-        LaserRow row;
-        row.Laser = lit[i];
+        MixRow row;
         row.Name = lit[i]->Name;
+        row.WavelengthNm = lit[i]->WavelengthNm;
+        row.FwhmNm = lit[i]->FwhmNm;
+        row.MaxPowerW = lit[i]->MaxPowerW;
+        row.WallPlugEfficiency = lit[i]->WallPlugEfficiency;
+        row.Totals = &totals;
         row.Colour = CatalogueColourName(lit[i]->Colour);
         row.Power = mix.Powers[k];
         row.Share = mix.Shares[k];
@@ -379,7 +161,22 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     }
 
     if (common.Format != OutputFormat::Text) {
-        out.Write(MachineRows(common.Format, rows, totals));
+        const CellLayout layout(common.Format, ".");
+        std::vector<ColumnOf<MixRow>> columns = MixLaserColumns();
+        const std::vector<ColumnOf<MixRow>> whole = MixTotalColumns();
+        std::string table;
+        if (common.Format == OutputFormat::Csv) {
+            // Every row with the mix's figures too.
+            columns.insert(columns.end(), whole.begin(), whole.end());
+            table = WriteTable(layout, columns, rows);
+        } else {
+            // One line a laser, then the mix's line.
+            MixRow mixAsAWhole;
+            mixAsAWhole.Totals = &totals;
+            table = WriteTable(layout, columns, rows) +
+                    WriteTable(layout, whole, std::vector<MixRow>{mixAsAWhole});
+        }
+        out.Write(table);
         return CommandEnd::Finish(out);
     }
 
@@ -416,9 +213,10 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     // The window's solve is for three primaries: lasers lit together are always the
     // functions'.
     const bool widths =
-        std::ranges::any_of(rows, [](const LaserRow &row) { return row.Laser->FwhmNm > 0.0; });
+        std::ranges::any_of(rows, [](const MixRow &row) { return row.FwhmNm > 0.0; });
     text += TextReport::FunctionsLine(common.Settings, widths) + u'\n';
-    text += QString::fromStdString(LaserTable(rows, totals, QString(separator).toStdString()));
+    text += QString::fromStdString(WriteTable(
+        CellLayout(OutputFormat::Text, QString(separator).toStdString()), MixLaserColumns(), rows));
     text += u'\n';
     const auto line = [&](const QString &label, const QString &value) {
         const int pad = std::max(kLabelWidth - TerminalText::DisplayWidth(label), 1);

@@ -3,13 +3,12 @@
 #include "calc/Ranking.h"
 #include "cli/CatalogueText.h"
 #include "cli/commands/CommandEnd.h"
-#include "cli/output/CellLayout.h"
+#include "cli/output/Columns.h"
 #include "cli/terminal/OutputStream.h"
 #include "readers/Catalogue.h"
 #include "text/RegionalSettings.h"
 
 #include <algorithm>
-#include <functional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -19,130 +18,6 @@ namespace pelmora {
 namespace {
 
 constexpr unsigned kMostThreads = 4;
-constexpr std::array<const char *, 3> kPrimaryKeys = {"r", "g", "b"};
-constexpr std::array<const char *, 3> kColourNames = {"red", "green", "blue"};
-
-// One printed row: the combination and what its cells need.
-struct RankRow
-{
-    std::size_t Place = 0;
-    const pelmora::RankedCombination *Combination = nullptr;
-    std::array<const std::string *, 3> Names{};
-    std::array<double, 3> Wavelengths{};
-};
-
-struct RankColumn
-{
-    std::string Name;
-    std::string Unit;
-    std::function<Cell(const RankRow &)> Make;
-};
-
-Cell Percent(double fraction)
-{
-    return Cell::Of(100.0 * fraction, NumberStyle::NeverZero);
-}
-
-Cell Optional(const std::optional<double> &value, NumberStyle style)
-{
-    return value ? Cell::Of(*value, style) : Cell();
-}
-
-std::vector<RankColumn> Columns(bool withLumens)
-{
-    std::vector<RankColumn> columns;
-    columns.push_back({"rank", "", [](const RankRow &row) {
-                           return Cell::Whole(static_cast<std::int64_t>(row.Place));
-                       }});
-    for (std::size_t c = 0; c < 3; ++c) {
-        columns.push_back(
-            {kColourNames[c], "", [c](const RankRow &row) { return Cell::Words(*row.Names[c]); }});
-    }
-    for (std::size_t c = 0; c < 3; ++c) {
-        columns.push_back({std::string(kColourNames[c]) + "_nm", "nm", [c](const RankRow &row) {
-                               return Cell::Of(row.Wavelengths[c], NumberStyle::Shortest);
-                           }});
-    }
-    // Where the row's numbers come from, as the sweep's rows say it.
-    columns.push_back({"path", "", [](const RankRow &row) {
-                           return Cell::Words(row.Combination->Path ==
-                                                      pelmora::CalculationPath::WindowTable
-                                                  ? "table"
-                                                  : "functions");
-                       }});
-    // ReferenceGamuts order is BT.709, DCI-P3, BT.2020; the keys' order puts BT.2020 first.
-    constexpr std::array<std::pair<const char *, std::size_t>, 3> references = {
-        {{"bt2020", 2}, {"dcip3", 1}, {"bt709", 0}}};
-    for (const auto &[name, k] : references) {
-        columns.push_back({std::string(name) + "_xy_share_pct", "%", [k](const RankRow &row) {
-                               return Percent(row.Combination->ReferenceShares[k]);
-                           }});
-    }
-    columns.push_back({"locus_xy_share_pct", "%",
-                       [](const RankRow &row) { return Percent(row.Combination->LocusShare); }});
-    columns.push_back({"efficacy_lm_w", "lm/W", [](const RankRow &row) {
-                           return Cell::Of(row.Combination->Efficacy, NumberStyle::SixDigits);
-                       }});
-    columns.push_back({"metamerism_duv", "", [](const RankRow &row) {
-                           return Optional(row.Combination->Metamerism, NumberStyle::SixDigits);
-                       }});
-    columns.push_back({"metamerism_observer", "", [](const RankRow &row) {
-                           const auto &o = row.Combination->MetamerismObserver;
-                           return o ? Cell::Words(pelmora::ObserverOf(pelmora::kObservers[*o]).Name)
-                                    : Cell();
-                       }});
-    columns.push_back({"most_lumens", "lm", [](const RankRow &row) {
-                           return Optional(row.Combination->MostLumens, NumberStyle::Significant);
-                       }});
-    columns.push_back({"first_limit", "", [](const RankRow &row) {
-                           const auto &first = row.Combination->FirstLimit;
-                           return first
-                                      ? Cell::Words(kColourNames[static_cast<std::size_t>(*first)])
-                                      : Cell();
-                       }});
-    if (!withLumens)
-        return columns;
-    const auto budget = [](const RankRow &row) -> const pelmora::LaserBudget & {
-        return *row.Combination->Budget;
-    };
-    columns.push_back({"lumens", "lm", [budget](const RankRow &row) {
-                           return Cell::Of(budget(row).Lumens, NumberStyle::Significant);
-                       }});
-    for (std::size_t c = 0; c < 3; ++c) {
-        columns.push_back(
-            {std::string("power_") + kPrimaryKeys[c] + "_w", "W", [budget, c](const RankRow &row) {
-                 return Cell::Of(budget(row).OpticalWatts[c], NumberStyle::Significant);
-             }});
-    }
-    for (std::size_t c = 0; c < 3; ++c) {
-        columns.push_back(
-            {std::string("within_max_") + kPrimaryKeys[c], "", [budget, c](const RankRow &row) {
-                 const std::optional<bool> &within = budget(row).Within[c];
-                 return within ? Cell::Words(*within ? "yes" : "no") : Cell();
-             }});
-    }
-    for (std::size_t c = 0; c < 3; ++c) {
-        columns.push_back({std::string("shortfall_") + kPrimaryKeys[c] + "_w", "W",
-                           [budget, c](const RankRow &row) {
-                               return Optional(budget(row).Shortfall[c], NumberStyle::Significant);
-                           }});
-    }
-    for (std::size_t c = 0; c < 3; ++c) {
-        columns.push_back({std::string("electrical_") + kPrimaryKeys[c] + "_w", "W",
-                           [budget, c](const RankRow &row) {
-                               return Optional(budget(row).ElectricalWatts[c],
-                                               NumberStyle::Significant);
-                           }});
-    }
-    columns.push_back({"electrical_w", "W", [budget](const RankRow &row) {
-                           return Optional(budget(row).TotalElectricalWatts,
-                                           NumberStyle::Significant);
-                       }});
-    columns.push_back({"heat_w", "W", [budget](const RankRow &row) {
-                           return Optional(budget(row).TotalHeatWatts, NumberStyle::Significant);
-                       }});
-    return columns;
-}
 
 // The left-out line, in the language of the messages for text, else in English.
 QString LeftOutLine(const pelmora::Ranking &ranking, bool translated)
@@ -176,7 +51,7 @@ ExitStatus UsageFailure(const QString &message)
 std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
 {
     std::vector<std::string> names;
-    for (const RankColumn &column : Columns(withLumens))
+    for (const ColumnOf<RankRow> &column : RankColumns(withLumens))
         names.push_back(column.Name);
     return names;
 }
@@ -234,7 +109,6 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     const std::string separator =
         text ? QString(pelmora::RegionalSettings::Current().Decimal).toStdString() : ".";
     const CellLayout layout(common.Format, separator);
-    const std::vector<RankColumn> columns = Columns(common.Lumens.has_value());
     std::vector<RankRow> rows;
     for (std::size_t i = 0; i < ranking.Best.size(); ++i) {
         RankRow row;
@@ -242,42 +116,19 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
         row.Combination = &ranking.Best[i];
         for (std::size_t c = 0; c < 3; ++c) {
             const std::size_t laser = ranking.Best[i].Lasers[c];
-            row.Names[c] = &names[laser];
+            row.Names[c] = names[laser];
             row.Wavelengths[c] = lasers[laser].Wavelength;
         }
+        row.Observer = observer.Name;
+        row.Shape = pelmora::LineShapeName(common.Settings.Shape);
         rows.push_back(row);
     }
 
-    // Text: each column as wide as its widest cell, name or unit.
-    std::vector<std::size_t> widths(columns.size());
-    if (text) {
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            widths[k] = std::max(CellLayout::Characters(columns[k].Name),
-                                 CellLayout::Characters(columns[k].Unit));
-            for (const RankRow &row : rows) {
-                std::string cell;
-                layout.Value(cell, columns[k].Make(row));
-                widths[k] = std::max(widths[k], CellLayout::Characters(cell));
-            }
-        }
-    }
-
-    std::string output;
-    const auto line = [&](const std::function<Cell(std::size_t)> &cell) {
-        layout.BeginRow(output);
-        for (std::size_t k = 0; k < columns.size(); ++k)
-            layout.Put(output, cell(k), columns[k].Name, widths[k], k == 0);
-        layout.EndRow(output);
-    };
+    std::string output = WriteTable(layout, RankColumns(common.Lumens.has_value()), rows);
     if (common.Format == OutputFormat::Json) {
-        output += "{\"rows\":[";
-        for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (i > 0)
-                output += ",\n";
-            line([&](std::size_t k) { return columns[k].Make(rows[i]); });
-        }
+        // The last line: what was ranked and what was left out.
         const pelmora::LeftOut &left = ranking.Left;
-        output += "],\n\"combinations\":" + std::to_string(ranking.Combinations) +
+        output += "{\"combinations\":" + std::to_string(ranking.Combinations) +
                   ",\"ranked\":" + std::to_string(ranking.Ranked) +
                   ",\"left_out\":{\"total\":" + std::to_string(left.Total()) +
                   ",\"outside\":" + std::to_string(left.Outside) +
@@ -286,11 +137,6 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
                   ",\"beyond_max_power\":" + std::to_string(left.BeyondMaxPower) +
                   ",\"failed\":" + std::to_string(left.Failed) + "}}\n";
     } else {
-        line([&](std::size_t k) { return Cell::Words(columns[k].Name); });
-        if (text)
-            line([&](std::size_t k) { return Cell::Words(columns[k].Unit); });
-        for (const RankRow &row : rows)
-            line([&](std::size_t k) { return columns[k].Make(row); });
         const QString last = LeftOutLine(ranking, text);
         output += (text ? last : u"# "_s + last).toStdString() + '\n';
     }

@@ -1,71 +1,10 @@
 #include "cli/output/BudgetReport.h"
 
-#include "cli/output/CellLayout.h"
+#include "text/NumberStyle.h"
 
 using namespace Qt::StringLiterals;
 
 namespace pelmora {
-
-namespace {
-
-constexpr std::array<const char *, 3> kPrimaryKeys = {"r", "g", "b"};
-// Six significant digits of any double: "-1.23457e-308".
-constexpr std::size_t kSignificantWidest = 13;
-
-Cell Figure(const std::optional<double> &value)
-{
-    return value ? Cell::Of(*value, NumberStyle::Significant) : Cell();
-}
-
-} // namespace
-
-void BudgetReport::AppendColumns(std::vector<Column> &columns)
-{
-    using Scope = Column::Scope;
-    const auto perPrimary = [&](const char *prefix, const char *suffix, const char *unit,
-                                Cell (*make)(const RowValues &, std::size_t)) {
-        for (std::size_t i = 0; i < 3; ++i) {
-            columns.push_back({std::string(prefix) + kPrimaryKeys[i] + suffix, unit, Scope::Row, i,
-                               kSignificantWidest, make});
-        }
-    };
-    perPrimary("max_power_", "_w", "W", [](const RowValues &v, std::size_t k) {
-        return v.Limits ? Figure(v.Limits->Limits[k].MaxPower) : Cell();
-    });
-    perPrimary("within_max_", "", "", [](const RowValues &v, std::size_t k) {
-        if (!v.Limits || !v.Limits->Within[k])
-            return Cell();
-        return Cell::Words(*v.Limits->Within[k] ? "yes" : "no");
-    });
-    perPrimary("shortfall_", "_w", "W", [](const RowValues &v, std::size_t k) {
-        return v.Limits ? Figure(v.Limits->Shortfall[k]) : Cell();
-    });
-    columns.push_back({"most_lumens", "lm", Scope::Row, 0, kSignificantWidest,
-                       [](const RowValues &v, std::size_t) {
-                           return v.Limits ? Figure(v.Limits->MostLumens) : Cell();
-                       }});
-    columns.push_back({"first_limit", "", Scope::Row, 0, 5, [](const RowValues &v, std::size_t) {
-                           if (!v.Limits || !v.Limits->FirstLimit)
-                               return Cell();
-                           return Cell::Words(
-                               std::array{"red", "green",
-                                          "blue"}[static_cast<std::size_t>(*v.Limits->FirstLimit)]);
-                       }});
-    perPrimary("efficiency_", "", "", [](const RowValues &v, std::size_t k) {
-        return v.Limits ? Figure(v.Limits->Limits[k].WallPlugEfficiency) : Cell();
-    });
-    perPrimary("electrical_", "_w", "W", [](const RowValues &v, std::size_t k) {
-        return v.Limits ? Figure(v.Limits->ElectricalWatts[k]) : Cell();
-    });
-    columns.push_back({"electrical_w", "W", Scope::Row, 0, kSignificantWidest,
-                       [](const RowValues &v, std::size_t) {
-                           return v.Limits ? Figure(v.Limits->TotalElectricalWatts) : Cell();
-                       }});
-    columns.push_back(
-        {"heat_w", "W", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
-             return v.Limits ? Figure(v.Limits->TotalHeatWatts) : Cell();
-         }});
-}
 
 QList<QStringList> BudgetReport::Rows(const pelmora::LaserBudget &budget, QChar decimalSeparator)
 {

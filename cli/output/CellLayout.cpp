@@ -1,6 +1,6 @@
 #include "cli/output/CellLayout.h"
 
-#include "text/SixDigits.h"
+#include "text/TerminalText.h"
 
 #include <algorithm>
 #include <array>
@@ -13,14 +13,6 @@ namespace pelmora {
 namespace {
 
 constexpr std::string_view kTextGap = "  ";
-constexpr std::string_view kZero = "0.000000";
-
-std::size_t SixSignificant(double value, std::span<char, kFormatResultCapacity> buffer)
-{
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::general, 6);
-    return static_cast<std::size_t>(end - buffer.data());
-}
 
 void Quoted(std::string &out, std::string_view text)
 {
@@ -55,53 +47,15 @@ void JsonString(std::string &out, std::string_view text)
 
 } // namespace
 
-std::size_t FormatNumber(double value, NumberStyle style,
-                         std::span<char, kFormatResultCapacity> buffer,
-                         std::string_view decimalSeparator)
-{
-    if (style == NumberStyle::Window && decimalSeparator == ".")
-        return pelmora::FormatResult(value, buffer);
-    std::size_t length = 0;
-    if (style == NumberStyle::Significant) {
-        length = SixSignificant(value, buffer);
-    } else if (style == NumberStyle::SixDigits) {
-        length = SixDigits(value, buffer);
-    } else if (style == NumberStyle::Shortest) {
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-        length = static_cast<std::size_t>(result.ptr - buffer.data());
-    } else {
-        length = pelmora::FormatResult(value, buffer);
-        if (style == NumberStyle::NeverZero && value != 0.0 &&
-            std::string_view(buffer.data(), length) == kZero)
-            length = SixSignificant(value, buffer);
-    }
-    // The machine formats' numbers are written as they are.
-    return decimalSeparator == "." ? length
-                                   : pelmora::PutDecimalSeparator(buffer, length, decimalSeparator);
-}
-
-QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator)
-{
-    std::array<char, kFormatResultCapacity> buffer;
-    const QByteArray separator = QString(decimalSeparator).toUtf8();
-    const std::size_t length = FormatNumber(
-        value, style, buffer,
-        std::string_view(separator.constData(), static_cast<std::size_t>(separator.size())));
-    return QString::fromUtf8(buffer.data(), static_cast<qsizetype>(length));
-}
-
 CellLayout::CellLayout(OutputFormat format, std::string decimalSeparator)
     : m_Format(format),
       m_DecimalSeparator(format == OutputFormat::Text ? std::move(decimalSeparator) : ".")
 {
 }
 
-std::size_t CellLayout::Characters(std::string_view text)
+std::size_t CellLayout::DisplayWidth(std::string_view text)
 {
-    std::size_t count = 0;
-    for (const char c : text)
-        count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-    return count;
+    return TerminalText::DisplayWidth(text);
 }
 
 void CellLayout::Value(std::string &out, const Cell &cell) const
@@ -178,7 +132,7 @@ void CellLayout::PutCsvCells(std::string &out, std::span<const Cell> cells, bool
 }
 
 void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view name,
-                         std::size_t width, bool first) const
+                         std::size_t width, bool first, TextAlign align) const
 {
     switch (m_Format) {
     case OutputFormat::Csv:
@@ -214,10 +168,12 @@ void CellLayout::PutCell(std::string &out, const Cell &cell, std::string_view na
             out.append(kTextGap);
         const std::size_t start = out.size();
         Value(out, cell);
-        const std::size_t characters =
-            Characters(std::string_view(out).substr(start, out.size() - start));
-        if (characters < width)
-            out.insert(start, width - characters, ' ');
+        const std::size_t columns =
+            DisplayWidth(std::string_view(out).substr(start, out.size() - start));
+        if (columns < width && align == TextAlign::Right)
+            out.insert(start, width - columns, ' ');
+        else if (columns < width)
+            out.append(width - columns, ' ');
         return;
     }
     }
@@ -231,10 +187,8 @@ void CellLayout::BeginRow(std::string &out) const
 
 void CellLayout::EndRow(std::string &out) const
 {
-    if (m_Format == OutputFormat::Json) {
+    if (m_Format == OutputFormat::Json)
         out.push_back('}');
-        return;
-    }
     if (m_Format == OutputFormat::Text) {
         while (!out.empty() && out.back() == ' ')
             out.pop_back();

@@ -1,10 +1,7 @@
 #pragma once
 
 #include "cli/output/OutputFormat.h"
-#include "text/FormatResult.h"
-
-#include <QChar>
-#include <QString>
+#include "text/NumberStyle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,29 +10,6 @@
 #include <string_view>
 
 namespace pelmora {
-
-// How a number is written.
-enum class NumberStyle {
-    // The window's digits (FormatResult): the window's own numbers, chromaticities and
-    // ratios, exactly as it shows them.
-    Window,
-    // The window's digits, but a value that is not zero and would show as 0.000000 gets
-    // six significant digits: areas, percentages, a white's coordinates.
-    NeverZero,
-    // Six significant digits (1.63889, 1000, 1e+12): watts and lumens.
-    Significant,
-    // Six significant digits, trailing zeros kept (0.313000, 5.66968e-05, 273.818): the
-    // core's figures of a white.
-    SixDigits,
-    // The shortest digits that read back as the same double: a value as given.
-    Shortest,
-};
-
-// The text of a number with decimalSeparator; returns its length in bytes.
-std::size_t FormatNumber(double value, NumberStyle style,
-                         std::span<char, kFormatResultCapacity> buffer,
-                         std::string_view decimalSeparator = ".");
-QString FormatNumber(double value, NumberStyle style, QChar decimalSeparator);
 
 // One cell of a row: nothing, a whole number, a number in a style, or a text.
 struct Cell
@@ -52,9 +26,13 @@ struct Cell
     static Cell Words(std::string_view text) { return {Kind::Text, {}, 0.0, 0, text}; }
 };
 
+// Where a text cell stands in its width.
+enum class TextAlign { Right, Left };
+
 // Cells of a table row as CSV (comma-separated, quoted where needed), as aligned text
-// (right-aligned to a width, at least two blanks apart) or as the members of a JSON object
-// ("name":value, numbers as numbers with the CSV's digits, an empty cell null). Only the
+// (aligned to a width in terminal columns, at least two blanks apart) or as the members of
+// a JSON object ("name":value, numbers as numbers with the CSV's digits, an empty cell
+// null), one object a line. Only the
 // text layout uses a decimal separator other than ".".
 class CellLayout
 {
@@ -64,33 +42,34 @@ public:
     // The cell's text alone: its digits or words, nothing for an empty one.
     void Value(std::string &out, const Cell &cell) const;
     // The cell laid out: first: the first of its row; name: its column (the JSON key);
-    // width: the text layout's width in characters.
+    // width: the text layout's width in terminal columns, align: where the text stands in it.
     void Put(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-             bool first) const
+             bool first, TextAlign align = TextAlign::Right) const
     {
         // The bulk of a sweep, on a short way of its own.
         if (m_Format == OutputFormat::Csv && cell.Type == Cell::Kind::Number)
             PutCsvNumber(out, cell.Number, cell.Style, first);
         else
-            PutCell(out, cell, name, width, first);
+            PutCell(out, cell, name, width, first, align);
     }
     // CSV only: a run of a row's cells, each exactly as Put lays it out, numbers, empty
     // cells and short plain texts in one append; first: the run begins the row.
     void PutCsvCells(std::string &out, std::span<const Cell> cells, bool first) const;
     void BeginRow(std::string &out) const;
-    // Ends the row begun by the cells before it.
+    // Ends the row begun by the cells before it, and its line.
     void EndRow(std::string &out) const;
 
     OutputFormat Format() const { return m_Format; }
     const std::string &DecimalSeparator() const { return m_DecimalSeparator; }
 
-    // Characters of UTF-8 text: what a cell's width counts.
-    static std::size_t Characters(std::string_view text);
+    // The terminal columns of UTF-8 text (two for a wide character, none for a combining
+    // mark): what a cell's width counts.
+    static std::size_t DisplayWidth(std::string_view text);
 
 private:
     void PutCsvNumber(std::string &out, double value, NumberStyle style, bool first) const;
     void PutCell(std::string &out, const Cell &cell, std::string_view name, std::size_t width,
-                 bool first) const;
+                 bool first, TextAlign align = TextAlign::Right) const;
 
     OutputFormat m_Format;
     std::string m_DecimalSeparator;

@@ -2,6 +2,9 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -139,4 +142,27 @@ inline QStringList CsvHeader(const QByteArray &csv)
 {
     const std::optional<QList<QStringList>> records = ReadCsv(QString::fromUtf8(csv));
     return records && !records->isEmpty() ? records->front() : QStringList();
+}
+
+// pelmora-calc's JSON: JSON Lines, one object a line, each line ended; an empty array and a
+// warning where a line is no JSON object or the last one is not ended.
+inline QJsonArray JsonLines(const QByteArray &out)
+{
+    QJsonArray objects;
+    if (!out.isEmpty() && !out.endsWith('\n')) {
+        qWarning("the JSON's last line has no line end");
+        return {};
+    }
+    for (const QByteArray &line : out.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(line, &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject()) {
+            qWarning("not a JSON object: %s", line.left(120).constData());
+            return {};
+        }
+        objects.append(document.object());
+    }
+    return objects;
 }

@@ -156,6 +156,8 @@ private slots:
     void opticalPowers();
     void json_data();
     void json();
+    void rowsSayHowTheyWereMade_data();
+    void rowsSayHowTheyWereMade();
     void gamutCoverage();
     void calculationPath_data();
     void calculationPath();
@@ -683,11 +685,11 @@ void CalcProgramTest::neverZero_data()
     QTest::newRow("watts of 1e-9 lm")
         << args("635 532 457 --lumens 1e-9") << u"power_r_w"_s << u"1.63889e-12"_s;
     QTest::newRow("lumens of 1e-9 lm")
-        << args("635 532 457 --lumens 1e-9") << u"lumens"_s << u"1e-09"_s;
+        << args("635 532 457 --lumens 1e-9") << u"target_lumens"_s << u"1e-09"_s;
     QTest::newRow("watts of 1000 lm")
         << args("635 532 457 --lumens 1000") << u"power_b_w"_s << u"0.90003"_s;
     QTest::newRow("lumens of 1e12 lm")
-        << args("635 532 457 --lumens 1e12") << u"lumens"_s << u"1e+12"_s;
+        << args("635 532 457 --lumens 1e12") << u"target_lumens"_s << u"1e+12"_s;
     QTest::newRow("red's lumens of 1000 lm")
         << args("635 532 457 --lumens 1000") << u"lumens_r"_s << u"242.902"_s;
 }
@@ -799,7 +801,7 @@ void CalcProgramTest::opticalPowers()
     const QHash<QString, QString> record =
         CsvOf({u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1000"_s});
     QVERIFY(!record.isEmpty());
-    QCOMPARE(record.value(u"lumens"_s), u"1000"_s);
+    QCOMPARE(record.value(u"target_lumens"_s), u"1000"_s);
     const pelmora::SpectralTableSet tables = pelmora::Cie1931Tables();
     const std::array<int, 3> wavelengths = {635, 532, 457};
     const QStringList powerColumns = {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s};
@@ -888,13 +890,13 @@ void CalcProgramTest::json()
     QCOMPARE(header.front(), u"red"_s);
     QCOMPARE(header.back(), u"error"_s);
 
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
+    // One object a line, for a calculation as for a sweep's rows.
     const bool sweep = arguments.contains(u"--sweep"_s);
-    QCOMPARE(document.isArray(), sweep);
-    const QJsonArray objects = sweep ? document.array() : QJsonArray{document.object()};
+    const QJsonArray objects = JsonLines(json.out);
+    QCOMPARE(json.out.count('\n'), rows.size());
     QCOMPARE(objects.size(), rows.size());
+    if (!sweep)
+        QCOMPARE(objects.size(), 1);
     static const QRegularExpression number(u"^-?[0-9]+(\\.[0-9]+)?([eE][+-]?[0-9]+)?$"_s);
     for (qsizetype k = 0; k < rows.size(); ++k) {
         const QJsonObject object = objects.at(k).toObject();
@@ -936,10 +938,58 @@ void CalcProgramTest::json()
     for (const QString &format : {u"csv"_s, u"json"_s}) {
         const CalcRun single = format == u"csv"_s ? csv : json;
         const CalcRun row = RunCalc(swept + QStringList{u"--format"_s, format});
-        QByteArray expected = row.out;
-        if (format == u"json"_s)
-            expected = expected.mid(2, expected.size() - 5) + '\n';
-        QCOMPARE(single.out, expected);
+        QCOMPARE(single.out, row.out);
+    }
+}
+
+void CalcProgramTest::rowsSayHowTheyWereMade_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("observer");
+    QTest::addColumn<QString>("shape");
+    const auto args = [](const char *line) { return QString::fromLatin1(line).split(u' '); };
+    QTest::newRow("the table") << args("635 532 457") << u"table"_s << u"1931-2"_s << u"gaussian"_s;
+    QTest::newRow("a table sweep, Lorentzian") << args("--sweep 635-636 532 457 --shape lorentzian")
+                                               << u"table"_s << u"1931-2"_s << u"lorentzian"_s;
+    QTest::newRow("1964-10, Lorentzian")
+        << args("638/1.5 520/2 450 --observer 1964-10 --shape lorentzian") << u"functions"_s
+        << u"1964-10"_s << u"lorentzian"_s;
+    QTest::newRow("a functions sweep, 1964-10, Lorentzian")
+        << args("--sweep 620-622/1.5 520/2 450 --observer 1964-10 --shape lorentzian")
+        << u"functions"_s << u"1964-10"_s << u"lorentzian"_s;
+    QTest::newRow("a functions sweep, 2015-10")
+        << args("--sweep 620-621/1.5 520/2 450 --observer 2015-10") << u"functions"_s
+        << u"2015-10"_s << u"gaussian"_s;
+    QTest::newRow("2015-2 with --spectral") << args("635 532 457 --spectral --observer 2015-2")
+                                            << u"functions"_s << u"2015-2"_s << u"gaussian"_s;
+}
+
+// Every row names its path, observer and line shape, in CSV as in JSON, the observer and the
+// shape beside the path.
+void CalcProgramTest::rowsSayHowTheyWereMade()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, path);
+    QFETCH(QString, observer);
+    QFETCH(QString, shape);
+    const CalcRun csv = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    QCOMPARE(csv.exitCode, 0);
+    const QStringList header = CsvHeader(csv.out);
+    const qsizetype at = header.indexOf(u"path"_s);
+    QVERIFY(at > 0);
+    QCOMPARE(header.mid(at, 3), QStringList({u"path"_s, u"observer"_s, u"shape"_s}));
+    const QList<QHash<QString, QString>> rows = CsvRecords(csv.out);
+    const QJsonArray objects =
+        JsonLines(RunCalc(arguments + QStringList{u"--format"_s, u"json"_s}).out);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(objects.size(), rows.size());
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        QCOMPARE(Cells(rows[k], {u"path"_s, u"observer"_s, u"shape"_s}),
+                 QStringList({path, observer, shape}));
+        const QJsonObject object = objects[k].toObject();
+        QCOMPARE(object.value(u"observer"_s).toString(), observer);
+        QCOMPARE(object.value(u"shape"_s).toString(), shape);
     }
 }
 
@@ -1058,9 +1108,7 @@ void CalcProgramTest::sweepFormats()
     QVERIFY(csvLines[24].startsWith(u"602,541,443,"_s));
 
     if (format == u"json"_s) {
-        QJsonParseError error;
-        const QJsonArray rows = QJsonDocument::fromJson(run.out, &error).array();
-        QCOMPARE(error.error, QJsonParseError::NoError);
+        const QJsonArray rows = JsonLines(run.out);
         QCOMPARE(rows.size(), 24);
         const QList<QHash<QString, QString>> records = CsvRecords(csv.out);
         QCOMPARE(records.size(), 24);
@@ -1142,13 +1190,13 @@ void CalcProgramTest::lumensInSweep()
                                  u"1000"_s, u"--format"_s, u"csv"_s});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
-    QVERIFY(CsvHeader(run.out).join(u',').contains(u",lumens,"_s + powers.join(u',') +
+    QVERIFY(CsvHeader(run.out).join(u',').contains(u",target_lumens,"_s + powers.join(u',') +
                                                    u",status,error"_s));
     const QList<QHash<QString, QString>> rows = CsvRecords(run.out);
     QCOMPARE(rows.size(), 3);
     for (const QHash<QString, QString> &row : rows) {
         QCOMPARE(row.value(u"status"_s), u"ok"_s);
-        QCOMPARE(row.value(u"lumens"_s), u"1000"_s);
+        QCOMPARE(row.value(u"target_lumens"_s), u"1000"_s);
         // The same as one calculation's.
         const QHash<QString, QString> single =
             CsvOf({row.value(u"red"_s), u"532"_s, u"457"_s, u"--lumens"_s, u"1000"_s});
@@ -1433,14 +1481,14 @@ void CalcProgramTest::efficacyIsLumensPerWatt()
     double watts = 0.0;
     for (const QString &column : {u"power_r_w"_s, u"power_g_w"_s, u"power_b_w"_s})
         watts += record.value(column).toDouble();
-    const double efficacy = record.value(u"efficacy_lm_w"_s).toDouble();
-    const double lumens = record.value(u"lumens"_s).toDouble();
+    const double efficacy = record.value(u"efficacy_lm_per_w"_s).toDouble();
+    const double lumens = record.value(u"target_lumens"_s).toDouble();
     QVERIFY2(std::abs(efficacy - lumens / watts) <= 2e-5 * efficacy,
              qPrintable(u"%1 against %2"_s.arg(efficacy).arg(lumens / watts)));
     QVERIFY(efficacy > 0.0 && efficacy < 683.0);
     const CalcRun text = RunCalc(arguments);
     QVERIFY(text.OutLines().contains(u"Luminous efficacy of radiation of the white: "_s +
-                                     record.value(u"efficacy_lm_w"_s) + u" lm/W."_s));
+                                     record.value(u"efficacy_lm_per_w"_s) + u" lm/W."_s));
 }
 
 // A white outside the triangle has a nearest reachable white on it, mixed by two primaries'
@@ -1469,10 +1517,10 @@ void CalcProgramTest::nearestReachableWhite()
     if (!outside) {
         QCOMPARE(Cells(record, shares + QStringList{u"nearest_x"_s, u"nearest_duv"_s}),
                  QStringList(5, QString()));
-        QVERIFY(!record.value(u"efficacy_lm_w"_s).isEmpty());
+        QVERIFY(!record.value(u"efficacy_lm_per_w"_s).isEmpty());
         return;
     }
-    QCOMPARE(Cells(record, {u"efficacy_lm_w"_s, u"seen_1931_2_x"_s, u"seen_2015_10_duv"_s}),
+    QCOMPARE(Cells(record, {u"efficacy_lm_per_w"_s, u"seen_1931_2_x"_s, u"seen_2015_10_duv"_s}),
              QStringList(3, QString()));
     double sum = 0.0;
     int zeros = 0;
@@ -1629,9 +1677,7 @@ void CalcProgramTest::driftInSweeps()
         if (format == u"csv"_s) {
             csvRows = CsvRecords(run.out);
         } else {
-            QJsonParseError error;
-            jsonRows = QJsonDocument::fromJson(run.out, &error).array();
-            QCOMPARE(error.error, QJsonParseError::NoError);
+            jsonRows = JsonLines(run.out);
         }
         const qsizetype count = format == u"csv"_s ? csvRows.size() : jsonRows.size();
         // Two triangles, each under the eight whites.
@@ -1661,7 +1707,9 @@ void CalcProgramTest::driftInSweeps()
                 QVERIFY2(!csvRow.value(u"drift_worst_duv"_s).isEmpty(), where.constData());
                 QVERIFY2(records.front() == csvRow, where.constData());
             } else {
-                const QJsonObject object = QJsonDocument::fromJson(one.out).object();
+                const QJsonArray objects = JsonLines(one.out);
+                QCOMPARE(objects.size(), 1);
+                const QJsonObject object = objects.first().toObject();
                 QVERIFY2(object.value(u"drift_worst_duv"_s).isDouble(), where.constData());
                 QVERIFY2(object == jsonRow, where.constData());
             }

@@ -1,5 +1,6 @@
 // A run of CSV cells laid out at once against the same cells laid out one by one: every
-// kind of cell and number style, texts that need quotes, a run longer than its buffer.
+// kind of cell and number style, texts that need quotes, a run longer than its buffer; and
+// the text layout's widths in terminal columns.
 #include "cli/output/CellLayout.h"
 
 #include <QtTest>
@@ -7,6 +8,8 @@
 #include <limits>
 #include <string>
 #include <vector>
+
+using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(std::vector<pelmora::Cell>)
 
@@ -82,6 +85,29 @@ private slots:
             QVERIFY(!expected.empty());
             QCOMPARE(AsRun(layout, cells, first), expected);
         }
+    }
+
+    // A text cell is padded to its width in terminal columns, whatever its bytes.
+    void textWidthIsTerminalColumns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("ascii") << u"R1"_s << u"x    R1|"_s;
+        QTest::newRow("two ideographs take four") << u"红光"_s << u"x  红光|"_s;
+        QTest::newRow("a combining mark takes none") << u"e\u0301"_s << u"x     e\u0301|"_s;
+        QTest::newRow("wider than the width") << u"红色激光"_s << u"x  红色激光|"_s;
+    }
+    void textWidthIsTerminalColumns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        const CellLayout layout(OutputFormat::Text, ".");
+        const std::string utf8 = text.toStdString();
+        std::string out;
+        layout.Put(out, Cell::Words("x"), {}, 1, true);
+        layout.Put(out, Cell::Words(utf8), {}, 4, false);
+        out.push_back('|');
+        QCOMPARE(QString::fromStdString(out), expected);
     }
 };
 

@@ -383,13 +383,21 @@ void MixProgramTest::csvAndJsonAgree()
     QCOMPARE(csv.exitCode, 0);
     QCOMPARE(json.exitCode, 0);
     const QList<QHash<QString, QString>> rows = CsvRecords(csv.out);
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    QVERIFY(document.isArray());
-    const QJsonArray array = document.array();
+    // One object a laser, a line each, then the mix's: together a CSV row's cells.
+    QJsonArray array = JsonLines(json.out);
     QCOMPARE(rows.size(), 3);
-    QCOMPARE(array.size(), rows.size());
+    QCOMPARE(array.size(), rows.size() + 1);
+    const QJsonObject whole = array.last().toObject();
+    array.removeLast();
+    QVERIFY(!whole.contains(u"laser"_s));
+    QVERIFY(whole.contains(u"total_lumens"_s));
+    for (qsizetype r = 0; r < array.size(); ++r) {
+        QJsonObject object = array[r].toObject();
+        QVERIFY(!object.contains(u"total_lumens"_s));
+        for (auto it = whole.begin(); it != whole.end(); ++it)
+            object.insert(it.key(), it.value());
+        array[r] = object;
+    }
     QCOMPARE(rows[0].value(u"laser"_s), u"Mirell \"Jade\" G530"_s);
     QCOMPARE(rows[1].value(u"laser"_s), u"Corvel R638"_s);
     const QStringList header = CsvHeader(csv.out);

@@ -190,14 +190,15 @@ void RankProgramTest::csvAndJsonAgree()
     QCOMPARE(records->size(), 8);
     const QStringList header = records->front();
 
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json.out, &error);
-    QCOMPARE(error.error, QJsonParseError::NoError);
-    const QJsonObject root = document.object();
+    // One object a line: the rows, then what was ranked and left out.
+    QJsonArray rows = JsonLines(json.out);
+    QCOMPARE(rows.size(), 7 + 1);
+    const QJsonObject root = rows.last().toObject();
+    rows.removeLast();
+    QCOMPARE(root.keys(), QStringList({u"combinations"_s, u"left_out"_s, u"ranked"_s}));
     QCOMPARE(root.value(u"combinations"_s).toInt(), 125);
     QCOMPARE(root.value(u"ranked"_s).toInt(), 125);
     QCOMPARE(root.value(u"left_out"_s).toObject().value(u"total"_s).toInt(), 0);
-    const QJsonArray rows = root.value(u"rows"_s).toArray();
     QCOMPARE(rows.size(), 7);
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const QJsonObject row = rows[i].toObject();
@@ -231,10 +232,10 @@ void RankProgramTest::rowsFollowTheKey_data()
     QTest::newRow("dcip3") << u"dcip3"_s << u"dcip3_xy_share_pct"_s << true;
     QTest::newRow("bt709") << u"bt709"_s << u"bt709_xy_share_pct"_s << true;
     QTest::newRow("locus") << u"locus"_s << u"locus_xy_share_pct"_s << true;
-    QTest::newRow("efficacy") << u"efficacy"_s << u"efficacy_lm_w"_s << true;
+    QTest::newRow("efficacy") << u"efficacy"_s << u"efficacy_lm_per_w"_s << true;
     QTest::newRow("metamerism") << u"metamerism"_s << u"metamerism_duv"_s << false;
     QTest::newRow("lumens") << u"lumens"_s << u"most_lumens"_s << true;
-    QTest::newRow("electrical") << u"electrical"_s << u"electrical_w"_s << false;
+    QTest::newRow("electrical") << u"electrical"_s << u"total_electrical_w"_s << false;
 }
 
 // The whole ranking of the example (all 125) in its key's order, and the top rows are its
@@ -293,8 +294,8 @@ void RankProgramTest::budgetOfOneCalculation()
     QCOMPARE(r.value(u"within_max_g"_s), u"no"_s);
     QCOMPARE(r.value(u"first_limit"_s), u"green"_s);
     QVERIFY(Close(Number(r, u"most_lumens"_s), 1000.0 * scale));
-    QVERIFY(Close(Number(r, u"electrical_w"_s), electrical));
-    QVERIFY(Close(Number(r, u"heat_w"_s), electrical - optical));
+    QVERIFY(Close(Number(r, u"total_electrical_w"_s), electrical));
+    QVERIFY(Close(Number(r, u"total_heat_w"_s), electrical - optical));
 
     const CalcRun text = RunCalc(
         {u"638"_s, u"532"_s, u"450"_s, u"--lumens"_s, u"1000"_s, u"--max-power"_s, u"2,1,1.5"_s});
@@ -346,14 +347,16 @@ void RankProgramTest::rowsAgreeWithTheSingleCalculation()
     const auto rows = CsvRecords((lines.join(u'\n') + u'\n').toUtf8());
     QVERIFY(rows.size() >= 4);
     const QStringList shared = {u"path"_s,
+                                u"observer"_s,
+                                u"shape"_s,
                                 u"bt2020_xy_share_pct"_s,
                                 u"dcip3_xy_share_pct"_s,
                                 u"bt709_xy_share_pct"_s,
                                 u"locus_xy_share_pct"_s,
-                                u"efficacy_lm_w"_s,
+                                u"efficacy_lm_per_w"_s,
                                 u"most_lumens"_s,
                                 u"first_limit"_s,
-                                u"lumens"_s,
+                                u"target_lumens"_s,
                                 u"power_r_w"_s,
                                 u"power_g_w"_s,
                                 u"power_b_w"_s,
@@ -366,8 +369,8 @@ void RankProgramTest::rowsAgreeWithTheSingleCalculation()
                                 u"electrical_r_w"_s,
                                 u"electrical_g_w"_s,
                                 u"electrical_b_w"_s,
-                                u"electrical_w"_s,
-                                u"heat_w"_s};
+                                u"total_electrical_w"_s,
+                                u"total_heat_w"_s};
     const std::array<QString, 3> colours = {u"red"_s, u"green"_s, u"blue"_s};
     int tableRows = 0;
     for (const QHash<QString, QString> &row : rows) {

@@ -1,0 +1,641 @@
+#include "cli/output/Columns.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace pelmora {
+
+namespace {
+
+constexpr std::array<const char *, 3> kPrimaryKeys = {"r", "g", "b"};
+constexpr std::array<const char *, 3> kCoordinateKeys = {"x", "y", "z"};
+
+// The widest text of each kind of cell, in characters.
+// A whole wavelength.
+constexpr std::size_t kWavelengthWidest = 3;
+// A chromaticity coordinate, 0 to 1 (z may be a rounding below 0): "-0.000001".
+constexpr std::size_t kChromaticityWidest = 9;
+// Any number in the window's format: a sign, 12 digits, the separator and six decimals.
+constexpr std::size_t kWindowWidest = 20;
+// A value below 1000 that is never shown as zero: "999.999999", or six significant
+// digits with an exponent, "1.23457e-07".
+constexpr std::size_t kNeverZeroWidest = 11;
+// Six significant digits of any double: "-1.23457e-308".
+constexpr std::size_t kSignificantWidest = 13;
+constexpr std::size_t kStatusWidest = 7;
+// "table" or "functions".
+constexpr std::size_t kPathWidest = 9;
+// "1964-10".
+constexpr std::size_t kObserverWidest = 7;
+// "lorentzian".
+constexpr std::size_t kShapeWidest = 10;
+
+const char *ObserverName(pelmora::ObserverId observer)
+{
+    return pelmora::ObserverOf(observer).Name;
+}
+
+const pelmora::LaserBudget *LimitsOf(const RowValues &values)
+{
+    return values.Limits;
+}
+
+// "BT.709" as a column name: "bt709".
+std::string ColumnKey(std::string_view referenceName)
+{
+    std::string key;
+    for (const char c : referenceName) {
+        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+            key.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+    }
+    return key;
+}
+
+Cell Percent(double fraction)
+{
+    return Cell::Of(100.0 * fraction, NumberStyle::NeverZero);
+}
+
+// A coverage's percentage, or nothing without a triangle.
+Cell CoveragePercent(const RowValues &v, double GamutCoverage::*part)
+{
+    return v.Coverage ? Percent(v.Coverage->*part) : Cell();
+}
+Cell ReferencePercent(const RowValues &v, bool uv, std::size_t k, double CoverageOf::*part)
+{
+    return v.Coverage ? Percent((uv ? v.Coverage->ReferenceUV : v.Coverage->ReferenceXY)[k].*part)
+                      : Cell();
+}
+
+// A power budget's number, or nothing where there are no powers.
+Cell Power(const RowValues &v, double value)
+{
+    return v.Budget && v.Budget->Powers ? Cell::Of(value, NumberStyle::Significant) : Cell();
+}
+
+// The figures of a drift report, six significant digits; nothing without a report.
+Cell DriftFigure(const RowValues &v, double value)
+{
+    return v.Drift ? Cell::Of(value, NumberStyle::SixDigits) : Cell();
+}
+
+// "mmp": the corner's move of red, green and blue, m for -D and p for +D.
+std::string CornerKey(std::size_t corner)
+{
+    return {corner & 4 ? 'p' : 'm', corner & 2 ? 'p' : 'm', corner & 1 ? 'p' : 'm'};
+}
+
+void AppendDriftColumns(std::vector<Column> &columns)
+{
+    using Scope = Column::Scope;
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("drift_") + kPrimaryKeys[i] + "_nm", "nm", Scope::Row, i,
+                           kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Drift ? Cell::Of(v.Drift->Drift[k], NumberStyle::Shortest)
+                                              : Cell();
+                           }});
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t s = 0; s < 2; ++s) {
+            const std::string key =
+                std::string("drift_") + kPrimaryKeys[i] + (s == 0 ? "_plus" : "_minus");
+            columns.push_back({key + "_duv", "", Scope::Row, i * 2 + s, kSignificantWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return DriftFigure(
+                                       v, v.Drift ? v.Drift->Single[k / 2][k % 2].DeltaUV : 0.0);
+                               }});
+            columns.push_back({key + "_lum_pct", "%", Scope::Row, i * 2 + s, kSignificantWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return DriftFigure(
+                                       v, v.Drift ? v.Drift->Single[k / 2][k % 2].LuminanceChange
+                                                  : 0.0);
+                               }});
+        }
+    }
+    for (std::size_t corner = 0; corner < 8; ++corner) {
+        const std::string key = "corner_" + CornerKey(corner);
+        columns.push_back({key + "_duv", "", Scope::Row, corner, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return DriftFigure(v, v.Drift ? v.Drift->Corners[k].DeltaUV : 0.0);
+                           }});
+        columns.push_back({key + "_lum_pct", "%", Scope::Row, corner, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return DriftFigure(v, v.Drift ? v.Drift->Corners[k].LuminanceChange
+                                                             : 0.0);
+                           }});
+    }
+    columns.push_back(
+        {"drift_worst_corner", "", Scope::Row, 0, 3, [](const RowValues &v, std::size_t) {
+             static const std::array<std::string, 8> keys = {
+                 CornerKey(0), CornerKey(1), CornerKey(2), CornerKey(3),
+                 CornerKey(4), CornerKey(5), CornerKey(6), CornerKey(7)};
+             return v.Drift ? Cell::Words(keys[static_cast<std::size_t>(v.Drift->WorstCorner)])
+                            : Cell();
+         }});
+    columns.push_back(
+        {"drift_worst_duv", "", Scope::Row, 0, kSignificantWidest,
+         [](const RowValues &v, std::size_t) {
+             return DriftFigure(
+                 v, v.Drift
+                        ? v.Drift->Corners[static_cast<std::size_t>(v.Drift->WorstCorner)].DeltaUV
+                        : 0.0);
+         }});
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back(
+            {std::string("drift_") + kPrimaryKeys[i] + "_duv_per_nm", "1/nm", Scope::Row, i,
+             kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                 return v.Drift && v.Drift->DeltaUVPerNm[k]
+                            ? Cell::Of(*v.Drift->DeltaUVPerNm[k], NumberStyle::SixDigits)
+                            : Cell();
+             }});
+    }
+    columns.push_back(
+        {"drift_most_sensitive", "", Scope::Row, 0, 5, [](const RowValues &v, std::size_t) {
+             return v.Drift && v.Drift->MostSensitive
+                        ? Cell::Words(pelmora::PrimaryName(*v.Drift->MostSensitive))
+                        : Cell();
+         }});
+}
+
+constexpr std::array<const char *, 3> kColourNames = {"red", "green", "blue"};
+
+Cell Optional(const std::optional<double> &value, NumberStyle style)
+{
+    return value ? Cell::Of(*value, style) : Cell();
+}
+
+const pelmora::LaserBudget *RankBudgetOf(const RankRow &row)
+{
+    return row.Combination->Budget ? &*row.Combination->Budget : nullptr;
+}
+
+Cell Figure(double value)
+{
+    return Cell::Of(value, NumberStyle::SixDigits);
+}
+Cell Given(const std::optional<double> &value)
+{
+    return value ? Cell::Of(*value, NumberStyle::Shortest) : Cell();
+}
+Cell FigureIf(const std::optional<double> &value)
+{
+    return value ? Figure(*value) : Cell();
+}
+
+const char *ObjectiveName(pelmora::MixObjective objective)
+{
+    switch (objective) {
+    case pelmora::MixObjective::MostLumens:
+        return "lumens";
+    case pelmora::MixObjective::FewestElectricalWatts:
+        return "electrical";
+    case pelmora::MixObjective::FewestOpticalWatts:
+        return "optical";
+    }
+    return "";
+}
+
+} // namespace
+
+std::string BudgetColumnName(BudgetFigure figure, std::size_t primary)
+{
+    const std::string key = kPrimaryKeys[primary];
+    switch (figure) {
+    case BudgetFigure::MaxPower:
+        return "max_power_" + key + "_w";
+    case BudgetFigure::Within:
+        return "within_max_" + key;
+    case BudgetFigure::Shortfall:
+        return "shortfall_" + key + "_w";
+    case BudgetFigure::MostLumens:
+        return "most_lumens";
+    case BudgetFigure::FirstLimit:
+        return "first_limit";
+    case BudgetFigure::WallPlugEfficiency:
+        return "wall_plug_efficiency_" + key;
+    case BudgetFigure::Electrical:
+        return "electrical_" + key + "_w";
+    case BudgetFigure::TotalElectrical:
+        return "total_electrical_w";
+    case BudgetFigure::TotalHeat:
+        return "total_heat_w";
+    }
+    return {};
+}
+
+const char *BudgetColumnUnit(BudgetFigure figure)
+{
+    switch (figure) {
+    case BudgetFigure::Within:
+    case BudgetFigure::FirstLimit:
+    case BudgetFigure::WallPlugEfficiency:
+        return "";
+    case BudgetFigure::MostLumens:
+        return "lm";
+    case BudgetFigure::MaxPower:
+    case BudgetFigure::Shortfall:
+    case BudgetFigure::Electrical:
+    case BudgetFigure::TotalElectrical:
+    case BudgetFigure::TotalHeat:
+        return "W";
+    }
+    return "";
+}
+
+bool BudgetPerPrimary(BudgetFigure figure)
+{
+    return figure != BudgetFigure::MostLumens && figure != BudgetFigure::FirstLimit &&
+           figure != BudgetFigure::TotalElectrical && figure != BudgetFigure::TotalHeat;
+}
+
+Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::size_t primary)
+{
+    if (!budget)
+        return {};
+    const auto watts = [](const std::optional<double> &value) {
+        return Optional(value, NumberStyle::Significant);
+    };
+    switch (figure) {
+    case BudgetFigure::MaxPower:
+        return watts(budget->Limits[primary].MaxPower);
+    case BudgetFigure::Within:
+        return budget->Within[primary] ? Cell::Words(*budget->Within[primary] ? "yes" : "no")
+                                       : Cell();
+    case BudgetFigure::Shortfall:
+        return watts(budget->Shortfall[primary]);
+    case BudgetFigure::MostLumens:
+        return watts(budget->MostLumens);
+    case BudgetFigure::FirstLimit:
+        return budget->FirstLimit
+                   ? Cell::Words(kColourNames[static_cast<std::size_t>(*budget->FirstLimit)])
+                   : Cell();
+    case BudgetFigure::WallPlugEfficiency:
+        return watts(budget->Limits[primary].WallPlugEfficiency);
+    case BudgetFigure::Electrical:
+        return watts(budget->ElectricalWatts[primary]);
+    case BudgetFigure::TotalElectrical:
+        return watts(budget->TotalElectricalWatts);
+    case BudgetFigure::TotalHeat:
+        return watts(budget->TotalHeatWatts);
+    }
+    return {};
+}
+
+std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
+{
+    using Scope = Column::Scope;
+    std::vector<Column> columns;
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::array{"red", "green", "blue"}[i], "nm", Scope::Triple, i,
+                           kWavelengthWidest, [](const RowValues &v, std::size_t k) {
+                               if (v.Sources[k].empty())
+                                   return Cell::Whole(v.Wavelengths[k]);
+                               // One line at a decimal wavelength is a number; emitters are a text.
+                               const std::string_view text = v.Sources[k];
+                               double line = 0.0;
+                               const auto [end, error] =
+                                   std::from_chars(text.data(), text.data() + text.size(), line);
+                               return error == std::errc() && end == text.data() + text.size()
+                                          ? Cell::Of(line, NumberStyle::Shortest)
+                                          : Cell::Words(text);
+                           }});
+    }
+    // The widest name is the writer's to know.
+    columns.push_back({"white", "", Scope::White, 0, 0, [](const RowValues &v, std::size_t) {
+                           return v.WhiteName.empty() ? Cell() : Cell::Words(v.WhiteName);
+                       }});
+    columns.push_back(
+        {"white_x", "", Scope::White, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return Cell::Of(v.WhitePoint->Point.X, NumberStyle::NeverZero);
+         }});
+    columns.push_back(
+        {"white_y", "", Scope::White, 1, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return Cell::Of(v.WhitePoint->Point.Y, NumberStyle::NeverZero);
+         }});
+    columns.push_back({"path", "", Scope::Triple, 0, kPathWidest,
+                       [](const RowValues &v, std::size_t) { return Cell::Words(v.Path); }});
+    columns.push_back(
+        {"observer", "", Scope::White, 0, kObserverWidest, [](const RowValues &v, std::size_t) {
+             return v.Settings ? Cell::Words(ObserverName(v.Settings->Observer)) : Cell();
+         }});
+    columns.push_back(
+        {"shape", "", Scope::White, 0, kShapeWidest, [](const RowValues &v, std::size_t) {
+             return v.Settings ? Cell::Words(pelmora::LineShapeName(v.Settings->Shape)) : Cell();
+         }});
+    for (std::size_t row = 0; row < 3; ++row) {
+        for (std::size_t primary = 0; primary < 3; ++primary) {
+            columns.push_back({std::string(kCoordinateKeys[row]) + '_' + kPrimaryKeys[primary], "",
+                               Scope::Wavelength, row * 3 + primary, kChromaticityWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   return v.Chromaticity
+                                              ? Cell::Of((*v.Chromaticity)[k], NumberStyle::Window)
+                                              : Cell();
+                               }});
+        }
+    }
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("ratio_") + kPrimaryKeys[i], "", Scope::Row, i,
+                           kWindowWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Result->Solved()
+                                          ? Cell::Of(v.Result->Ratios[k], NumberStyle::Window)
+                                          : Cell();
+                           }});
+    }
+    columns.push_back(
+        {"area_xy", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return v.Coverage ? Cell::Of(v.Coverage->AreaXY, NumberStyle::NeverZero) : Cell();
+         }});
+    columns.push_back(
+        {"area_uv", "", Scope::Triple, 0, kNeverZeroWidest, [](const RowValues &v, std::size_t) {
+             return v.Coverage ? Cell::Of(v.Coverage->AreaUV, NumberStyle::NeverZero) : Cell();
+         }});
+    for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
+        const std::string key = ColumnKey(pelmora::ReferenceGamuts[k].Name);
+        columns.push_back({key + "_xy_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return ReferencePercent(v, false, i, &CoverageOf::Share);
+                           }});
+        columns.push_back({key + "_xy_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return ReferencePercent(v, false, i, &CoverageOf::AreaRatio);
+                           }});
+        columns.push_back({key + "_uv_share_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return ReferencePercent(v, true, i, &CoverageOf::Share);
+                           }});
+        columns.push_back({key + "_uv_area_ratio_pct", "%", Scope::Triple, k, kNeverZeroWidest,
+                           [](const RowValues &v, std::size_t i) {
+                               return ReferencePercent(v, true, i, &CoverageOf::AreaRatio);
+                           }});
+    }
+    columns.push_back({"locus_xy_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return CoveragePercent(v, &GamutCoverage::LocusShareXY);
+                       }});
+    columns.push_back({"locus_uv_share_pct", "%", Scope::Triple, 0, kNeverZeroWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return CoveragePercent(v, &GamutCoverage::LocusShareUV);
+                       }});
+    // The core's figures of the white, six significant digits.
+    columns.push_back({"efficacy_lm_per_w", "lm/W", Scope::Row, 0, kSignificantWidest,
+                       [](const RowValues &v, std::size_t) {
+                           return v.Efficacy ? Cell::Of(*v.Efficacy, NumberStyle::SixDigits)
+                                             : Cell();
+                       }});
+    for (std::size_t o = 0; o < pelmora::kObservers.size(); ++o) {
+        std::string key = pelmora::ObserverOf(pelmora::kObservers[o]).Name;
+        std::replace(key.begin(), key.end(), '-', '_');
+        columns.push_back({"seen_" + key + "_x", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen
+                                          ? Cell::Of((*v.Seen)[k].White.X, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+        columns.push_back({"seen_" + key + "_y", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen
+                                          ? Cell::Of((*v.Seen)[k].White.Y, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+        columns.push_back({"seen_" + key + "_duv", "", Scope::Row, o, kSignificantWidest,
+                           [](const RowValues &v, std::size_t k) {
+                               return v.Seen && v.WhitePoint->Daylight
+                                          ? Cell::Of((*v.Seen)[k].DeltaUV, NumberStyle::SixDigits)
+                                          : Cell();
+                           }});
+    }
+    columns.push_back(
+        {"nearest_x", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->XY.X, NumberStyle::SixDigits) : Cell();
+         }});
+    columns.push_back(
+        {"nearest_y", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->XY.Y, NumberStyle::SixDigits) : Cell();
+         }});
+    columns.push_back(
+        {"nearest_duv", "", Scope::Row, 0, kSignificantWidest, [](const RowValues &v, std::size_t) {
+             return v.Nearest ? Cell::Of(v.Nearest->DeltaUV, NumberStyle::SixDigits) : Cell();
+         }});
+    for (std::size_t i = 0; i < 3; ++i) {
+        columns.push_back({std::string("nearest_share_") + kPrimaryKeys[i], "", Scope::Row, i,
+                           kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                               return v.Nearest ? Cell::Of(v.Nearest->PowerShares[k],
+                                                           NumberStyle::SixDigits)
+                                                : Cell();
+                           }});
+    }
+    if (withDrift)
+        AppendDriftColumns(columns);
+    if (withPowers) {
+        columns.push_back({"target_lumens", "lm", Scope::Row, 0, kSignificantWidest,
+                           [](const RowValues &v, std::size_t) {
+                               return Cell::Of(v.Budget->Lumens, NumberStyle::Significant);
+                           }});
+        for (std::size_t i = 0; i < 3; ++i) {
+            columns.push_back({std::string("power_") + kPrimaryKeys[i] + "_w", "W", Scope::Row, i,
+                               kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                                   return Power(v, v.Budget->Powers ? v.Budget->Powers->Watts[k]
+                                                                    : 0.0);
+                               }});
+            columns.push_back({std::string("lumens_") + kPrimaryKeys[i], "lm", Scope::Row, i,
+                               kSignificantWidest, [](const RowValues &v, std::size_t k) {
+                                   return Power(v, v.Budget->Powers ? v.Budget->Powers->Lumens[k]
+                                                                    : 0.0);
+                               }});
+        }
+        if (withLimits) {
+            AppendBudgetColumns<RowValues, LimitsOf>(
+                columns,
+                {BudgetFigure::MaxPower, BudgetFigure::Within, BudgetFigure::Shortfall,
+                 BudgetFigure::MostLumens, BudgetFigure::FirstLimit,
+                 BudgetFigure::WallPlugEfficiency, BudgetFigure::Electrical,
+                 BudgetFigure::TotalElectrical, BudgetFigure::TotalHeat},
+                kSignificantWidest);
+        }
+    }
+    columns.push_back({"status", "", Scope::Row, 0, kStatusWidest,
+                       [](const RowValues &v, std::size_t) { return Cell::Words(v.Status); }});
+    columns.push_back({"error", "", Scope::Row, 0, 0, [](const RowValues &v, std::size_t) {
+                           return v.Error.empty() ? Cell() : Cell::Words(v.Error);
+                       }});
+    return columns;
+}
+
+std::vector<ColumnOf<RankRow>> RankColumns(bool withLumens)
+{
+    using Scope = ColumnScope;
+    using RankColumn = ColumnOf<RankRow>;
+    std::vector<RankColumn> columns;
+    columns.push_back({"rank", "", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+                           return Cell::Whole(static_cast<std::int64_t>(row.Place));
+                       }});
+    for (std::size_t c = 0; c < 3; ++c) {
+        columns.push_back(
+            {kColourNames[c], "", Scope::Row, c, 0,
+             [](const RankRow &row, std::size_t k) { return Cell::Words(row.Names[k]); }});
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        columns.push_back({std::string(kColourNames[c]) + "_nm", "nm", Scope::Row, c, 0,
+                           [](const RankRow &row, std::size_t k) {
+                               return Cell::Of(row.Wavelengths[k], NumberStyle::Shortest);
+                           }});
+    }
+    // Where the row's numbers come from, as the sweep's rows say it.
+    columns.push_back({"path", "", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+                           return Cell::Words(row.Combination->Path ==
+                                                      pelmora::CalculationPath::WindowTable
+                                                  ? "table"
+                                                  : "functions");
+                       }});
+    columns.push_back({"observer", "", Scope::Row, 0, 0,
+                       [](const RankRow &row, std::size_t) { return Cell::Words(row.Observer); }});
+    columns.push_back({"shape", "", Scope::Row, 0, 0,
+                       [](const RankRow &row, std::size_t) { return Cell::Words(row.Shape); }});
+    // ReferenceGamuts order is BT.709, DCI-P3, BT.2020; the columns' order puts BT.2020 first.
+    for (const std::size_t k : {std::size_t{2}, std::size_t{1}, std::size_t{0}}) {
+        columns.push_back({ColumnKey(pelmora::ReferenceGamuts[k].Name) + "_xy_share_pct", "%",
+                           Scope::Row, k, 0, [](const RankRow &row, std::size_t i) {
+                               return Percent(row.Combination->ReferenceShares[i]);
+                           }});
+    }
+    columns.push_back(
+        {"locus_xy_share_pct", "%", Scope::Row, 0, 0,
+         [](const RankRow &row, std::size_t) { return Percent(row.Combination->LocusShare); }});
+    columns.push_back(
+        {"efficacy_lm_per_w", "lm/W", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+             return Cell::Of(row.Combination->Efficacy, NumberStyle::SixDigits);
+         }});
+    columns.push_back({"metamerism_duv", "", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+                           return Optional(row.Combination->Metamerism, NumberStyle::SixDigits);
+                       }});
+    columns.push_back(
+        {"metamerism_observer", "", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+             const auto &o = row.Combination->MetamerismObserver;
+             return o ? Cell::Words(ObserverName(pelmora::kObservers[*o])) : Cell();
+         }});
+    // Without a target flux as well: the ranking knows them from the max powers alone.
+    columns.push_back({BudgetColumnName(BudgetFigure::MostLumens, 0),
+                       BudgetColumnUnit(BudgetFigure::MostLumens), Scope::Row, 0, 0,
+                       [](const RankRow &row, std::size_t) {
+                           return Optional(row.Combination->MostLumens, NumberStyle::Significant);
+                       }});
+    columns.push_back(
+        {BudgetColumnName(BudgetFigure::FirstLimit, 0), BudgetColumnUnit(BudgetFigure::FirstLimit),
+         Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+             const auto &first = row.Combination->FirstLimit;
+             return first ? Cell::Words(kColourNames[static_cast<std::size_t>(*first)]) : Cell();
+         }});
+    if (!withLumens)
+        return columns;
+    columns.push_back(
+        {"target_lumens", "lm", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+             return Cell::Of(row.Combination->Budget->Lumens, NumberStyle::Significant);
+         }});
+    for (std::size_t c = 0; c < 3; ++c) {
+        columns.push_back({std::string("power_") + kPrimaryKeys[c] + "_w", "W", Scope::Row, c, 0,
+                           [](const RankRow &row, std::size_t k) {
+                               return Cell::Of(row.Combination->Budget->OpticalWatts[k],
+                                               NumberStyle::Significant);
+                           }});
+    }
+    AppendBudgetColumns<RankRow, RankBudgetOf>(
+        columns, {BudgetFigure::Within, BudgetFigure::Shortfall, BudgetFigure::Electrical,
+                  BudgetFigure::TotalElectrical, BudgetFigure::TotalHeat});
+    return columns;
+}
+
+std::vector<ColumnOf<MixRow>> MixLaserColumns()
+{
+    using Scope = ColumnScope;
+    const auto column = [](std::string name, const char *unit,
+                           Cell (*make)(const MixRow &, std::size_t),
+                           TextAlign align = TextAlign::Right) {
+        return ColumnOf<MixRow>{name, unit, Scope::Row, 0, 0, make, align};
+    };
+    return {
+        column(
+            "laser", "", [](const MixRow &r, std::size_t) { return Cell::Words(r.Name); },
+            TextAlign::Left),
+        column(
+            "colour", "", [](const MixRow &r, std::size_t) { return Cell::Words(r.Colour); },
+            TextAlign::Left),
+        column("wavelength_nm", "nm",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Of(r.WavelengthNm, NumberStyle::Shortest);
+               }),
+        column(
+            "fwhm_nm", "nm",
+            [](const MixRow &r, std::size_t) { return Cell::Of(r.FwhmNm, NumberStyle::Shortest); }),
+        column("max_power_w", "W", [](const MixRow &r, std::size_t) { return Given(r.MaxPowerW); }),
+        column("wall_plug_efficiency", "",
+               [](const MixRow &r, std::size_t) { return Given(r.WallPlugEfficiency); }),
+        column("power_w", "W", [](const MixRow &r, std::size_t) { return Figure(r.Power); }),
+        column("lumens", "lm", [](const MixRow &r, std::size_t) { return Figure(r.Share.Lumens); }),
+        column("lumens_share_pct", "%",
+               [](const MixRow &r, std::size_t) { return Figure(r.LumensSharePercent); }),
+        column("electrical_w", "W",
+               [](const MixRow &r, std::size_t) {
+                   return r.WallPlugEfficiency ? Figure(r.Share.ElectricalWatts) : Cell();
+               }),
+        column("heat_w", "W",
+               [](const MixRow &r, std::size_t) {
+                   return r.WallPlugEfficiency ? Figure(r.Share.Heat) : Cell();
+               }),
+        column("at_limit", "",
+               [](const MixRow &r, std::size_t) {
+                   return r.MaxPowerW ? Cell::Words(r.AtLimit ? "yes" : "no") : Cell();
+               }),
+    };
+}
+
+std::vector<ColumnOf<MixRow>> MixTotalColumns()
+{
+    using Scope = ColumnScope;
+    const auto column = [](std::string name, const char *unit,
+                           Cell (*make)(const MixRow &, std::size_t)) {
+        return ColumnOf<MixRow>{name, unit, Scope::Row, 0, 0, make};
+    };
+    return {
+        column("white", "",
+               [](const MixRow &r, std::size_t) { return Cell::Words(r.Totals->WhiteName); }),
+        column("white_x", "",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Of(r.Totals->White.X, NumberStyle::NeverZero);
+               }),
+        column("white_y", "",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Of(r.Totals->White.Y, NumberStyle::NeverZero);
+               }),
+        // Lasers lit together are always the functions'.
+        column("path", "", [](const MixRow &, std::size_t) { return Cell::Words("functions"); }),
+        column("observer", "",
+               [](const MixRow &r, std::size_t) { return Cell::Words(r.Totals->Observer); }),
+        column("shape", "",
+               [](const MixRow &r, std::size_t) { return Cell::Words(r.Totals->Shape); }),
+        column("objective", "",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Words(ObjectiveName(r.Totals->Objective));
+               }),
+        column("target_lumens", "lm",
+               [](const MixRow &r, std::size_t) { return Given(r.Totals->Target); }),
+        column("status", "",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Words(r.Totals->Reached ? "ok" : "infeasible");
+               }),
+        column("total_lumens", "lm",
+               [](const MixRow &r, std::size_t) { return Figure(r.Totals->Mix.Lumens); }),
+        column(BudgetColumnName(BudgetFigure::MostLumens, 0), "lm",
+               [](const MixRow &r, std::size_t) { return FigureIf(r.Totals->MostLumens); }),
+        column("total_optical_w", "W",
+               [](const MixRow &r, std::size_t) { return Figure(r.Totals->Mix.OpticalWatts); }),
+        column(
+            BudgetColumnName(BudgetFigure::TotalElectrical, 0), "W",
+            [](const MixRow &r, std::size_t) { return FigureIf(r.Totals->Mix.ElectricalTotal); }),
+        column(BudgetColumnName(BudgetFigure::TotalHeat, 0), "W",
+               [](const MixRow &r, std::size_t) { return FigureIf(r.Totals->Mix.HeatTotal); }),
+        column("efficacy_lm_per_w", "lm/W",
+               [](const MixRow &r, std::size_t) { return Figure(r.Totals->Mix.Efficacy); }),
+    };
+}
+
+} // namespace pelmora
