@@ -33,7 +33,7 @@ QChar ArgumentRules::DecimalSeparator()
 
 QString ArgumentRules::CoordinatePair()
 {
-    return DecimalSeparator() == u',' ? u"x;y"_s : u"x,y"_s;
+    return CoordinatePairText(DecimalSeparator());
 }
 
 QString ArgumentRules::Coordinate(double value)

@@ -5,6 +5,7 @@
 #include "calc/Emitters.h"
 #include "calc/Observers.h"
 #include "cli/output/OutputFormat.h"
+#include "cli/output/WhitePoint.h"
 
 #include <QChar>
 #include <QCoreApplication>
@@ -31,16 +32,6 @@ inline constexpr std::array<PrimaryArgument, 3> kPrimaries = {{
     {"GREEN", kAcceptedWavelengths[1]},
     {"BLUE", kAcceptedWavelengths[2]},
 }};
-
-// A white point: a preset's name, or the chromaticity given as x,y with an empty name.
-struct White
-{
-    QString Name;
-    pelmora::Chromaticity Point;
-    // A CIE daylight preset (D50 to D93), whose spectrum the daylight formula gives; not
-    // DCI, E or a white given as x,y.
-    bool Daylight = false;
-};
 
 // The rules for each argument of the command line. Each returns the accepted value or
 // raises UsageError with a message naming the argument, what is wrong and what it accepts.

@@ -4,13 +4,13 @@
 #include "cli/Translations.h"
 #include "cli/arguments/CommandLine.h"
 #include "cli/arguments/UsageError.h"
-#include "cli/commands/Calculation.h"
 #include "cli/commands/CommandEnd.h"
 #include "cli/commands/MixCommand.h"
 #include "cli/commands/PlotLoader.h"
 #include "cli/commands/RankCommand.h"
 #include "cli/commands/SweepRunner.h"
 #include "cli/output/PlotText.h"
+#include "cli/output/RowValues.h"
 #include "cli/output/RowWriter.h"
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
@@ -157,7 +157,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     // The machine formats answer with the row even when it failed, as a sweep does.
     const auto machineRow = [&] {
         // The writer reads the table's rows of whole wavelengths from an evaluator.
-        const Calculation calculation;
+        const Evaluator calculation;
         const RowWriter writer(common.Format, ".", {white}, request.Ranges, common.Lumens,
                                calculation, common.Settings, sources, request.Drift,
                                request.Limits.has_value());
@@ -240,7 +240,7 @@ ExitStatus CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream
         CommandEnd::ReportError(u"--sweep: "_s + QString::fromStdString(error.what()));
         return UsageFailed;
     }
-    const Calculation calculation;
+    const Evaluator calculation;
     const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
                            calculation, common.Settings, widest, request.Drift);
     out.Write(writer.Header());
@@ -275,7 +275,7 @@ ExitStatus CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
     const CommonRequest &common = request.Common;
     const std::string separator =
         common.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
-    Calculation calculation;
+    Evaluator calculation;
     const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
                            calculation, common.Settings, {}, request.Drift);
     out.Write(writer.Header());

@@ -2,7 +2,7 @@
 
 #include "calc/LocusPolygon.h"
 #include "calc/SourceCalculation.h"
-#include "cli/commands/Calculation.h"
+#include "cli/output/RowValues.h"
 #include "cli/terminal/OutputStream.h"
 #include "cli/terminal/ProgressBar.h"
 
@@ -85,7 +85,7 @@ std::int64_t SweepRunner::ChunkCount() const
     return m_Counts[0] * m_Counts[1];
 }
 
-void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Calculation &calculation,
+void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Evaluator &calculation,
                               RowWriter::TripleCells &cells) const
 {
     const std::int64_t greens = m_Counts[1];
@@ -114,7 +114,7 @@ void SweepRunner::AppendChunk(std::string &text, std::int64_t chunk, Calculation
 
 bool SweepRunner::RunInline(std::chrono::milliseconds progressDelay)
 {
-    Calculation calculation(m_Accelerator);
+    Evaluator calculation(m_Accelerator);
     RowWriter::TripleCells cells;
     ProgressBar progress(RowCount(), progressDelay);
     const std::int64_t rowsPerChunk = m_Counts[2] * m_Writer.WhiteCount();
@@ -155,7 +155,7 @@ bool SweepRunner::Run(int threads, std::chrono::milliseconds progressDelay)
     };
 
     const auto make = [&] {
-        Calculation calculation(m_Accelerator);
+        Evaluator calculation(m_Accelerator);
         RowWriter::TripleCells cells;
         for (;;) {
             std::int64_t chunk = 0;

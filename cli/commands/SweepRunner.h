@@ -24,7 +24,7 @@ class OutputStream;
 struct SweptSources
 {
     SourceSettings Settings;
-    std::array<std::vector<Calculation::SweptSource>, 3> Sources;
+    std::array<std::vector<Evaluator::SweptSource>, 3> Sources;
     std::array<std::vector<std::string>, 3> Names;
     std::array<std::vector<std::int32_t>, 3> Wavelengths;
 
@@ -72,7 +72,7 @@ public:
 
 private:
     std::int64_t ChunkCount() const;
-    void AppendChunk(std::string &text, std::int64_t chunk, Calculation &calculation,
+    void AppendChunk(std::string &text, std::int64_t chunk, Evaluator &calculation,
                      RowWriter::TripleCells &cells) const;
     bool RunInline(std::chrono::milliseconds progressDelay);
 

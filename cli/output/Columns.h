@@ -3,8 +3,8 @@
 #include "calc/LaserBudget.h"
 #include "calc/MixOptimum.h"
 #include "calc/Ranking.h"
-#include "cli/commands/Calculation.h"
 #include "cli/output/CellLayout.h"
+#include "cli/output/RowValues.h"
 
 #include <array>
 #include <cstddef>

@@ -17,7 +17,7 @@ bool SameFailure(const Failure &a, const Failure &b)
 
 RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-                     const Calculation &calculation, const pelmora::SourceSettings &settings,
+                     const Evaluator &calculation, const pelmora::SourceSettings &settings,
                      const std::array<std::string, 3> &sources,
                      std::optional<std::array<double, 3>> drift, bool withLimits)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
@@ -148,7 +148,7 @@ std::string RowWriter::ErrorText(const Failure &failure) const
     return FailureText(failure, m_Layout.Format() == OutputFormat::Text).toStdString();
 }
 
-void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
+void RowWriter::AppendTriple(std::string &out, Evaluator &calculation, std::int32_t red,
                              std::int32_t green, std::int32_t blue, TripleCells &cells,
                              bool /*first*/) const
 {
@@ -162,7 +162,7 @@ void RowWriter::AppendTriple(std::string &out, Calculation &calculation, std::in
     AppendRows(out, calculation, values, cells, true);
 }
 
-void RowWriter::AppendSources(std::string &out, Calculation &calculation,
+void RowWriter::AppendSources(std::string &out, Evaluator &calculation,
                               const std::array<std::int32_t, 3> &wavelengths,
                               const std::array<std::string_view, 3> &sources, TripleCells &cells,
                               bool /*first*/) const
@@ -179,7 +179,7 @@ void RowWriter::AppendSources(std::string &out, Calculation &calculation,
     AppendRows(out, calculation, values, cells, false);
 }
 
-void RowWriter::AppendRows(std::string &out, Calculation &calculation, RowValues &values,
+void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &values,
                            TripleCells &cells, bool tableWavelengths) const
 {
     cells.Segments.resize(m_Segments.size());

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "calc/AcceptedWavelengths.h"
 #include "calc/Gamut.h"
-#include "cli/arguments/ArgumentRules.h"
-#include "cli/commands/Calculation.h"
 #include "cli/output/CellLayout.h"
 #include "cli/output/Columns.h"
 #include "cli/output/OutputFormat.h"
+#include "cli/output/RowValues.h"
+#include "cli/output/WhitePoint.h"
 
 #include <array>
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     // row's report (Calculation::DriftOf), which the drift must hold.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
-              const Calculation &calculation, const pelmora::SourceSettings &settings,
+              const Evaluator &calculation, const pelmora::SourceSettings &settings,
               const std::array<std::string, 3> &sources = {},
               std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false);
 
@@ -49,14 +50,14 @@ public:
 
     // A sweep's rows of one triple, one for each white point. first: these are the first
     // rows of the output (which no format now marks: each row is a line of its own).
-    void AppendTriple(std::string &out, Calculation &calculation, std::int32_t red,
+    void AppendTriple(std::string &out, Evaluator &calculation, std::int32_t red,
                       std::int32_t green, std::int32_t blue, TripleCells &cells, bool first) const;
 
     // A sweep's rows of the emitters that calculation was last given (the functions' sweep,
     // Calculation::SetSweptSources), one for each white point: wavelengths, the whole
     // nanometres of the wavelength columns, and sources, their text; first as for
     // AppendTriple. The triangle's cells are formatted once for all its white points.
-    void AppendSources(std::string &out, Calculation &calculation,
+    void AppendSources(std::string &out, Evaluator &calculation,
                        const std::array<std::int32_t, 3> &wavelengths,
                        const std::array<std::string_view, 3> &sources, TripleCells &cells,
                        bool first) const;
@@ -83,8 +84,8 @@ private:
     // chromaticity, coverage), one for each white: the triangle's cells once, then each
     // white solved. tableWavelengths: the chromaticity cells of whole wavelengths, made once
     // for the run, else formatted here.
-    void AppendRows(std::string &out, Calculation &calculation, RowValues &values,
-                    TripleCells &cells, bool tableWavelengths) const;
+    void AppendRows(std::string &out, Evaluator &calculation, RowValues &values, TripleCells &cells,
+                    bool tableWavelengths) const;
     void Put(std::string &out, std::size_t column, const RowValues &values) const;
     void PutSegment(std::string &out, const Segment &segment, const RowValues &values) const;
     RowValues WhiteValues(qsizetype white) const;

@@ -1,6 +1,5 @@
 #include "cli/output/TextReport.h"
 
-#include "cli/arguments/ArgumentRules.h"
 #include "cli/output/BudgetReport.h"
 #include "cli/output/CellLayout.h"
 #include "text/TerminalText.h"
@@ -174,7 +173,8 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     QString text = Table(primaries);
 
     const White &white = *values.WhitePoint;
-    const QString whiteName = white.Name.isEmpty() ? ArgumentRules::CoordinatePair() : white.Name;
+    const QString whiteName =
+        white.Name.isEmpty() ? CoordinatePairText(decimalSeparator) : white.Name;
     // With a decimal comma a comma after a number would read as part of it.
     const QString whiteLine = decimalSeparator == u',' ? tr("White point %1: x %2; y %3")
                                                        : tr("White point %1: x %2, y %3");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cli/commands/Calculation.h"
+#include "cli/output/RowValues.h"
 
 #include <QCoreApplication>
 #include <QString>

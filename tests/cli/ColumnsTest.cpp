@@ -3,6 +3,7 @@
 // with a Chinese name, the names and units of the headings; and each mode's columns: one
 // name for one figure, where each row comes from.
 #include "cli/output/Columns.h"
+#include "cli/arguments/ArgumentRules.h"
 #include "cli/output/RowWriter.h"
 
 #include <QJsonDocument>
@@ -337,7 +338,7 @@ void ColumnsTest::sweepRowsAreJsonLines()
     whites.resize(2);
     const std::array<WavelengthRange, 3> ranges = {
         WavelengthRange{635, 636}, WavelengthRange{532, 532}, WavelengthRange{457, 457}};
-    Calculation calculation;
+    Evaluator calculation;
     const RowWriter writer(OutputFormat::Json, ".", whites, ranges, 1000.0, calculation, settings);
     QCOMPARE(writer.Header(), std::string());
     QCOMPARE(writer.Footer(), std::string());

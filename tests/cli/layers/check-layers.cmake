@@ -1,6 +1,6 @@
 # The folders of pelmora-calc's library include one another one way only:
 #   commands  ->  arguments, output, terminal
-#   arguments ->  output (the formats)
+#   arguments ->  output (the formats, the white point)
 #   output    ->  (none of the three others)
 #   terminal  ->  (none)
 # Run as cmake -DROOT=<a tree holding cli/> -P check-layers.cmake; every include that goes
@@ -14,16 +14,6 @@ endif()
 set(forbidden_arguments commands terminal)
 set(forbidden_output arguments commands terminal)
 set(forbidden_terminal arguments commands output)
-
-# Includes of output that still go up, each "file -> folder": the row writer, the columns
-# and the text report take their rows from the calculation and their white points from the
-# arguments. None may be added; each goes when the output has its own row type.
-set(known
-  "cli/output/Columns.h -> commands"
-  "cli/output/RowWriter.h -> arguments"
-  "cli/output/RowWriter.h -> commands"
-  "cli/output/TextReport.h -> commands"
-  "cli/output/TextReport.cpp -> arguments")
 
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/cli/*.h ${ROOT}/cli/*.cpp)
 set(wrong "")
@@ -41,9 +31,7 @@ foreach(source IN LISTS sources)
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]cli/([a-z]+)/.*" "\\1" target "${line}")
     if(target IN_LIST forbidden_${layer})
-      if(NOT "${source} -> ${target}" IN_LIST known)
-        string(APPEND wrong "\n  ${source}: ${line}")
-      endif()
+      string(APPEND wrong "\n  ${source}: ${line}")
     endif()
   endforeach()
 endforeach()

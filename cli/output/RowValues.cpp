@@ -1,4 +1,4 @@
-#include "cli/commands/Calculation.h"
+#include "cli/output/RowValues.h"
 
 #include "cli/Translations.h"
 
@@ -10,6 +10,11 @@
 using namespace Qt::StringLiterals;
 
 namespace pelmora {
+
+QString CoordinatePairText(QChar decimalSeparator)
+{
+    return decimalSeparator == u',' ? u"x;y"_s : u"x,y"_s;
+}
 
 namespace {
 

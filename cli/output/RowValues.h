@@ -1,7 +1,7 @@
 #pragma once
 
 #include "calc/Evaluation.h"
-#include "cli/arguments/ArgumentRules.h"
+#include "cli/output/WhitePoint.h"
 
 #include <QString>
 
@@ -11,9 +11,6 @@
 #include <string_view>
 
 namespace pelmora {
-
-// The cli's name of the core's evaluator: one calculation, a sweep's rows.
-using Calculation = Evaluator;
 
 // The text of a failure: "Floating point division by zero: the red primary at 829 nm, whose
 // luminous efficiency is 0.": in English for the machine formats, else in the language of
