@@ -2102,6 +2102,11 @@ void CalcProgramTest::writeErrorFails()
 // of 248001 emitters integrated up front, under an address space that a calculation fits in.
 void CalcProgramTest::outOfMemoryIsOneLine()
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer maps terabytes of shadow memory at start, which no limit on the address
+    // space leaves room for: the program could not even start. The other builds run it.
+    QSKIP("an address-space limit leaves AddressSanitizer's shadow memory no room");
+#endif
     const QString prlimit = QStandardPaths::findExecutable(u"prlimit"_s);
     if (prlimit.isEmpty())
         QSKIP("prlimit (util-linux) is not installed");
