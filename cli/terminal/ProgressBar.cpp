@@ -25,6 +25,9 @@ constexpr int kMostColumns = 512;
 char g_Blanks[kMostColumns];
 volatile std::sig_atomic_t g_ShownColumns = 0;
 
+// With C linkage, as a signal handler has it; declared first, as every function with
+// external linkage of its name is.
+extern "C" void WipeAndDie(int signal);
 extern "C" void WipeAndDie(int signal)
 {
     const int columns = g_ShownColumns;
