@@ -24,6 +24,19 @@ struct CalcRun
     QStringList OutLines() const { return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts); }
 };
 
+// What a started process wrote and how it ended, waiting for it at most two minutes.
+inline CalcRun FinishedRun(QProcess &process)
+{
+    CalcRun run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.exitStatus = process.exitStatus();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
 // environment: variables set on top of the test's own (NAME=value).
 inline CalcRun RunCalc(const QStringList &arguments, const QStringList &environment = {},
                        const QString &standardOutputFile = {})
@@ -38,14 +51,7 @@ inline CalcRun RunCalc(const QStringList &arguments, const QStringList &environm
     if (!standardOutputFile.isEmpty())
         process.setStandardOutputFile(standardOutputFile);
     process.start(QStringLiteral(PELMORA_CALC_EXECUTABLE), arguments);
-    CalcRun run;
-    if (!process.waitForFinished(120000))
-        return run;
-    run.exitCode = process.exitCode();
-    run.exitStatus = process.exitStatus();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return FinishedRun(process);
 }
 
 // CSV as RFC 4180 reads it: records end at a line end (LF or CRLF) outside quotes; a field

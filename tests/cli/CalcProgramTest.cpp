@@ -2115,14 +2115,7 @@ void CalcProgramTest::outOfMemoryIsOneLine()
         QProcess process;
         process.start(prlimit,
                       QStringList{limit, QStringLiteral(PELMORA_CALC_EXECUTABLE)} + arguments);
-        CalcRun run;
-        if (!process.waitForFinished(120000))
-            return run;
-        run.exitCode = process.exitCode();
-        run.exitStatus = process.exitStatus();
-        run.out = process.readAllStandardOutput();
-        run.err = process.readAllStandardError();
-        return run;
+        return FinishedRun(process);
     };
     const CalcRun small = limited({u"635"_s, u"532"_s, u"457"_s});
     QCOMPARE(small.exitStatus, QProcess::NormalExit);
