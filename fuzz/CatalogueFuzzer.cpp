@@ -13,6 +13,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringDecoder>
 
 #include <algorithm>
 #include <charconv>
@@ -49,9 +50,12 @@ bool OneLine(std::string_view text)
     return text.find_first_of("\r\n") == std::string_view::npos;
 }
 
+// The text as the reader holds it: a byte-order mark at its start is a character of it (a
+// name may begin with one), not a mark that fromUtf8 would drop.
 QString Utf8(std::string_view text)
 {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder(QByteArrayView(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 } // namespace
