@@ -1138,9 +1138,9 @@ void CalcProgramTest::sweepFormats()
     // The names, their units, then the rows.
     QCOMPARE(lines.size(), 26);
     QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts), csvLines[0].split(u','));
-    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts), QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) +
-                                                           QStringList(14, u"%"_s) +
-                                                           QStringList{u"lm/W"_s});
+    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts),
+             QStringList({u"nm"_s, u"nm"_s, u"nm"_s, u"K"_s}) + QStringList(14, u"%"_s) +
+                 QStringList{u"lm/W"_s});
     const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
     QVERIFY(cells);
     for (qsizetype k = 1; k < cells->size(); ++k) {
