@@ -190,13 +190,15 @@ void ColumnsTest::textAlignsInTerminalColumns_data()
 {
     QTest::addColumn<int>("align");
     QTest::addColumn<QStringList>("expected");
-    // 红色激光 takes eight terminal columns, though four characters.
+    // 红色激光 takes eight terminal columns, though four characters. Without headings of
+    // their own the columns stand under their names, the unit the heading's last word, which
+    // wraps within the widest cell or word and stands at the bottom.
     QTest::newRow("names left") << static_cast<int>(TextAlign::Left)
-                                << QStringList{u"name      power_w"_s, u"                W"_s,
+                                << QStringList{u"          power_w"_s, u"name            W"_s,
                                                u"红色激光      1,5"_s, u"R638        0,125"_s,
                                                u"dark"_s};
     QTest::newRow("names right") << static_cast<int>(TextAlign::Right)
-                                 << QStringList{u"    name  power_w"_s, u"                W"_s,
+                                 << QStringList{u"          power_w"_s, u"    name        W"_s,
                                                 u"红色激光      1,5"_s, u"    R638    0,125"_s,
                                                 u"    dark"_s};
 }
