@@ -242,6 +242,12 @@ private slots:
     void outOfMemoryIsOneLine();
     void helpAndVersion();
     void chineseLocale();
+    void textFitsEightyColumns_data();
+    void textFitsEightyColumns();
+    void columnsPickAndOrder_data();
+    void columnsPickAndOrder();
+    void columnsRefused_data();
+    void columnsRefused();
     void decimalCommaInTextOnly();
 };
 
@@ -2274,6 +2280,239 @@ void CalcProgramTest::chineseLocale()
     const CalcRun csv = RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s}, chinese);
     QVERIFY(csv.out.startsWith("red,green,blue,white,"));
     QVERIFY(csv.out.endsWith(",ok,\n"));
+}
+
+namespace {
+
+const QString kExample = QStringLiteral(PELMORA_SOURCE_DIR "/docs/lasers-example.csv");
+
+// A catalogue of lasers with long Chinese names, for its path in arguments: "CHINESE".
+QStringList WithCatalogue(QStringList arguments, const QString &chinese)
+{
+    for (QString &argument : arguments) {
+        argument.replace(u"EXAMPLE"_s, kExample);
+        argument.replace(u"CHINESE"_s, chinese);
+    }
+    return arguments;
+}
+
+// CSV without its comment lines (a ranking's last).
+QByteArray WithoutComments(const QByteArray &csv)
+{
+    QByteArray kept;
+    for (const QByteArray &line : csv.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+// The cells of a text row of one line, for cells without blanks of two or more.
+QStringList TextCells(const QString &line)
+{
+    static const QRegularExpression apart(u"\\s{2,}"_s);
+    return line.trimmed().split(apart);
+}
+
+// The keys of a JSON line in the order written.
+QStringList JsonKeys(const QString &line)
+{
+    static const QRegularExpression key(u"[{,]\"([a-z0-9_]+)\":"_s);
+    QStringList keys;
+    for (const QRegularExpressionMatch &match : key.globalMatch(line))
+        keys << match.captured(1);
+    return keys;
+}
+
+} // namespace
+
+void CalcProgramTest::textFitsEightyColumns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale");
+    // A CSV column whose every cell the default text shows, as the CSV has it.
+    QTest::addColumn<QString>("figure");
+    const auto args = [](const char *line) { return QString::fromUtf8(line).split(u' '); };
+    const QStringList sweep =
+        args("--sweep 620-622 520-521 450 --white all --lumens 1000 --drift 1,0.5,2");
+    QTest::newRow("sweep, all whites, lumens, drift")
+        << sweep << u"C.UTF-8"_s << u"efficacy_lm_per_w"_s;
+    QTest::newRow("sweep, Chinese") << sweep << u"zh_CN.UTF-8"_s << u"power_g_w"_s;
+    QTest::newRow("sweep of widths, an error")
+        << args("--sweep 826-829/2 501 381-382 --step 0.5 --lumens 1e12") << u"C.UTF-8"_s
+        << u"bt2020_xy_share_pct"_s;
+    const QStringList ranking = args("--catalogue EXAMPLE --lumens 1000 --top 20");
+    QTest::newRow("ranking with lumens") << ranking << u"C.UTF-8"_s << u"total_electrical_w"_s;
+    QTest::newRow("ranking, Chinese") << ranking << u"zh_CN.UTF-8"_s << u"bt2020_xy_share_pct"_s;
+    QTest::newRow("ranking of Chinese names")
+        << args("--catalogue CHINESE --lumens 100 --rank locus") << u"zh_CN.UTF-8"_s
+        << u"locus_xy_share_pct"_s;
+    const QStringList mix = args("--catalogue EXAMPLE --all --objective electrical --lumens 2000");
+    QTest::newRow("lasers lit together") << mix << u"C.UTF-8"_s << u"power_w"_s;
+    QTest::newRow("lasers lit together, Chinese") << mix << u"zh_CN.UTF-8"_s << u"lumens"_s;
+    QTest::newRow("Chinese names lit together")
+        << args("--catalogue CHINESE --all") << u"C.UTF-8"_s << u"electrical_w"_s;
+    QTest::newRow("one calculation, outside") << args("581 579 499") << u"C.UTF-8"_s << QString();
+    QTest::newRow("one calculation, a budget")
+        << args("700 510 381 --lumens 1000 --max-power 1,1,1 --efficiency 0.3,0.2,0.4")
+        << u"zh_CN.UTF-8"_s << QString();
+}
+
+// Every text for people within 80 terminal columns by default, however wide its cells and
+// headings, in English and in Chinese, and still with the figures of the machine formats.
+void CalcProgramTest::textFitsEightyColumns()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    QFETCH(QString, figure);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile catalogue(folder.filePath(u"lasers.csv"_s));
+    QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    catalogue.write(
+        u"name,wavelength_nm,fwhm_nm,max_power_w,wall_plug_efficiency\n"
+        u"深圳光电红色激光器模组高功率版 R638,638,1,2,0.3\n"
+        u"北方绿光半导体激光器实验型号 G520,520,2,1.5,0.2\n"
+        u"蓝色激光器 B450 多模,450,1.5,3,0.4\n"
+        u"Tessan R660 Bar with a very long English description,660,2.5,4.5,0.35\n"_s.toUtf8());
+    catalogue.close();
+    arguments = WithCatalogue(arguments, catalogue.fileName());
+    const QStringList environment = {u"LC_ALL="_s + locale, u"LANG="_s + locale};
+    const CalcRun text = RunCalc(arguments, environment);
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.OutLines().size() > 3);
+    QCOMPARE(WideLines(text.out), QStringList());
+    if (locale.startsWith(u"zh"_s))
+        QVERIFY2(text.out.contains("效"), text.out.constData());
+    if (figure.isEmpty())
+        return;
+    const QList<QHash<QString, QString>> records =
+        CsvRecords(WithoutComments(RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s}).out));
+    QVERIFY(!records.isEmpty());
+    const QString shown = QString::fromUtf8(text.out);
+    for (const QHash<QString, QString> &record : records) {
+        const QString cell = record.value(figure);
+        QVERIFY2(cell.isEmpty() || shown.contains(u' ' + cell + u'\n') ||
+                     shown.contains(u' ' + cell + u' '),
+                 qPrintable(cell));
+    }
+}
+
+void CalcProgramTest::columnsPickAndOrder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("picked");
+    const auto args = [](const char *line) { return QString::fromUtf8(line).split(u' '); };
+    const auto names = [](const char *list) { return QString::fromUtf8(list).split(u','); };
+    QTest::newRow("sweep") << args("--sweep 620-621 520 450-451 --white all --lumens 10")
+                           << names("status,blue,white,ratio_r,power_g_w,red");
+    QTest::newRow("one calculation") << args("638/1 532 457 --drift 1,1,1")
+                                     << names("drift_worst_duv,ratio_b,red,efficacy_lm_per_w");
+    QTest::newRow("ranking") << args("--catalogue EXAMPLE --top 4 --lumens 500")
+                             << names("total_heat_w,green,rank,bt709_xy_share_pct");
+    QTest::newRow("lasers lit together")
+        << args("--catalogue EXAMPLE --all") << names("total_lumens,laser,power_w");
+}
+
+// --columns: just those columns, in the order given, with the cells that every column has,
+// in CSV, JSON and the text.
+void CalcProgramTest::columnsPickAndOrder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, picked);
+    arguments = WithCatalogue(arguments, QString());
+    const QStringList columns = {u"--columns"_s, picked.join(u',')};
+    const auto run = [&](const QStringList &more) {
+        const CalcRun result = RunCalc(arguments + more, {u"LC_ALL=C.UTF-8"_s});
+        [&] { QCOMPARE(result.exitCode, 0); }();
+        return result;
+    };
+    const QList<QHash<QString, QString>> every =
+        CsvRecords(WithoutComments(run({u"--format"_s, u"csv"_s}).out));
+    QVERIFY(!every.isEmpty());
+
+    const CalcRun csv = run(QStringList{u"--format"_s, u"csv"_s} + columns);
+    QCOMPARE(CsvHeader(csv.out), picked);
+    const QList<QHash<QString, QString>> records = CsvRecords(WithoutComments(csv.out));
+    QCOMPARE(records.size(), every.size());
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        for (const QString &name : picked)
+            QCOMPARE(records[k].value(name), every[k].value(name));
+    }
+
+    const QStringList json = run(QStringList{u"--format"_s, u"json"_s} + columns).OutLines();
+    const QStringList jsonEvery = run({u"--format"_s, u"json"_s}).OutLines();
+    QVERIFY(json.size() >= every.size());
+    for (qsizetype k = 0; k < every.size(); ++k) {
+        const QStringList keys = JsonKeys(json[k]);
+        // Lasers lit together: a laser's line has the laser's columns of those picked.
+        QVERIFY2(!keys.isEmpty(), qPrintable(json[k]));
+        QStringList order = picked;
+        order.removeIf([&](const QString &name) { return !keys.contains(name); });
+        QCOMPARE(keys, order);
+        const QJsonObject object = QJsonDocument::fromJson(json[k].toUtf8()).object();
+        const QJsonObject whole = QJsonDocument::fromJson(jsonEvery[k].toUtf8()).object();
+        for (const QString &key : keys)
+            QCOMPARE(object.value(key), whole.value(key));
+    }
+
+    // The text: a line a row with the CSV's cells in the order given, after one heading line.
+    const QStringList lines = run(columns).OutLines();
+    const auto cellsOf = [&](qsizetype k) {
+        QStringList expected;
+        for (const QString &name : picked)
+            expected << every[k].value(name);
+        return expected;
+    };
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [&](const QString &l) { return TextCells(l) == cellsOf(0); });
+    QVERIFY(first != lines.end() && first != lines.begin());
+    QCOMPARE(TextCells(*(first - 1)).size(), picked.size());
+    QVERIFY(lines.end() - first >= every.size());
+    for (qsizetype k = 0; k < every.size(); ++k)
+        QCOMPARE(TextCells(first[k]), cellsOf(k));
+}
+
+void CalcProgramTest::columnsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("problem");
+    const auto args = [](const char *line) { return QString::fromUtf8(line).split(u' '); };
+    for (const auto &[mode, arguments, first] :
+         {std::tuple{"sweep", args("--sweep 620-621 520 450 --drift 1,1,1"), "red"},
+          std::tuple{"one calculation", args("635 532 457 --lumens 10"), "ratio_r"},
+          std::tuple{"ranking", args("--catalogue EXAMPLE"), "rank"},
+          std::tuple{"lasers lit together",
+                     QStringList{u"--catalogue"_s, u"EXAMPLE"_s, u"--use"_s,
+                                 u"Corvel R638,Aldery G525,Mirell B445"_s},
+                     "laser"}}) {
+        const QString name = QString::fromLatin1(first);
+        QTest::addRow("%s, unknown", mode)
+            << arguments << name + u",nonesuch"_s << u"no column nonesuch here"_s;
+        QTest::addRow("%s, twice", mode)
+            << arguments << name + u",path,"_s + name << name + u" given twice"_s;
+    }
+    QTest::addRow("ranking, a column of --lumens without it")
+        << args("--catalogue EXAMPLE") << u"total_heat_w"_s << u"no column total_heat_w here"_s;
+}
+
+// A name the mode's rows do not have, or one given twice, is refused before any output, with
+// the names the mode has: those of its CSV header.
+void CalcProgramTest::columnsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, columns);
+    QFETCH(QString, problem);
+    arguments = WithCatalogue(arguments, QString());
+    const CalcRun csv = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    QCOMPARE(csv.exitCode, 0);
+    const CalcRun run = RunCalc(arguments + QStringList{u"--columns"_s, columns});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err),
+             u"pelmora-calc: --columns '%1': %2; accepted: names parted by commas, each once, "
+             u"of %3\n"_s.arg(columns, problem, CsvHeader(csv.out).join(u',')));
 }
 
 void CalcProgramTest::decimalCommaInTextOnly()
