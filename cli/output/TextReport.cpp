@@ -16,7 +16,6 @@ namespace pelmora {
 namespace {
 
 constexpr int kGap = 2;
-constexpr int kLineWidth = TextReport::kLineWidth;
 
 // Rows of cells: the first a label, left-aligned; the others right-aligned. Each column
 // is as wide as its widest cell and kGap blanks from the next.
