@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <numeric>
+#include <utility>
 
 namespace pelmora {
 
@@ -33,6 +34,46 @@ std::vector<std::string> WrapUtf8(std::string_view text, std::size_t width)
     for (const QString &line : TerminalText::Wrap(FromUtf8(text), static_cast<int>(width)))
         lines.push_back(line.toStdString());
     return lines;
+}
+
+// A heading's words, parted at its blanks alone: a heading breaks between its words, a
+// Chinese one too, never inside one.
+std::vector<std::string> HeadingWords(std::string_view text)
+{
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t blank = std::min(text.find(' ', start), text.size());
+        if (blank > start)
+            words.emplace_back(text.substr(start, blank - start));
+        start = blank + 1;
+    }
+    return words;
+}
+
+// A heading in lines of at most width columns, broken at blanks; a word wider than the
+// line stands alone on its line.
+std::vector<std::string> WrapHeading(std::string_view text, std::size_t width)
+{
+    std::vector<std::string> lines;
+    for (const std::string &word : HeadingWords(text)) {
+        const bool fits =
+            !lines.empty() &&
+            CellLayout::DisplayWidth(lines.back()) + 1 + CellLayout::DisplayWidth(word) <= width;
+        if (fits)
+            lines.back().append(" ").append(word);
+        else
+            lines.push_back(word);
+    }
+    return lines;
+}
+
+std::size_t WidestHeadingWord(std::string_view text)
+{
+    std::size_t widest = 0;
+    for (const std::string &word : HeadingWords(text))
+        widest = std::max(widest, CellLayout::DisplayWidth(word));
+    return widest;
 }
 
 void TrimEnd(std::string &out, std::size_t lineStart)
@@ -68,13 +109,13 @@ TextTable::TextTable(std::vector<Column> columns, std::size_t lineWidth)
 {
     std::vector<std::size_t> least;
     for (const Column &column : m_Columns) {
-        const std::size_t word = WidestWord(column.Heading);
+        const std::size_t word = WidestHeadingWord(column.Heading);
         std::size_t width = std::max(column.Width, word);
         if (lineWidth == 0)
             width = std::max(width, CellLayout::DisplayWidth(column.Heading));
         const std::size_t whole = CellLayout::DisplayWidth(column.Heading);
-        while (width<whole &&static_cast<qsizetype>(WrapUtf8(column.Heading, width).size())>
-                   kMostHeadingLines)
+        while (width < whole &&
+               std::cmp_greater(WrapHeading(column.Heading, width).size(), kMostHeadingLines))
             ++width;
         m_Widths.push_back(width);
         least.push_back(std::max(word, std::min(column.Narrowest, column.Width)));
@@ -152,7 +193,7 @@ std::string TextTable::Heading() const
 {
     std::vector<std::vector<std::string>> lines;
     for (std::size_t k = 0; k < m_Columns.size(); ++k)
-        lines.push_back(WrapUtf8(m_Columns[k].Heading, m_Widths[k]));
+        lines.push_back(WrapHeading(m_Columns[k].Heading, m_Widths[k]));
     std::string out;
     for (const Run &run : m_Runs)
         PutLines(out, run, lines, true);

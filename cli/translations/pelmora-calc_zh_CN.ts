@@ -478,11 +478,11 @@
     </message>
     <message>
         <source>%1 +drift luminance change</source>
-        <translation>%1 +漂移亮度变化</translation>
+        <translation>%1 +漂移 亮度变化</translation>
     </message>
     <message>
         <source>%1 −drift luminance change</source>
-        <translation>%1 −漂移亮度变化</translation>
+        <translation>%1 −漂移 亮度变化</translation>
     </message>
     <message>
         <source>Corner %1 Δu&apos;v&apos;</source>
@@ -514,7 +514,7 @@
     </message>
     <message>
         <source>%1 within max</source>
-        <translation>%1 未超最大功率</translation>
+        <translation>%1 未超 最大功率</translation>
     </message>
     <message>
         <source>%1 short by</source>
@@ -526,7 +526,7 @@
     </message>
     <message>
         <source>First at max</source>
-        <translation>最先达到最大</translation>
+        <translation>最先 达到最大</translation>
     </message>
     <message>
         <source>%1 wall-plug efficiency</source>
@@ -538,11 +538,11 @@
     </message>
     <message>
         <source>Electrical total</source>
-        <translation>电功率合计</translation>
+        <translation>电功率 合计</translation>
     </message>
     <message>
         <source>Heat total</source>
-        <translation>发热合计</translation>
+        <translation>发热 合计</translation>
     </message>
     <message>
         <source>White</source>
@@ -598,7 +598,7 @@
     </message>
     <message>
         <source>All chromaticities share</source>
-        <translation>全部色品覆盖</translation>
+        <translation>全部色品 覆盖</translation>
     </message>
     <message>
         <source>All chromaticities u&apos;v&apos; share</source>
@@ -666,7 +666,7 @@
     </message>
     <message>
         <source>Metamerism observer</source>
-        <translation>同色异谱观察者</translation>
+        <translation>同色异谱 观察者</translation>
     </message>
     <message>
         <source>Laser</source>
@@ -702,7 +702,7 @@
     </message>
     <message>
         <source>Share of lumens</source>
-        <translation>流明份额</translation>
+        <translation>流明 份额</translation>
     </message>
     <message>
         <source>Electrical</source>
@@ -714,7 +714,7 @@
     </message>
     <message>
         <source>At limit</source>
-        <translation>达到上限</translation>
+        <translation>达到 上限</translation>
     </message>
     <message>
         <source>Objective</source>
@@ -726,7 +726,7 @@
     </message>
     <message>
         <source>Optical total</source>
-        <translation>光功率合计</translation>
+        <translation>光功率 合计</translation>
     </message>
 </context>
 <context>

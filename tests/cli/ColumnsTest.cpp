@@ -487,25 +487,20 @@ void ColumnsTest::textTableRowOnSeveralLines()
     QCOMPARE(unlimited.LinesPerRow(), std::size_t{1});
 }
 
-// A heading wraps within its column, between Chinese characters too, at most three lines
-// where its column can widen; a row's note stands under it, wrapped and indented.
+// A heading wraps at its blanks within its column, a Chinese word kept whole, at most three
+// lines where its column can widen; a row's note stands under it, wrapped and indented.
 void ColumnsTest::textTableWrapsHeadingsAndNotes()
 {
-    const std::string heading = "红色激光功率配比 %";
+    const std::string heading = "红色激光 功率配比 %";
     const TextTable table({{heading, 4, 4, TextAlign::Right}, {"Status", 7, 7, TextAlign::Left}},
                           30);
-    std::string out = table.Heading();
-    const QStringList headingLines = TextLines(out).mid(0, 3);
-    QString joined;
-    for (const QString &line : headingLines) {
-        const QString part =
-            line.left(line.indexOf(u"  "_s) < 0 ? line.size() : line.indexOf(u"  "_s));
-        QVERIFY2(CellLayout::DisplayWidth(part.trimmed().toStdString()) <= table.Widths()[0],
-                 qPrintable(line));
-        joined += part.trimmed();
-    }
-    QCOMPARE(joined.remove(u' '), u"红色激光功率配比%"_s);
-    QVERIFY(table.Widths()[0] < CellLayout::DisplayWidth(heading));
+    // As wide as its widest word; three lines, the words whole, the last over the cells.
+    QCOMPARE(table.Widths()[0], std::size_t{8});
+    const QStringList headingLines = TextLines(table.Heading());
+    QCOMPARE(headingLines.size(), 4);
+    QCOMPARE(headingLines[0], u"红色激光"_s);
+    QCOMPARE(headingLines[1], u"功率配比"_s);
+    QCOMPARE(headingLines[2], u"       %  Status"_s);
     const std::string words = "a note of many words that a line of thirty columns cannot hold";
     std::string rows;
     table.Row(rows, {"1.5", "error"}, words);
