@@ -2468,6 +2468,9 @@ void CalcProgramTest::columnsPickAndOrder()
                                     [&](const QString &l) { return TextCells(l) == cellsOf(0); });
     QVERIFY(first != lines.end() && first != lines.begin());
     QCOMPARE(TextCells(*(first - 1)).size(), picked.size());
+    // Headings for people, not the machine names.
+    for (const QString &name : picked)
+        QVERIFY2(!(first - 1)->contains(name), qPrintable(*(first - 1)));
     QVERIFY(lines.end() - first >= every.size());
     for (qsizetype k = 0; k < every.size(); ++k)
         QCOMPARE(TextCells(first[k]), cellsOf(k));
