@@ -267,18 +267,34 @@ void ColourTemperatureProgramTest::sweepRowsThatDoNotMixTheWhite()
     }
 }
 
-// The text's heading names the columns and the JSON has them as numbers, null where empty.
+// The columns sit beside the white's other columns; the text shows them under --columns with
+// their headings and the CSV's cells, and the JSON has them as numbers, null where empty.
 void ColourTemperatureProgramTest::sweepTextAndJson()
 {
-    const CalcRun text = RunCalc(Args("--sweep 581 578-579 499"));
+    const QStringList csv = QString::fromUtf8(RunCalc(Args("--sweep 635 532 457 --format csv")).out)
+                                .split(u'\n')
+                                .value(0)
+                                .split(u',');
+    QCOMPARE(csv.indexOf(u"cct_k"_s), csv.indexOf(u"shape"_s) + 1);
+    QCOMPARE(csv.indexOf(u"duv"_s), csv.indexOf(u"cct_k"_s) + 1);
+
+    const QStringList picked = {u"--columns"_s, u"red,green,white,cct_k,duv,status"_s};
+    const QStringList sweep = Args("--sweep 635 532 457 --white all");
+    const QList<QHash<QString, QString>> rows = Csv(sweep);
+    const CalcRun text = RunCalc(sweep + picked);
     QCOMPARE(text.exitCode, 0);
     const QStringList lines = text.OutLines();
-    QVERIFY(lines.size() >= 4);
-    const QStringList names = lines[0].split(u' ', Qt::SkipEmptyParts);
-    QVERIFY(names.contains(u"cct_k"_s) && names.contains(u"duv"_s));
-    // Beside the white's other columns.
-    QCOMPARE(names.indexOf(u"cct_k"_s), names.indexOf(u"shape"_s) + 1);
-    QCOMPARE(names.indexOf(u"duv"_s), names.indexOf(u"cct_k"_s) + 1);
+    QCOMPARE(lines.size(), rows.size() + 1);
+    QVERIFY2(lines[0].contains(u"  CCT K  "_s) && lines[0].contains(u"  Duv  "_s),
+             qPrintable(lines[0]));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        const QStringList cells = lines[r + 1].split(u' ', Qt::SkipEmptyParts);
+        QCOMPARE(cells.mid(3, 2), Cells(rows[r], kTemperature));
+    }
+    // A row that does not mix the white: blanks under both headings.
+    const CalcRun unmixed = RunCalc(Args("--sweep 581 579 499") + picked);
+    QCOMPARE(unmixed.OutLines().value(1).split(u' ', Qt::SkipEmptyParts),
+             (QStringList{u"581"_s, u"579"_s, u"D65"_s, u"outside"_s}));
 
     const QJsonArray objects = JsonLines(RunCalc(Args("--sweep 635 532 457 --white all "
                                                       "--format json"))
@@ -329,10 +345,17 @@ void ColourTemperatureProgramTest::rankedRows()
     }
     QCOMPARE(temperatures.size() == 1, settings.isEmpty());
 
-    const CalcRun text = RunCalc(QStringList{u"--catalogue"_s, path} + settings);
+    const CalcRun text = RunCalc(QStringList{u"--catalogue"_s, path, u"--top"_s, u"8"_s,
+                                             u"--columns"_s, u"rank,cct_k,duv"_s} +
+                                 settings);
     QCOMPARE(text.exitCode, 0);
-    const QStringList names = text.OutLines().value(0).split(u' ', Qt::SkipEmptyParts);
-    QVERIFY(names.contains(u"cct_k"_s) && names.contains(u"duv"_s));
+    const QStringList lines = text.OutLines();
+    QVERIFY(lines.size() > rows.size());
+    QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts),
+             (QStringList{u"Rank"_s, u"CCT"_s, u"K"_s, u"Duv"_s}));
+    for (qsizetype r = 0; r < rows.size(); ++r) {
+        QCOMPARE(lines[r + 1].split(u' ', Qt::SkipEmptyParts).mid(1), Cells(rows[r], kTemperature));
+    }
     const QJsonArray json =
         JsonLines(RunCalc(QStringList{u"--catalogue"_s, path, u"--format"_s, u"json"_s}).out);
     QVERIFY(json.size() >= 2);
