@@ -37,6 +37,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         CommandEnd::ReportError(CatalogueErrorText(*reading.Error));
         return UsageFailed;
     }
+    if (!reading.IgnoredColumns.empty())
+        CommandEnd::ReportError(IgnoredColumnsText(request.CataloguePath, reading.IgnoredColumns));
 
     // The lasers lit, in the order of --use or of the file.
     QList<const CatalogueLaser *> lit;

@@ -63,6 +63,8 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     const CatalogueReading reading = ReadCatalogue(path.toStdString());
     if (!reading.Ok())
         return UsageFailure(CatalogueErrorText(*reading.Error));
+    if (!reading.IgnoredColumns.empty())
+        CommandEnd::ReportError(IgnoredColumnsText(path, reading.IgnoredColumns));
 
     // Every laser as the chosen observer sees it, before any output.
     const pelmora::Observer &observer = pelmora::ObserverOf(common.Settings.Observer);
