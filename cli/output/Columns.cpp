@@ -219,6 +219,8 @@ std::string BudgetColumnName(BudgetFigure figure, std::size_t primary)
         return "total_electrical_w";
     case BudgetFigure::TotalHeat:
         return "total_heat_w";
+    case BudgetFigure::Units:
+        return "units_lit_" + key;
     }
     return {};
 }
@@ -229,6 +231,7 @@ const char *BudgetColumnUnit(BudgetFigure figure)
     case BudgetFigure::Within:
     case BudgetFigure::FirstLimit:
     case BudgetFigure::WallPlugEfficiency:
+    case BudgetFigure::Units:
         return "";
     case BudgetFigure::MostLumens:
         return "lm";
@@ -277,6 +280,8 @@ Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::si
         return watts(budget->TotalElectricalWatts);
     case BudgetFigure::TotalHeat:
         return watts(budget->TotalHeatWatts);
+    case BudgetFigure::Units:
+        return budget->Units[primary] ? Cell::Whole(*budget->Units[primary]) : Cell();
     }
     return {};
 }
@@ -539,8 +544,9 @@ std::vector<ColumnOf<RankRow>> RankColumns(bool withLumens)
                            }});
     }
     AppendBudgetColumns<RankRow, RankBudgetOf>(
-        columns, {BudgetFigure::Within, BudgetFigure::Shortfall, BudgetFigure::Electrical,
-                  BudgetFigure::TotalElectrical, BudgetFigure::TotalHeat});
+        columns,
+        {BudgetFigure::Units, BudgetFigure::Within, BudgetFigure::Shortfall,
+         BudgetFigure::Electrical, BudgetFigure::TotalElectrical, BudgetFigure::TotalHeat});
     return columns;
 }
 
@@ -567,6 +573,10 @@ std::vector<ColumnOf<MixRow>> MixLaserColumns()
             "fwhm_nm", "nm",
             [](const MixRow &r, std::size_t) { return Cell::Of(r.FwhmNm, NumberStyle::Shortest); }),
         column("max_power_w", "W", [](const MixRow &r, std::size_t) { return Given(r.MaxPowerW); }),
+        column("count", "",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Whole(static_cast<std::int64_t>(r.Count));
+               }),
         column("wall_plug_efficiency", "",
                [](const MixRow &r, std::size_t) { return Given(r.WallPlugEfficiency); }),
         column("power_w", "W", [](const MixRow &r, std::size_t) { return Figure(r.Power); }),
@@ -585,6 +595,13 @@ std::vector<ColumnOf<MixRow>> MixLaserColumns()
                [](const MixRow &r, std::size_t) {
                    return r.MaxPowerW ? Cell::Words(r.AtLimit ? "yes" : "no") : Cell();
                }),
+        column("units_lit", "",
+               [](const MixRow &r, std::size_t) {
+                   return r.MaxPowerW ? Cell::Whole(r.Units) : Cell();
+               }),
+        column(
+            "split_evenly", "",
+            [](const MixRow &r, std::size_t) { return Cell::Words(r.SplitEvenly ? "yes" : "no"); }),
     };
 }
 
