@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <tuple>
 
 namespace pelmora {
 namespace {
@@ -426,15 +428,6 @@ Solution Solve(std::span<const MixLaser> lasers, const MixTarget &target)
     return {std::move(t), feasible, most};
 }
 
-// Whether two lasers are identical parts: the same light, the same max power of a unit and
-// the same efficiency.
-bool Identical(const MixLaser &a, const MixLaser &b)
-{
-    return a.PerWatt.X == b.PerWatt.X && a.PerWatt.Y == b.PerWatt.Y && a.PerWatt.Z == b.PerWatt.Z &&
-           a.LuminousEfficiency == b.LuminousEfficiency && a.MaxPower == b.MaxPower &&
-           a.WallPlugEfficiency == b.WallPlugEfficiency && a.EfficiencyKnown == b.EfficiencyKnown;
-}
-
 } // namespace
 
 MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
@@ -442,25 +435,40 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
     Check(lasers, target);
     const std::size_t n = lasers.size();
     // Each group of identical parts as one laser of all their units, in the order of its
-    // first part.
+    // first part: the lasers sorted by all that makes them identical (no value is NaN here),
+    // then each run of equals led by its smallest index.
+    const auto key = [&lasers](std::size_t j) {
+        const MixLaser &l = lasers[j];
+        return std::tuple(l.PerWatt.X, l.PerWatt.Y, l.PerWatt.Z, l.LuminousEfficiency, l.MaxPower,
+                          l.WallPlugEfficiency, l.EfficiencyKnown);
+    };
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, [&key](std::size_t a, std::size_t b) {
+        const auto ka = key(a), kb = key(b);
+        return ka < kb || (ka == kb && a < b);
+    });
+    std::vector<std::size_t> leader(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool same = k > 0 && key(order[k]) == key(order[k - 1]);
+        leader[order[k]] = same ? leader[order[k - 1]] : order[k];
+    }
     std::vector<std::size_t> group(n);
-    std::vector<std::size_t> first; // of each group, its first part
     std::vector<MixLaser> parts;
     std::vector<std::size_t> members;
     for (std::size_t j = 0; j < n; ++j) {
-        std::size_t g = 0;
-        while (g < parts.size() && !Identical(lasers[j], lasers[first[g]]))
-            ++g;
-        if (g == parts.size()) {
-            first.push_back(j);
+        if (leader[j] == j) {
+            group[j] = parts.size();
             parts.push_back(lasers[j]);
             parts.back().MaxPower = 0.0;
             parts.back().Count = 1;
             members.push_back(0);
+        } else {
+            group[j] = group[leader[j]];
         }
+        const std::size_t g = group[j];
         parts[g].MaxPower += lasers[j].MaxPower * lasers[j].Count;
         ++members[g];
-        group[j] = g;
     }
     const Solution solution = Solve(parts, target);
     const std::vector<double> &t = solution.T;
