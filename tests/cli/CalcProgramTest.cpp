@@ -203,6 +203,7 @@ private slots:
     void rankingProgressOnATerminal();
     void rankingInterruptedWritesNothing_data();
     void rankingInterruptedWritesNothing();
+    void rankingInterruptedWhileWritingWritesAll();
     void closedPipeEndsQuietly();
     void writeErrorFails_data();
     void writeErrorFails();
@@ -2288,6 +2289,31 @@ void CalcProgramTest::rankingInterruptedWritesNothing()
     QVERIFY2(shown.endsWith('\r'), shown.right(100).constData());
     const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 2));
     QVERIFY2(last.size() > 2 && last.trimmed().isEmpty(), last.constData());
+}
+
+// An interrupt that comes while the table is being written (to a reader that has stopped
+// reading) lets the table be written whole; then the program dies by it.
+void CalcProgramTest::rankingInterruptedWhileWritingWritesAll()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString catalogue = WriteCatalogue(folder, 30);
+    // Some 20,000 rows, far more than a pipe holds.
+    const QStringList ranking = {u"--catalogue"_s, catalogue,     u"--top"_s,
+                                 u"20000"_s,       u"--format"_s, u"csv"_s};
+    const QByteArray whole = RunCalc(ranking).out;
+    QVERIFY(whole.size() > 1000000);
+
+    QProcess program;
+    program.start(QStringLiteral(PELMORA_CALC_EXECUTABLE), ranking);
+    // The first bytes of the table: the ranking is over and the writing blocks on the pipe,
+    // which this test does not read meanwhile.
+    QVERIFY(program.waitForReadyRead(120000));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.readAllStandardOutput(), whole);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
 }
 
 void CalcProgramTest::closedPipeEndsQuietly()
