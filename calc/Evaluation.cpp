@@ -2,6 +2,8 @@
 
 #include "calc/FloatErrors.h"
 
+#include <algorithm>
+
 namespace pelmora {
 
 namespace {
@@ -253,6 +255,21 @@ PowerBudget Evaluator::Budget(double lumens, const Solution &solution) const
     return budget;
 }
 
+const ColourTemperature &Evaluator::TemperatureOfWhite(ChromaticityXY white)
+{
+    const std::size_t held = std::min(m_WhiteTemperatureCount, m_WhiteTemperatures.size());
+    for (std::size_t k = 0; k < held; ++k) {
+        const WhiteTemperature &entry = m_WhiteTemperatures[k];
+        if (entry.White.X == white.X && entry.White.Y == white.Y)
+            return entry.Temperature;
+    }
+    // The oldest gives way.
+    WhiteTemperature &entry =
+        m_WhiteTemperatures[m_WhiteTemperatureCount++ % m_WhiteTemperatures.size()];
+    entry = {white, ColourTemperatureOf(white)};
+    return entry.Temperature;
+}
+
 std::optional<DriftReport> Evaluator::DriftOf(const Solution &solution,
                                               const std::array<double, 3> &drift)
 {
@@ -306,6 +323,12 @@ WhiteFigures Evaluator::FiguresOf(const Solution &solution, const pelmora::Chrom
         }
     } catch (const Exception &) {
         // A white of no light for some observer: nothing it sees.
+    }
+    if (!solution.Outside()) {
+        if (m_Sources->Settings().Observer == ObserverId::Cie1931TwoDegree)
+            figures.Temperature = TemperatureOfWhite(point);
+        else if (figures.Seen)
+            figures.Temperature = ColourTemperatureOf((*figures.Seen)[0].White);
     }
     try {
         figures.Nearest = m_Sources->NearestReachableWhite(sources, point);

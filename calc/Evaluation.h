@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalculatorState.h"
+#include "calc/ColourTemperature.h"
 #include "calc/Emitters.h"
 #include "calc/FloatErrors.h"
 #include "calc/Gamut.h"
@@ -63,13 +64,16 @@ struct PowerBudget
 };
 
 // The figures of a solved white: the luminous efficacy of radiation (none outside), the
-// white each observer sees (kObservers order; none outside), and the nearest reachable white
-// of one outside.
+// white each observer sees (kObservers order; none outside), the nearest reachable white
+// of one outside, and the correlated colour temperature and Duv of the white the balanced
+// powers mix as the CIE 1931 2° observer sees it (none outside): the white point itself where
+// they are balanced under that observer, Seen's CIE 1931 2° white under any other.
 struct WhiteFigures
 {
     std::optional<double> Efficacy;
     std::optional<std::array<ObserverWhite, 4>> Seen;
     std::optional<NearestWhite> Nearest;
+    std::optional<ColourTemperature> Temperature;
 };
 
 // What a design is: three primaries as emitters, the white, the observer, the line shape and
@@ -207,6 +211,16 @@ private:
     // solves for, or the inversion's failure; empty until the first Solve.
     std::optional<InvertedPrimaries> m_Inverted;
     std::optional<Failure> m_InvertFailure;
+    // The colour temperatures of the last white points balanced under the CIE 1931 2°
+    // observer, each the same for every triangle: a sweep's few whites, computed once.
+    struct WhiteTemperature
+    {
+        ChromaticityXY White;
+        ColourTemperature Temperature;
+    };
+    std::array<WhiteTemperature, 8> m_WhiteTemperatures{};
+    std::size_t m_WhiteTemperatureCount = 0;
+    const ColourTemperature &TemperatureOfWhite(ChromaticityXY white);
 };
 
 } // namespace pelmora

@@ -451,6 +451,16 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     ranking.Best.reserve(all.size());
     for (Entry &entry : all)
         ranking.Best.push_back(std::move(entry.Combination));
+
+    // The colour temperatures of the combinations kept, of the white as the CIE 1931 2°
+    // observer sees it.
+    for (RankedCombination &best : ranking.Best) {
+        std::array<Tristimulus, 3> seen{};
+        for (std::size_t c = 0; c < 3; ++c)
+            seen[c] = shared.Light[best.Lasers[c]].Seen[0];
+        best.Temperature =
+            ColourTemperatureOfMix(settings.Sources.Observer, settings.White, seen, best.Ratios);
+    }
     return ranking;
 }
 

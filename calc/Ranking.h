@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalculatorState.h"
+#include "calc/ColourTemperature.h"
 #include "calc/FloatErrors.h"
 #include "calc/Gamut.h"
 #include "calc/LaserBudget.h"
@@ -82,6 +83,10 @@ struct RankedCombination
     std::optional<int> FirstLimit;
     // With a target flux.
     std::optional<LaserBudget> Budget;
+    // The correlated colour temperature of the white as the CIE 1931 2° observer sees it
+    // (the white point itself where the chosen observer is that one): of the best (the
+    // ranking's Best) alone.
+    std::optional<ColourTemperature> Temperature;
 };
 
 // How many combinations were left out, by why.

@@ -162,6 +162,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     values.Efficacy = figures.Efficacy;
     values.Seen = figures.Seen ? &*figures.Seen : nullptr;
     values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+    values.Temperature = figures.Temperature ? &*figures.Temperature : nullptr;
     values.Drift = evaluation.Drift ? &*evaluation.Drift : nullptr;
     values.WhitePoint = &white;
     values.WhiteName = whiteName;

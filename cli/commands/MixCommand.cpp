@@ -79,6 +79,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     const MixObjective objective = request.Objective;
     EmitterCache cache(common.Settings.Observer, common.Settings.Shape);
     std::vector<MixLaser> lasers;
+    // One watt of each as the CIE 1931 2° observer sees it, for the mix's colour temperature.
+    std::vector<Tristimulus> seen1931;
     for (const CatalogueLaser *laser : lit) {
         const QString where = u"%1:%2: '%3'"_s.arg(request.CataloguePath)
                                   .arg(laser->Line)
@@ -115,6 +117,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
             return UsageFailed;
         }
         lasers.push_back(mixLaser);
+        seen1931.push_back(
+            cache.Seen(ObserverId::Cie1931TwoDegree, laser->WavelengthNm, laser->FwhmNm));
     }
 
     const White &white = common.Whites.front();
@@ -138,6 +142,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         return CalculationFailed;
     }
     const MixOptimum &mix = totals.Mix;
+    totals.Temperature =
+        ColourTemperatureOfMix(common.Settings.Observer, totals.White, seen1931, mix.Powers);
     const QString whiteText = (white.Name.isEmpty() ? QString() : white.Name + u' ') +
                               tr("(x %1, y %2)")
                                   .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, u'.'),
@@ -263,6 +269,11 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         line(tr("Most lumens"), number(*totals.MostLumens) + u" lm"_s);
     else
         line(tr("Most lumens"), tr("not known: a laser has no max_power_w"));
+    if (totals.Temperature) {
+        text += TextReport::TemperatureLines(
+            *totals.Temperature, common.Settings.Observer != ObserverId::Cie1931TwoDegree,
+            separator);
+    }
     // Each group of identical parts whose load was split between them, on a line.
     std::vector<std::size_t> splitParts;
     for (std::size_t k = 0; k < rows.size(); ++k) {

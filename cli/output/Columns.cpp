@@ -58,6 +58,8 @@ constexpr std::size_t kNeverZeroWidest = 11;
 // Six significant digits of any double: "-1.23457e-308".
 constexpr std::size_t kSignificantWidest = 13;
 constexpr std::size_t kStatusWidest = 7;
+// A correlated colour temperature, 999.5 to 100000.5 K, six significant digits: "6488.09".
+constexpr std::size_t kTemperatureWidest = 7;
 // "table" or "functions".
 constexpr std::size_t kPathWidest = 9;
 // "1964-10".
@@ -214,6 +216,21 @@ void AppendDriftColumns(std::vector<Column> &columns)
 
 constexpr std::array<const char *, 3> kColourNames = {"red", "green", "blue"};
 
+// The correlated colour temperature, K, and the Duv of a white, six significant digits;
+// nothing without one or outside its range.
+Cell TemperatureKelvin(const pelmora::ColourTemperature *t)
+{
+    return t && t->Known() ? Cell::Of(t->Kelvin, NumberStyle::SixDigits) : Cell();
+}
+Cell TemperatureDuv(const pelmora::ColourTemperature *t)
+{
+    return t && t->Known() ? Cell::Of(t->Duv, NumberStyle::SixDigits) : Cell();
+}
+const pelmora::ColourTemperature *Held(const std::optional<pelmora::ColourTemperature> &t)
+{
+    return t ? &*t : nullptr;
+}
+
 Cell Optional(const std::optional<double> &value, NumberStyle style)
 {
     return value ? Cell::Of(*value, style) : Cell();
@@ -369,7 +386,8 @@ Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::si
     return {};
 }
 
-std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
+std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits,
+                               bool temperatureOfWhite)
 {
     using Scope = Column::Scope;
     std::vector<Column> columns;
@@ -417,6 +435,17 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
              return v.Settings ? Cell::Words(pelmora::LineShapeName(v.Settings->Shape)) : Cell();
          }});
     Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "Line shape")));
+    // The white's colour temperature, beside the white's other columns: the white point's
+    // own where the powers are balanced under the CIE 1931 2° observer.
+    const Scope temperatureScope = temperatureOfWhite ? Scope::White : Scope::Row;
+    columns.push_back(
+        {"cct_k", "K", temperatureScope, 0, kTemperatureWidest,
+         [](const RowValues &v, std::size_t) { return TemperatureKelvin(v.Temperature); }});
+    Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "CCT")));
+    columns.push_back(
+        {"duv", "", temperatureScope, 0, kSignificantWidest,
+         [](const RowValues &v, std::size_t) { return TemperatureDuv(v.Temperature); }});
+    Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "Duv")));
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t primary = 0; primary < 3; ++primary) {
             columns.push_back({std::string(kCoordinateKeys[row]) + '_' + kPrimaryKeys[primary], "",
@@ -693,6 +722,14 @@ std::vector<ColumnOf<RankRow>> RankColumns(bool withLumens)
              return Cell::Of(row.Combination->Efficacy, NumberStyle::SixDigits);
          }});
     Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "Efficacy")));
+    columns.push_back({"cct_k", "K", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+                           return TemperatureKelvin(Held(row.Combination->Temperature));
+                       }});
+    Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "CCT")));
+    columns.push_back({"duv", "", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
+                           return TemperatureDuv(Held(row.Combination->Temperature));
+                       }});
+    Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "Duv")));
     columns.push_back({"metamerism_duv", "", Scope::Row, 0, 0, [](const RankRow &row, std::size_t) {
                            return Optional(row.Combination->Metamerism, NumberStyle::SixDigits);
                        }});
@@ -855,6 +892,14 @@ std::vector<ColumnOf<MixRow>> MixTotalColumns()
                [](const MixRow &r, std::size_t) { return FigureIf(r.Totals->Mix.HeatTotal); }),
         column("efficacy_lm_per_w", Heading(QT_TRANSLATE_NOOP("Columns", "Efficacy")), "lm/W",
                [](const MixRow &r, std::size_t) { return Figure(r.Totals->Mix.Efficacy); }),
+        column("cct_k", Heading(QT_TRANSLATE_NOOP("Columns", "CCT")), "K",
+               [](const MixRow &r, std::size_t) {
+                   return TemperatureKelvin(Held(r.Totals->Temperature));
+               }),
+        column("duv", Heading(QT_TRANSLATE_NOOP("Columns", "Duv")), "",
+               [](const MixRow &r, std::size_t) {
+                   return TemperatureDuv(Held(r.Totals->Temperature));
+               }),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/ColourTemperature.h"
 #include "calc/LaserBudget.h"
 #include "calc/MixOptimum.h"
 #include "calc/Ranking.h"
@@ -97,8 +98,12 @@ std::vector<std::string> DefaultTextRowColumns(bool withPowers, bool withDrift);
 // the ratios, the coverage, the white's figures, with a flux the target lumens and each
 // primary's watts and lumens, then the status (ok, outside, error) and the error's text.
 // With a drift, its report's columns after the nearest reachable white's.
-// With limits, the budget's columns after the watts.
-std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false);
+// With limits, the budget's columns after the watts. temperatureOfWhite: the powers are
+// balanced under the CIE 1931 2° observer, so the colour temperature is the white point's
+// own, the same in every row of a white that the triangle mixes (ColumnScope::White; a row
+// that does not mix it leaves it empty); else each row's.
+std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false,
+                               bool temperatureOfWhite = false);
 
 // The figures of a laser budget as columns: one column each, or one a primary.
 enum class BudgetFigure {
@@ -178,6 +183,8 @@ struct MixTotals
     pelmora::MixOptimum Mix;
     // None where a laser without a limit makes it unknown.
     std::optional<double> MostLumens;
+    // Of the mix's white as the CIE 1931 2° observer sees it.
+    std::optional<pelmora::ColourTemperature> Temperature;
 };
 
 // One laser of lasers lit together, every figure computed once, and the totals of the mix.

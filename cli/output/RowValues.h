@@ -42,6 +42,9 @@ struct RowValues
     // The white each observer sees (kObservers order); null where not solved. Its
     // distances from daylight are shown for a daylight preset only.
     const std::array<ObserverWhite, 4> *Seen = nullptr;
+    // The correlated colour temperature of the white the CIE 1931 2° observer sees; null
+    // where the row does not mix the white.
+    const ColourTemperature *Temperature = nullptr;
     // The nearest reachable white of a white outside; null for one inside.
     const NearestWhite *Nearest = nullptr;
     // With --drift, how the white moves; null where not solved or outside.

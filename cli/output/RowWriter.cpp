@@ -23,7 +23,8 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
                      const std::vector<std::string> &picked)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
       m_Lumens(lumens), m_Drift(drift), m_Settings(settings),
-      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits))
+      m_TemperatureOfWhite(settings.Observer == pelmora::ObserverId::Cie1931TwoDegree),
+      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits, m_TemperatureOfWhite))
 {
     const bool text = format == OutputFormat::Text;
     if (!picked.empty())
@@ -75,14 +76,23 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
             m_Segments.back().End = c + 1;
     }
 
-    for (qsizetype w = 0; w < m_Whites.size(); ++w) {
-        const RowValues values = WhiteValues(w);
-        std::vector<std::string> segments(m_Segments.size());
-        for (std::size_t k = 0; k < m_Segments.size(); ++k) {
-            if (m_Segments[k].Depends == Column::Scope::White)
-                PutSegment(segments[k], m_Segments[k], values);
+    // Balanced under the CIE 1931 2° observer, a white's colour temperature is its own,
+    // once for the run: the rows that mix the white show it, the others nothing.
+    if (m_TemperatureOfWhite) {
+        for (const White &white : m_Whites)
+            m_WhiteTemperatures.push_back(ColourTemperatureOf({white.Point.X, white.Point.Y}));
+    }
+    for (const bool mixed : {true, false}) {
+        auto &made = mixed ? m_WhiteSegments : m_UnmixedWhiteSegments;
+        for (qsizetype w = 0; w < m_Whites.size(); ++w) {
+            const RowValues values = WhiteValues(w, mixed);
+            std::vector<std::string> segments(m_Segments.size());
+            for (std::size_t k = 0; k < m_Segments.size(); ++k) {
+                if (m_Segments[k].Depends == Column::Scope::White)
+                    PutSegment(segments[k], m_Segments[k], values);
+            }
+            made.push_back(std::move(segments));
         }
-        m_WhiteSegments.push_back(std::move(segments));
     }
 
     // Each wavelength's chromaticity, from the core's tables once for the whole run.
@@ -107,9 +117,11 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
     }
 }
 
-RowValues RowWriter::WhiteValues(qsizetype white) const
+RowValues RowWriter::WhiteValues(qsizetype white, bool mixed) const
 {
     RowValues values;
+    if (mixed && m_TemperatureOfWhite)
+        values.Temperature = &m_WhiteTemperatures[static_cast<std::size_t>(white)];
     values.WhitePoint = &m_Whites[white];
     values.WhiteName = m_WhiteNames[static_cast<std::size_t>(white)];
     values.Settings = &m_Settings;
@@ -233,6 +245,8 @@ void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &
         values.Efficacy = figures.Efficacy;
         values.Seen = figures.Seen ? &*figures.Seen : nullptr;
         values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
+        values.Temperature = figures.Temperature ? &*figures.Temperature : nullptr;
+        const auto &whiteSegments = figures.Temperature ? m_WhiteSegments : m_UnmixedWhiteSegments;
         // The command line has refused a drift that any row's emitters cannot take.
         const std::optional<pelmora::DriftReport> drift =
             m_Drift ? calculation.DriftOf(solution, *m_Drift) : std::nullopt;
@@ -260,7 +274,7 @@ void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &
                 out.append(cells.Segments[k]);
                 break;
             case Column::Scope::White:
-                out.append(m_WhiteSegments[static_cast<std::size_t>(w)][k]);
+                out.append(whiteSegments[static_cast<std::size_t>(w)][k]);
                 break;
             case Column::Scope::Row:
                 PutSegment(out, m_Segments[k], values);

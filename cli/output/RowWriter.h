@@ -92,7 +92,8 @@ private:
                     bool tableWavelengths) const;
     void Put(std::string &out, std::size_t column, const RowValues &values) const;
     void PutSegment(std::string &out, const Segment &segment, const RowValues &values) const;
-    RowValues WhiteValues(qsizetype white) const;
+    // mixed: of a row that mixes the white, with its colour temperature.
+    RowValues WhiteValues(qsizetype white, bool mixed) const;
     // The text's row of values under m_Text: its cells, then the error's text beneath.
     void PutTextRow(std::string &out, const RowValues &values) const;
 
@@ -103,11 +104,17 @@ private:
     std::optional<double> m_Lumens;
     std::optional<std::array<double, 3>> m_Drift;
     pelmora::SourceSettings m_Settings;
+    // The powers are balanced under the CIE 1931 2° observer: the colour temperature is the
+    // white point's, each white's once (m_WhiteTemperatures).
+    bool m_TemperatureOfWhite = false;
+    std::vector<pelmora::ColourTemperature> m_WhiteTemperatures;
     std::vector<Column> m_Columns;
     std::vector<std::size_t> m_Widths;
     std::vector<Segment> m_Segments;
-    // Per white, per segment of the white's cells: the laid-out cells.
+    // Per white, per segment of the white's cells: the laid-out cells, of a row that mixes
+    // the white and of one that does not.
     std::vector<std::vector<std::string>> m_WhiteSegments;
+    std::vector<std::vector<std::string>> m_UnmixedWhiteSegments;
     // Per column, per wavelength of its primary's range: the laid-out cell of a column
     // that depends on one wavelength.
     std::vector<std::vector<std::string>> m_WavelengthCells;

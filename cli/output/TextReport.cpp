@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -122,6 +123,39 @@ QString TextReport::PathLines(const pelmora::PreparedSources &sources,
     return text + FunctionsLine(settings, widths);
 }
 
+QString TextReport::TemperatureLines(const pelmora::ColourTemperature &temperature,
+                                     bool otherObserver, QChar decimalSeparator)
+{
+    using Range = pelmora::ColourTemperature::Range;
+    const QString lowest = QString::number(pelmora::kLowestColourTemperature, 'f', 0);
+    const QString highest = QString::number(pelmora::kHighestColourTemperature, 'f', 0);
+    QString line;
+    switch (temperature.Where) {
+    case Range::Below:
+        line =
+            tr("Correlated colour temperature: none (below %1 K, the lowest given).").arg(lowest);
+        break;
+    case Range::Above:
+        line =
+            tr("Correlated colour temperature: none (above %1 K, the highest given).").arg(highest);
+        break;
+    case Range::Within: {
+        const QString kelvin = QString::number(std::lround(temperature.Kelvin));
+        line = otherObserver ? tr("Correlated colour temperature of the 1931 2° observer's "
+                                  "white: %1 K")
+                                   .arg(kelvin)
+                             : tr("Correlated colour temperature: %1 K").arg(kelvin);
+        // Four decimals with a sign, none for a Duv that shows as zero.
+        const double duv = std::round(temperature.Duv * 1e4) / 1e4;
+        QString digits = duv == 0.0 ? u"0.0000"_s : QString::asprintf("%+.4f", duv);
+        digits.replace(u'.', decimalSeparator);
+        return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n' +
+               tr("Duv: %1").arg(digits) + u'\n';
+    }
+    }
+    return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
+}
+
 QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings, bool widths)
 {
     const QString title = QString::fromUtf8(pelmora::ObserverOf(settings.Observer).Title);
@@ -203,6 +237,11 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     if (values.Efficacy) {
         text += Paragraph(tr("Luminous efficacy of radiation of the white: %1 lm/W.")
                               .arg(number(*values.Efficacy, NumberStyle::SixDigits)));
+    }
+    if (values.Temperature && values.Settings) {
+        text += TemperatureLines(*values.Temperature,
+                                 values.Settings->Observer != pelmora::ObserverId::Cie1931TwoDegree,
+                                 decimalSeparator);
     }
     if (values.Nearest) {
         const pelmora::NearestWhite &nearest = *values.Nearest;

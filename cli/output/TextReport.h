@@ -26,6 +26,12 @@ public:
     static QString PathLines(const pelmora::PreparedSources &sources,
                              const pelmora::SourceSettings &settings);
 
+    // The correlated colour temperature and the Duv of a white, a line each, or the one line
+    // that says why there is none; otherObserver: the powers were balanced under an observer
+    // other than the CIE 1931 2° one, whose white the figures are of.
+    static QString TemperatureLines(const pelmora::ColourTemperature &temperature,
+                                    bool otherObserver, QChar decimalSeparator);
+
     // The line that names the functions of the settings' observer and, where some emitter
     // has a width, the line shape; wrapped, ending in a line end.
     static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths);

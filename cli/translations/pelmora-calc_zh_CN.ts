@@ -637,6 +637,14 @@
         <translation>光效</translation>
     </message>
     <message>
+        <source>CCT</source>
+        <translation>相关色温</translation>
+    </message>
+    <message>
+        <source>Duv</source>
+        <translation>Duv</translation>
+    </message>
+    <message>
         <source>Seen by %1 x</source>
         <translation>%1 所见 x</translation>
     </message>
@@ -1495,6 +1503,26 @@
     <message>
         <source>Luminous efficacy of radiation of the white: %1 lm/W.</source>
         <translation>白场的辐射光视效能：%1 lm/W。</translation>
+    </message>
+    <message>
+        <source>Correlated colour temperature: none (below %1 K, the lowest given).</source>
+        <translation>相关色温：无（低于 %1 K，即给出的最低值）。</translation>
+    </message>
+    <message>
+        <source>Correlated colour temperature: none (above %1 K, the highest given).</source>
+        <translation>相关色温：无（高于 %1 K，即给出的最高值）。</translation>
+    </message>
+    <message>
+        <source>Correlated colour temperature of the 1931 2° observer&apos;s white: %1 K</source>
+        <translation>1931 2° 观察者所见白场的相关色温：%1 K</translation>
+    </message>
+    <message>
+        <source>Correlated colour temperature: %1 K</source>
+        <translation>相关色温：%1 K</translation>
+    </message>
+    <message>
+        <source>Duv: %1</source>
+        <translation>Duv：%1</translation>
     </message>
     <message>
         <source>x %1; y %2</source>

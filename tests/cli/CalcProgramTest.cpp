@@ -1247,6 +1247,7 @@ void CalcProgramTest::sweepFormats()
         QVERIFY2(headings[i].endsWith(u" nm"_s), qPrintable(headings[i]));
     QCOMPARE(headings.filter(QRegularExpression(u" %$"_s)).size(), 14);
     QCOMPARE(headings.filter(QRegularExpression(u" lm/W$"_s)).size(), 1);
+    QCOMPARE(headings.filter(QRegularExpression(u" K$"_s)).size(), 1);
     const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
     QVERIFY(cells);
     // Text: the CSV's cells, right-aligned where their headings end, two blanks apart.
