@@ -130,6 +130,15 @@ Emitter MeasuredEmitter(SharedSpectrum spectrum, double share)
     return emitter;
 }
 
+std::optional<SpectrumFigures> FiguresOf(const Primary &primary)
+{
+    if (primary.size() != 1 || !primary[0].Spectrum)
+        return std::nullopt;
+    const MeasuredSpectrum &spectrum = *primary[0].Spectrum;
+    const double shift = primary[0].Shift();
+    return SpectrumFigures{spectrum.Peak() + shift, spectrum.Centroid() + shift, spectrum.Fwhm()};
+}
+
 std::optional<SourceProblem> ProblemOf(const Emitter &emitter, const Observer &observer)
 {
     if (emitter.Spectrum) {

@@ -49,6 +49,16 @@ using Primary = std::vector<Emitter>;
 // The measured emitter of the spectrum as it was measured.
 Emitter MeasuredEmitter(SharedSpectrum spectrum, double share = 1.0);
 
+// A measured primary's figures in nm, where it stands (moved with its emitter's shift).
+struct SpectrumFigures
+{
+    double Peak = 0.0;
+    double Centroid = 0.0;
+    double Fwhm = 0.0;
+};
+// The figures of a primary that is one measured emitter; none for any other primary.
+std::optional<SpectrumFigures> FiguresOf(const Primary &primary);
+
 inline constexpr double kMaxFwhm = 100.0; // nm
 
 // What is wrong with an emitter or a primary given to the core.

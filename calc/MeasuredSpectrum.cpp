@@ -46,6 +46,8 @@ std::optional<SpectrumFaultAt> FaultOf(const std::vector<SpectrumSample> &sample
             return SpectrumFaultAt{SpectrumFault::NotFinite, at};
         if (s.Power < 0.0)
             return SpectrumFaultAt{SpectrumFault::NegativePower, at};
+        if (!(s.Wavelength >= kLeastSpectrumWavelength && s.Wavelength <= kMostSpectrumWavelength))
+            return SpectrumFaultAt{SpectrumFault::OutOfRange, at};
         if (i > 0) {
             const double step = s.Wavelength - samples[i - 1].Wavelength;
             if (!(step > 0.0))
@@ -65,6 +67,12 @@ MeasuredSpectrum::MeasuredSpectrum(std::vector<SpectrumSample> samples, std::str
 {
     if (FaultOf(m_Samples))
         throw std::invalid_argument("a measured spectrum needs increasing samples with power");
+    const auto highest = std::max_element(
+        m_Samples.begin(), m_Samples.end(),
+        [](const SpectrumSample &a, const SpectrumSample &b) { return a.Power < b.Power; });
+    const double unit = highest->Power;
+    for (SpectrumSample &sample : m_Samples)
+        sample.Power /= unit;
     double moment = 0.0;
     for (std::size_t i = 0; i + 1 < m_Samples.size(); ++i) {
         const SpectrumSample &p = m_Samples[i];
@@ -77,9 +85,6 @@ MeasuredSpectrum::MeasuredSpectrum(std::vector<SpectrumSample> samples, std::str
     // has a triangle's area, so Power() is above 0.
     m_Centroid = moment / m_Power;
 
-    const auto highest = std::max_element(
-        m_Samples.begin(), m_Samples.end(),
-        [](const SpectrumSample &a, const SpectrumSample &b) { return a.Power < b.Power; });
     m_Peak = highest->Wavelength;
     const double half = 0.5 * highest->Power;
     std::size_t first = 0;

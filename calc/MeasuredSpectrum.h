@@ -24,6 +24,11 @@ inline constexpr double kLeastSpectrumStep = 0.01;
 // decimals (500.01 - 500) reads back a few ulps short.
 inline constexpr double kSpectrumStepSlack = 1e-9;
 
+// The wavelengths a sample may have, in nm: far wider than any observer, narrow enough that
+// every integral of a spectrum is a finite number.
+inline constexpr double kLeastSpectrumWavelength = 0.0;
+inline constexpr double kMostSpectrumWavelength = 100000.0;
+
 // What makes samples unfit for a measured spectrum, if anything: the index of the first sample
 // at fault, or -1 for the samples as a whole.
 enum class SpectrumFault {
@@ -31,6 +36,7 @@ enum class SpectrumFault {
     OneSample,     // -1: a single sample holds no power, the spectrum being linear between two
     NotFinite,     // a wavelength or a power that is not a finite number
     NegativePower, // power < 0
+    OutOfRange,    // a wavelength outside kLeastSpectrumWavelength to kMostSpectrumWavelength
     NotIncreasing, // a wavelength not above the one before
     TooClose,      // a wavelength less than kLeastSpectrumStep above the one before
     AllZero,       // -1: no power anywhere
@@ -43,7 +49,8 @@ struct SpectrumFaultAt
 std::optional<SpectrumFaultAt> FaultOf(const std::vector<SpectrumSample> &samples);
 
 // A spectrometer's measurement: the power linear between the samples and zero outside them.
-// Its figures are computed once, when it is made.
+// Its figures are computed once, when it is made. Powers are relative: they are kept divided
+// by the highest, so that no integral overflows.
 class MeasuredSpectrum
 {
 public:

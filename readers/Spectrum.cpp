@@ -144,6 +144,12 @@ std::vector<SpectrumSample> Parsed(std::string_view bytes)
             error.Text = csv::Shown(texts[static_cast<std::size_t>(Column::Power)]);
             Fail(std::move(error));
         }
+        if (!(sample.Wavelength >= kLeastSpectrumWavelength &&
+              sample.Wavelength <= kMostSpectrumWavelength)) {
+            SpectrumError error = At(SpectrumProblem::OutOfRange, row.Line);
+            error.Text = csv::Shown(wavelengthText);
+            Fail(std::move(error));
+        }
         if (!samples.empty()) {
             const double step = sample.Wavelength - samples.back().Wavelength;
             if (!(step > 0.0) || step < kLeastSpectrumStep - kSpectrumStepSlack) {

@@ -31,6 +31,7 @@ enum class SpectrumProblem {
     NotFinite,        // Line; Column, Text
     NotNumber,        // Line; Column, Text
     NegativePower,    // Line; Text
+    OutOfRange,       // Line; Text: the wavelength
     NotIncreasing,    // Line; Text: the wavelength; Previous: the one before
     TooClose,         // Line; Text: the wavelength; Previous: the one before
     NoSample,         // nothing after the header

@@ -85,8 +85,9 @@ TEST(MeasuredSpectrum, SampledGaussianHasTheGaussiansChromaticity)
 TEST(MeasuredSpectrum, FlatSpectrumIsTheFunctionsMeanAndPowerOutsideIsCounted)
 {
     const Observer &observer = ObserverOf(ObserverId::Cie1931TwoDegree);
+    // Powers are kept relative to the highest: 2 over 20 nm is a power of 20.
     const SharedSpectrum inside = Spectrum({{500.0, 2.0}, {520.0, 2.0}});
-    EXPECT_DOUBLE_EQ(inside->Power(), 40.0);
+    EXPECT_DOUBLE_EQ(inside->Power(), 20.0);
     ExpectNear(MeasuredTristimulus(observer, *inside, 0.0),
                (1.0 / 20.0) * RowTrapezoid(observer, 500, 520), 1e-14);
 
@@ -134,7 +135,8 @@ TEST(MeasuredSpectrum, SlopedPiecesAreIntegratedExactly)
         sum = sum + (power(w) * h) * observer.At(w);
         mass += power(w) * h;
     }
-    EXPECT_NEAR(spectrum->Power(), mass, 1e-8);
+    // The highest sample, 3, is the spectrum's unit of power.
+    EXPECT_NEAR(spectrum->Power(), mass / 3.0, 1e-8);
     ExpectNear(MeasuredTristimulus(observer, *spectrum, shift), (1.0 / mass) * sum, 1e-8);
 }
 
@@ -187,6 +189,8 @@ TEST(MeasuredSpectrum, FaultsOfSamples)
         {{{500.0, 1.0}, {501.0, nan}}, SpectrumFault::NotFinite, 1},
         {{{500.0, 1.0}, {INFINITY, 1.0}}, SpectrumFault::NotFinite, 1},
         {{{500.0, 1.0}, {501.0, -0.001}}, SpectrumFault::NegativePower, 1},
+        {{{-1.0, 1.0}, {501.0, 1.0}}, SpectrumFault::OutOfRange, 0},
+        {{{500.0, 1.0}, {1e300, 1.0}}, SpectrumFault::OutOfRange, 1},
         {{{500.0, 1.0}, {501.0, 1.0}, {501.0, 1.0}}, SpectrumFault::NotIncreasing, 2},
         {{{500.0, 1.0}, {499.0, 1.0}}, SpectrumFault::NotIncreasing, 1},
         {{{500.0, 1.0}, {500.009, 1.0}}, SpectrumFault::TooClose, 1},

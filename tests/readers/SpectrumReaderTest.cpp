@@ -62,6 +62,7 @@ const RefusedCase kRefused[] = {
      P::NegativePower, 2,
      "\xE2\x88\x92"
      "2"},
+    {"wavelength out of range", kHeader + "500,1\n2e5,1\n", P::OutOfRange, 3, "2e5"},
     {"wavelength repeated", kHeader + "500,1\n500.0,1\n", P::NotIncreasing, 3, "500.0", "500"},
     {"wavelength decreasing", kHeader + "500,1\n501,1\n# c\n499.5,1\n", P::NotIncreasing, 5,
      "499.5", "501"},
