@@ -14,7 +14,7 @@ namespace pelmora {
 
 namespace {
 
-enum class Column { Name, Wavelength, Fwhm, MaxPower, Efficiency, Colour };
+enum class Column { Name, Wavelength, Fwhm, MaxPower, Efficiency, Colour, Spectrum };
 constexpr std::size_t kColumnCount = std::size(kCatalogueColumns);
 
 constexpr std::array<const char *, 3> kColourNames = {"red", "green", "blue"};
@@ -184,6 +184,9 @@ CatalogueLaser Laser(const Record &row, const std::vector<Column> &columns)
             }
             if (!colour)
                 Fail(WithText(CatalogueProblem::UnknownColour, row.Line, text));
+            break;
+        case Column::Spectrum:
+            laser.Spectrum = text;
             break;
         }
     }

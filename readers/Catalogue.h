@@ -20,6 +20,9 @@ struct CatalogueLaser
     std::optional<double> WallPlugEfficiency;
     int Colour = 0; // the primary: 0 red, 1 green, 2 blue, as kAcceptedWavelengths
     int Line = 0;   // the line of the file where the laser's row begins
+    // A measured spectrum's file as the spectrum column gives it (relative to the catalogue's
+    // folder unless absolute); empty for none.
+    std::string Spectrum = {};
 
     friend bool operator==(const CatalogueLaser &, const CatalogueLaser &) = default;
 };
@@ -86,17 +89,18 @@ inline constexpr std::int64_t kCatalogueMostBytes = 16 * 1024 * 1024;
 
 // The columns a header may name, in the order messages list them.
 inline constexpr const char *kCatalogueColumns[] = {
-    "name", "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency", "colour"};
+    "name",   "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency",
+    "colour", "spectrum"};
 
 // A catalogue of lasers, CSV as RFC 4180 has it: fields parted by commas, quoted fields
 // (with "" for a quote, line ends inside), CRLF or LF line ends; UTF-8 with or without a
 // byte-order mark. Lines that begin with '#' and blank lines are skipped outside quotes. The
 // first other line is the header, naming the columns in any order and any case: name and
 // wavelength_nm required; fwhm_nm, max_power_w, wall_plug_efficiency, colour (red, green or
-// blue) optional. An empty optional field is an absent value (a width of 0, no power, no
-// efficiency, the colour inferred). Blanks around a field and the case of colour are
-// ignored; numbers are C-locale: a full stop as decimal point, no group separators. Without
-// a colour, a laser belongs to the primary whose accepted range holds its wavelength.
+// blue), spectrum (a measured spectrum's file) optional. An empty optional field is an absent value
+// (a width of 0, no power, no efficiency, the colour inferred). Blanks around a field and the case
+// of colour are ignored; numbers are C-locale: a full stop as decimal point, no group separators.
+// Without a colour, a laser belongs to the primary whose accepted range holds its wavelength.
 // fileName (UTF-8) is only shown in an error.
 CatalogueReading ParseCatalogue(std::string_view bytes, std::string_view fileName);
 

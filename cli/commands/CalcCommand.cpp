@@ -114,8 +114,8 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
     for (std::size_t i = 0; i < 3; ++i) {
         const Primary &primary = request.Sources[i];
-        const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
-                           primary[0].Wavelength == wavelengths[i];
+        const bool whole = primary.size() == 1 && !primary[0].Measured() &&
+                           primary[0].Fwhm == 0.0 && primary[0].Wavelength == wavelengths[i];
         if (!whole)
             sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
     }
@@ -160,7 +160,10 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         const Evaluator calculation;
         const RowWriter writer(common.Format, ".", {white}, request.Ranges, common.Lumens,
                                calculation, common.Settings, sources, request.Drift,
-                               request.Limits.has_value());
+                               request.Limits.has_value(),
+                               std::ranges::any_of(request.Sources, [](const Primary &p) {
+                                   return FiguresOf(p).has_value();
+                               }));
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;

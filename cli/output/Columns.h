@@ -52,7 +52,10 @@ using Column = ColumnOf<RowValues>;
 // primary's watts and lumens, then the status (ok, outside, error) and the error's text.
 // With a drift, its report's columns after the nearest reachable white's.
 // With limits, the budget's columns after the watts.
-std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false);
+// With spectra, each measured primary's peak, centroid and FWHM after the wavelengths (empty
+// for a primary that is not one measured emitter).
+std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false,
+                               bool withSpectra = false);
 
 // The figures of a laser budget as columns: one column each, or one a primary.
 enum class BudgetFigure {

@@ -19,10 +19,10 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
                      const Evaluator &calculation, const pelmora::SourceSettings &settings,
                      const std::array<std::string, 3> &sources,
-                     std::optional<std::array<double, 3>> drift, bool withLimits)
+                     std::optional<std::array<double, 3>> drift, bool withLimits, bool withSpectra)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
       m_Lumens(lumens), m_Drift(drift), m_Settings(settings),
-      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits))
+      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits, withSpectra))
 {
     for (std::size_t i = 0; i < 3; ++i)
         m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::DisplayWidth(sources[i]));

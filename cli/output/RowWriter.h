@@ -36,12 +36,14 @@ public:
     // flux of --lumens, for the watts columns. settings: the observer and the line shape
     // that every row names. sources: one calculation's emitters as its wavelength columns
     // show them, for their width. drift: --drift's, for its columns and, in a sweep, each
-    // row's report (Calculation::DriftOf), which the drift must hold.
+    // row's report (Calculation::DriftOf), which the drift must hold. withSpectra: the
+    // measured primaries' columns.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
               const Evaluator &calculation, const pelmora::SourceSettings &settings,
               const std::array<std::string, 3> &sources = {},
-              std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false);
+              std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false,
+              bool withSpectra = false);
 
     // The CSV header line, or the text's names and units; JSON has none.
     std::string Header() const;

@@ -28,7 +28,8 @@ public:
 
     // The line that names the functions of the settings' observer and, where some emitter
     // has a width, the line shape; wrapped, ending in a line end.
-    static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths);
+    static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths,
+                                 bool measured = false);
 };
 
 } // namespace pelmora

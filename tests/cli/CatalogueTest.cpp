@@ -64,11 +64,11 @@ void CatalogueTest::refusesBadContents_data()
     QTest::newRow("unknown column")
         << QByteArray("name,wavelength_nm,fwhm\nA,638,1\n") << 1
         << u"unknown column 'fwhm'; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
-           u"wall_plug_efficiency, colour"_s;
+           u"wall_plug_efficiency, colour, spectrum"_s;
     QTest::newRow("empty column name")
         << QByteArray("name,wavelength_nm,\nA,638,\n") << 1
         << u"unknown column ''; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
-           u"wall_plug_efficiency, colour"_s;
+           u"wall_plug_efficiency, colour, spectrum"_s;
     QTest::newRow("duplicate column")
         << QByteArray("name,wavelength_nm,Name\nA,638,B\n") << 1 << u"column 'name' named twice"_s;
     QTest::newRow("not a number") << header + "A,63x\n"
@@ -165,13 +165,13 @@ void CatalogueTest::refusesBadContents_data()
         << QByteArray("name,wavelength_nm," + QByteArray(38, 'x') + "\xF0\x9F\x98\x80z\n") << 1
         << u"unknown column '"_s + QString(38, u'x') +
                u"\U0001F600…'; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
-               u"wall_plug_efficiency, colour"_s;
+               u"wall_plug_efficiency, colour, spectrum"_s;
     QTest::newRow("line ends and separators escaped")
         << QByteArray("name,wavelength_nm,\"a\tb\nc\xE2\x80\xA8"
                       "d\"\n")
         << 1
         << u"unknown column 'a\\u0009b\\nc\\u2028d'; the columns: name, wavelength_nm, fwhm_nm, "
-           u"max_power_w, wall_plug_efficiency, colour"_s;
+           u"max_power_w, wall_plug_efficiency, colour, spectrum"_s;
     QTest::newRow("just over the limit")
         << header + QByteArray(kCatalogueMostBytes + 1 - header.size(), '#') << 0
         << u"larger than 16 MiB, the most a catalogue may have"_s;
