@@ -708,8 +708,8 @@
         <translation>整纳米谱线也用配色函数计算，而不用窗口的表。</translation>
     </message>
     <message>
-        <source>Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each wavelength from %1 to %2 nm; whole nm with --sweep.</source>
-        <translation>红光波长：发光器 WAVELENGTH[/FWHM][:SHARE]，用 + 连接，每个波长为 %1 到 %2 nm；与 --sweep 一起使用时为整纳米。</translation>
+        <source>Red emitters WAVELENGTH[/FWHM][:SHARE] or @FILE[:SHARE] (a measured spectrum) joined by +, each wavelength from %1 to %2 nm; whole nm with --sweep.</source>
+        <translation>红光波长：发光器 WAVELENGTH[/FWHM][:SHARE] 或 @FILE[:SHARE]（实测光谱），用 + 连接，每个波长为 %1 到 %2 nm；与 --sweep 一起使用时为整纳米。</translation>
     </message>
     <message>
         <source>Green emitters, each wavelength from %1 to %2 nm.</source>
