@@ -69,7 +69,31 @@ struct Partial
     std::vector<Entry> Kept;
     std::size_t Ranked = 0;
     LeftOut Left;
+    std::size_t Reaching = 0;
+    std::optional<BrightestCombination> Brightest;
 };
+
+// Whether a reaches more lumens than b, the smaller indices first of equal ones.
+bool Brighter(const BrightestCombination &a, const std::optional<BrightestCombination> &b)
+{
+    if (!b)
+        return true;
+    if (a.MostLumens != b->MostLumens)
+        return a.MostLumens > b->MostLumens;
+    return a.Lasers < b->Lasers;
+}
+
+// What a combination whose budget was made adds to the reach of the part.
+void CountReach(const RankedCombination &combination, Partial &partial)
+{
+    if (combination.Budget && combination.Budget->AllWithin())
+        ++partial.Reaching;
+    if (combination.MostLumens) {
+        const BrightestCombination candidate{combination.Lasers, *combination.MostLumens};
+        if (Brighter(candidate, partial.Brightest))
+            partial.Brightest = candidate;
+    }
+}
 
 enum class Verdict { Ranked, Outside, NoMaxPower, NoEfficiency, BeyondMaxPower, Failed };
 
@@ -208,6 +232,10 @@ void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &
         for (const std::size_t green : shared.ByColour[1]) {
             for (const std::size_t blue : shared.ByColour[2]) {
                 const Verdict verdict = Evaluate(shared, {reds[r], green, blue}, combination);
+                // Past the budget: every verdict but a white outside or a failed calculation.
+                if (verdict == Verdict::Ranked || verdict == Verdict::NoMaxPower ||
+                    verdict == Verdict::NoEfficiency || verdict == Verdict::BeyondMaxPower)
+                    CountReach(combination, partial);
                 if (verdict != Verdict::Ranked) {
                     Count(partial.Left, verdict);
                     continue;
@@ -354,6 +382,9 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
         ranking.Left.NoEfficiency += partial.Left.NoEfficiency;
         ranking.Left.BeyondMaxPower += partial.Left.BeyondMaxPower;
         ranking.Left.Failed += partial.Left.Failed;
+        ranking.Reaching += partial.Reaching;
+        if (partial.Brightest && Brighter(*partial.Brightest, ranking.Brightest))
+            ranking.Brightest = partial.Brightest;
         std::ranges::move(partial.Kept, std::back_inserter(all));
     }
     std::ranges::sort(all, WorseOnTop{settings.Key});

@@ -14,7 +14,8 @@
 
 namespace pelmora {
 
-// One laser of a catalogue as the ranking takes it: one emitter and its limits.
+// One laser of a catalogue as the ranking takes it: one emitter and its limits (its units
+// among them: the max power of all of them is what it can give).
 struct RankLaser
 {
     double Wavelength = 0.0; // nm; of a measured laser, its spectrum's peak
@@ -92,6 +93,13 @@ struct LeftOut
     }
 };
 
+// The combination whose white reaches the most lumens within its max powers.
+struct BrightestCombination
+{
+    std::array<std::size_t, 3> Lasers{};
+    double MostLumens = 0.0;
+};
+
 struct Ranking
 {
     // The best, best first: by the key, then (ties) by the red laser's index, the green's
@@ -100,6 +108,13 @@ struct Ranking
     std::size_t Combinations = 0; // red x green x blue
     std::size_t Ranked = 0;       // those not left out
     LeftOut Left;
+    // Of the combinations whose white lies inside their triangle: with a target flux, how many
+    // give it within every max power they have (a laser without one never falls short); and,
+    // of those with all three max powers, the one that reaches the most lumens (ties: the
+    // smaller indices, as above). When Reaching is 0, no combination reaches the target and
+    // Brightest says how far the best comes.
+    std::size_t Reaching = 0;
+    std::optional<BrightestCombination> Brightest;
 };
 
 // Bad settings: a key without what it needs (a daylight white for metamerism, a target flux

@@ -10,9 +10,11 @@
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
 #include "readers/Catalogue.h"
+#include "text/NumberStyle.h"
 #include "text/RegionalSettings.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
 
 using namespace Qt::StringLiterals;
@@ -45,6 +47,27 @@ QString LeftOutLine(const pelmora::Ranking &ranking, bool translated)
         .arg(left.Failed);
 }
 
+// Where no combination reaches the target flux within its max powers, the line that says how
+// far the brightest comes, in the language of the messages for text, else in English; empty
+// otherwise.
+QString UnreachedLine(const pelmora::Ranking &ranking, const std::optional<double> &lumens,
+                      const std::vector<std::string> &names, bool translated, QChar separator)
+{
+    if (!lumens || ranking.Reaching > 0 || !ranking.Brightest)
+        return {};
+    const char *source = QT_TRANSLATE_NOOP(
+        "RankCommand", "No combination reaches the target of %1 lm within its max powers: at "
+                       "most %2 lm, from %3, %4 and %5.");
+    const pelmora::BrightestCombination &brightest = *ranking.Brightest;
+    const auto name = [&](std::size_t c) {
+        return QString::fromStdString(names[brightest.Lasers[c]]);
+    };
+    return (translated ? RankCommand::tr(source) : QString::fromUtf8(source))
+        .arg(FormatNumber(*lumens, NumberStyle::Significant, separator),
+             FormatNumber(brightest.MostLumens, NumberStyle::Significant, separator), name(0),
+             name(1), name(2));
+}
+
 ExitStatus UsageFailure(const QString &message)
 {
     return CommandEnd::Fail(UsageFailed, message);
@@ -74,6 +97,8 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     const CatalogueReading reading = ReadCatalogue(path.toStdString());
     if (!reading.Ok())
         return UsageFailure(CatalogueErrorText(*reading.Error));
+    if (!reading.IgnoredColumns.empty())
+        CommandEnd::ReportError(IgnoredColumnsText(path, reading.IgnoredColumns));
 
     // Every laser as the chosen observer sees it, before any output.
     const pelmora::Observer &observer = pelmora::ObserverOf(common.Settings.Observer);
@@ -95,7 +120,7 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
             return UsageFailure(LaserOutsideObserverText(path, laser, observer));
         lasers.push_back({emitter.Wavelength,
                           emitter.Fwhm,
-                          {laser.MaxPowerW, laser.WallPlugEfficiency},
+                          {laser.MaxPowerW, laser.WallPlugEfficiency, laser.Count},
                           laser.Colour,
                           emitter.Spectrum});
         names.push_back(laser.Name);
@@ -163,10 +188,35 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
                   ",\"no_max_power\":" + std::to_string(left.NoMaxPower) +
                   ",\"no_efficiency\":" + std::to_string(left.NoEfficiency) +
                   ",\"beyond_max_power\":" + std::to_string(left.BeyondMaxPower) +
-                  ",\"failed\":" + std::to_string(left.Failed) + "}}\n";
+                  ",\"failed\":" + std::to_string(left.Failed) + "}";
+        if (!UnreachedLine(ranking, common.Lumens, names, false, u'.').isEmpty()) {
+            // No combination reaches the target: how far the brightest comes.
+            const pelmora::BrightestCombination &brightest = *ranking.Brightest;
+            std::string reach;
+            layout.BeginRow(reach);
+            layout.Put(reach, Cell::Of(*common.Lumens, NumberStyle::Significant), "target_lumens",
+                       0, true, TextAlign::Right);
+            layout.Put(reach, Cell::Of(brightest.MostLumens, NumberStyle::Significant),
+                       "most_lumens", 0, false, TextAlign::Right);
+            for (std::size_t c = 0; c < 3; ++c) {
+                layout.Put(reach, Cell::Words(names[brightest.Lasers[c]]),
+                           CatalogueColourName(static_cast<int>(c)), 0, false, TextAlign::Right);
+            }
+            layout.EndRow(reach);
+            reach.pop_back(); // the line end
+            output += ",\"unreached\":" + reach;
+        }
+        output += "}\n";
     } else {
         const QString last = LeftOutLine(ranking, text);
         output += (text ? TextReport::Paragraph(last) : u"# "_s + last + u'\n').toStdString();
+        const QString unreached =
+            UnreachedLine(ranking, common.Lumens, names, text,
+                          text ? pelmora::RegionalSettings::Current().Decimal : QChar(u'.'));
+        if (!unreached.isEmpty()) {
+            output += (text ? TextReport::Paragraph(unreached) : u"# "_s + unreached + u'\n')
+                          .toStdString();
+        }
     }
     out.Write(output);
     return CommandEnd::Finish(out);

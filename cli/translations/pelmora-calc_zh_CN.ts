@@ -450,6 +450,26 @@
 <context>
     <name>Catalogue</name>
     <message>
+        <source>UTF-16 text (little-endian); save it as UTF-8</source>
+        <translation>UTF-16 文本（小端序）；请另存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-16 text (big-endian); save it as UTF-8</source>
+        <translation>UTF-16 文本（大端序）；请另存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>count &apos;%1&apos;: not a whole number of units from 1 to %2</source>
+        <translation>count“%1”：不是 1 到 %2 之间的整数件数</translation>
+    </message>
+    <message>
+        <source>(a column without a name)</source>
+        <translation>（无名称的列）</translation>
+    </message>
+    <message>
+        <source>%1: ignoring columns %2</source>
+        <translation>%1：忽略列 %2</translation>
+    </message>
+    <message>
         <source>%1 %2 to %3 nm</source>
         <translation>%1 %2 到 %3 nm</translation>
     </message>
@@ -810,6 +830,22 @@
     <message>
         <source>Max power</source>
         <translation>最大功率</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Units lit</source>
+        <translation>点亮 个数</translation>
+    </message>
+    <message>
+        <source>Split evenly</source>
+        <translation>均分 负载</translation>
+    </message>
+    <message>
+        <source>%1 units lit</source>
+        <translation>%1 点亮 个数</translation>
     </message>
     <message>
         <source>Wall-plug efficiency</source>
@@ -1174,6 +1210,10 @@
 <context>
     <name>MixCommand</name>
     <message>
+        <source>Identical parts %1 share their load evenly, each unit the same: any split between them gives the same optimum.</source>
+        <translation>相同部件 %1 平均分担负载，每个单元相同：它们之间任何分配方式都给出同一最优值。</translation>
+    </message>
+    <message>
         <source>--use &apos;%1&apos;: not in %2; accepted: the names of its name column, joined by commas</source>
         <translation>--use &apos;%1&apos;：不在 %2 中；可接受：其 name 列中的名称，以逗号连接</translation>
     </message>
@@ -1278,6 +1318,10 @@
 </context>
 <context>
     <name>RankCommand</name>
+    <message>
+        <source>No combination reaches the target of %1 lm within its max powers: at most %2 lm, from %3, %4 and %5.</source>
+        <translation>没有组合能在其最大功率内达到 %1 lm 的目标：最多 %2 lm，来自 %3、%4 和 %5。</translation>
+    </message>
     <message>
         <source>%1: no %2 laser; accepted: a catalogue with at least one laser of each colour</source>
         <translation>%1：没有%2色激光器；可接受：每种颜色至少有一个激光器的目录</translation>
