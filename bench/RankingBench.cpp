@@ -66,8 +66,9 @@ std::vector<RankLaser> MeasuredCatalogue(int perColour)
 
 enum class Lasers { Widths, Lines, Measured };
 
-// Arguments: lasers a colour, threads, the key.
-void Rank(benchmark::State &bench, Lasers kind)
+// Arguments: lasers a colour, threads, the key; hooks (BM_RankingWithHooks): a progress hook
+// and a cancel check that never stops it, as pelmora-calc gives them, against none.
+void Rank(benchmark::State &bench, Lasers kind, bool hooks = false)
 {
     const int perColour = static_cast<int>(bench.range(0));
     const std::vector<RankLaser> lasers = kind == Lasers::Measured
@@ -79,6 +80,11 @@ void Rank(benchmark::State &bench, Lasers kind)
     settings.Lumens = 1000.0; // the budget of every combination too
     settings.Threads = static_cast<unsigned>(bench.range(1));
     settings.Key = static_cast<RankKey>(bench.range(2));
+    std::size_t told = 0;
+    if (hooks) {
+        settings.Progress = [&told](std::size_t taken) { told = taken; };
+        settings.Cancelled = [&told] { return told > 1'000'000'000'000; };
+    }
     for (auto _ : bench) {
         const Ranking ranking = RankCombinations(lasers, settings);
         benchmark::DoNotOptimize(ranking.Best.data());
@@ -100,6 +106,11 @@ void BM_RankingLines(benchmark::State &bench)
 void BM_RankingMeasured(benchmark::State &bench)
 {
     Rank(bench, Lasers::Measured);
+}
+
+void BM_RankingWithHooks(benchmark::State &bench)
+{
+    Rank(bench, Lasers::Widths, true);
 }
 
 BENCHMARK(BM_Ranking)
@@ -125,6 +136,11 @@ BENCHMARK(BM_RankingMeasured)
 BENCHMARK(BM_RankingMeasured)
     ->ArgNames({"lasers", "threads", "key"})
     ->Args({20, 1, static_cast<int>(RankKey::Bt2020)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RankingWithHooks)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->ArgsProduct({{100}, {1, 2}, {static_cast<int>(RankKey::Bt2020)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RankingLines)

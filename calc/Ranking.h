@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
@@ -49,6 +50,14 @@ struct RankSettings
     RankKey Key = RankKey::Bt2020;
     std::size_t Top = 10; // how many combinations are kept, >= 1
     unsigned Threads = 1; // threads that share the combinations, >= 1
+    // Both called from the calling thread only, every kCheckEvery combinations of its part
+    // and every few milliseconds while it waits for the other threads; either may be empty.
+    // Progress gets how many combinations all threads have taken so far, and a last time
+    // all of them. Cancelled returning true stops every thread at its next check (see
+    // Ranking::Cancelled).
+    std::function<void(std::size_t evaluated)> Progress;
+    std::function<bool()> Cancelled;
+    static constexpr std::size_t kCheckEvery = 4096;
 };
 
 // One combination and all its figures.
@@ -115,6 +124,9 @@ struct Ranking
     // Brightest says how far the best comes.
     std::size_t Reaching = 0;
     std::optional<BrightestCombination> Brightest;
+    // Stopped by RankSettings::Cancelled before every combination was evaluated: nothing is
+    // kept (Best empty, no counts) but Combinations.
+    bool Cancelled = false;
 };
 
 // Bad settings: a key without what it needs (a daylight white for metamerism, a target flux
@@ -130,6 +142,9 @@ public:
 std::optional<double> KeyFigure(const RankedCombination &combination, RankKey key);
 bool RanksBefore(const RankedCombination &a, double keyA, const RankedCombination &b, double keyB,
                  RankKey key);
+
+// How many red x green x blue combinations the lasers make, each in its Colour.
+std::size_t CombinationCount(std::span<const RankLaser> lasers);
 
 // Every red x green x blue combination of the lasers, each laser's light under every observer
 // (and its table column, for a whole-nanometre line) computed once; only the best Top are kept

@@ -9,6 +9,7 @@
 #include "cli/output/Columns.h"
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
+#include "cli/terminal/ProgressBar.h"
 #include "readers/Catalogue.h"
 #include "text/NumberStyle.h"
 #include "text/RegionalSettings.h"
@@ -16,6 +17,8 @@
 #include <algorithm>
 #include <optional>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +76,16 @@ ExitStatus UsageFailure(const QString &message)
     return CommandEnd::Fail(UsageFailed, message);
 }
 
+// A count with the regional thousands separator: 124,844,412.
+QString Grouped(std::size_t count)
+{
+    QString digits = QString::number(count);
+    const QChar separator = pelmora::RegionalSettings::Current().Thousands;
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, separator);
+    return digits;
+}
+
 } // namespace
 
 std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
@@ -83,7 +96,8 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
     return names;
 }
 
-ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
+ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
+                            std::chrono::milliseconds progressDelay)
 {
     const CommonRequest &common = request.Common;
     const std::vector<ColumnOf<RankRow>> every = RankColumns(common.Lumens.has_value());
@@ -144,12 +158,36 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     settings.Key = request.Key;
     settings.Top = request.Top;
     settings.Threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+
+    // The bar first, so that an interrupt from now on is held; then what it is about to do,
+    // where someone watches or asks, with the bar below it.
+    constexpr ProgressBar::Work kWork = ProgressBar::Work::RankedCombinations;
+    const std::size_t combinations = pelmora::CombinationCount(lasers);
+    ProgressBar progress(static_cast<std::int64_t>(combinations), progressDelay, kWork);
+    if (request.Verbose || ProgressBar::Shows(kWork, STDOUT_FILENO, STDERR_FILENO)) {
+        WriteToStandardError(
+            (tr("Ranking %1 combinations of %2 red, %3 green and %4 blue lasers.")
+                 .arg(Grouped(combinations), Grouped(static_cast<std::size_t>(perColour[0])),
+                      Grouped(static_cast<std::size_t>(perColour[1])),
+                      Grouped(static_cast<std::size_t>(perColour[2]))) +
+             u'\n')
+                .toLocal8Bit());
+    }
+    settings.Progress = [&progress](std::size_t taken) {
+        progress.Update(static_cast<std::int64_t>(taken));
+    };
+    settings.Cancelled = [&progress] { return progress.Interrupted(); };
     pelmora::Ranking ranking;
     try {
         ranking = pelmora::RankCombinations(lasers, settings);
     } catch (const pelmora::RankError &error) {
+        progress.Finish();
         return UsageFailure(QString::fromUtf8(error.what()));
     }
+    // Interrupted: nothing of the table is written.
+    if (ranking.Cancelled || progress.Interrupted())
+        progress.EndByInterruption();
+    progress.Finish();
 
     const bool text = common.Format == OutputFormat::Text;
     const std::string separator =
@@ -218,8 +256,12 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
                           .toStdString();
         }
     }
+    // The table goes out whole: an interrupt while it is written waits for its end.
     out.Write(output);
-    return CommandEnd::Finish(out);
+    const ExitStatus status = CommandEnd::Finish(out);
+    if (progress.Interrupted())
+        progress.EndByInterruption();
+    return status;
 }
 
 } // namespace pelmora

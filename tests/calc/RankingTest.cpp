@@ -14,6 +14,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pelmora;
@@ -667,6 +668,92 @@ TEST(Ranking, ATopBeyondTheCombinationsKeepsThemAll)
     ASSERT_EQ(huge.Best.size(), huge.Ranked);
     for (std::size_t i = 0; i < huge.Best.size(); ++i)
         EXPECT_EQ(huge.Best[i].Lasers, exact.Best[i].Lasers);
+}
+
+// Lines and widths across each primary's range: 9 x 7 x 10 = 630 x 10 combinations, enough for
+// several checks of the hooks.
+std::vector<RankLaser> ManyLasers()
+{
+    std::vector<RankLaser> lasers;
+    for (int k = 0; k < 90; ++k)
+        lasers.push_back({610.0 + k * 0.5, (k % 3) * 0.7, {}, 0});
+    for (int k = 0; k < 70; ++k)
+        lasers.push_back({505.0 + k * 0.9, (k % 2) * 1.1, {}, 1});
+    for (int k = 0; k < 10; ++k)
+        lasers.push_back({440.0 + k * 3.0, 1.0, {}, 2});
+    return lasers;
+}
+
+// The progress hook runs on the calling thread, counts up and ends at every combination;
+// hooks that never stop the ranking leave it as it is without them, whatever the threads.
+TEST(Ranking, ReportsProgressOnTheCallingThread)
+{
+    const std::vector<RankLaser> lasers = ManyLasers();
+    const std::size_t combinations = 90 * 70 * 10;
+    EXPECT_EQ(CombinationCount(lasers), combinations);
+    for (const unsigned threads : {1u, 3u}) {
+        RankSettings settings;
+        settings.White = kD65;
+        settings.Key = RankKey::Bt2020;
+        settings.Top = 20;
+        settings.Threads = threads;
+        const Ranking plain = RankCombinations(lasers, settings);
+
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<std::size_t> told;
+        bool elsewhere = false;
+        int asked = 0;
+        settings.Progress = [&](std::size_t taken) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            told.push_back(taken);
+        };
+        settings.Cancelled = [&] {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            ++asked;
+            return false;
+        };
+        const Ranking hooked = RankCombinations(lasers, settings);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_FALSE(hooked.Cancelled);
+        ASSERT_FALSE(told.empty());
+        // Asked at each check, told once more at the end: every combination.
+        EXPECT_EQ(asked + 1, static_cast<int>(told.size()));
+        EXPECT_TRUE(std::ranges::is_sorted(told));
+        EXPECT_EQ(told.back(), combinations);
+        // The calling thread's part, a share 1 / threads of the reds or more, is checked every
+        // kCheckEvery combinations.
+        EXPECT_GE((told.size() + 1) * RankSettings::kCheckEvery * threads, combinations);
+        EXPECT_EQ(hooked.Combinations, plain.Combinations);
+        EXPECT_EQ(hooked.Ranked, plain.Ranked);
+        EXPECT_EQ(hooked.Left.Total(), plain.Left.Total());
+        ASSERT_EQ(hooked.Best.size(), plain.Best.size());
+        for (std::size_t i = 0; i < plain.Best.size(); ++i)
+            EXPECT_EQ(hooked.Best[i].Lasers, plain.Best[i].Lasers);
+    }
+}
+
+// Cancelled at its first check, the ranking stops every thread there: it keeps nothing, says
+// so, and took no more than each thread's first check's worth.
+TEST(Ranking, StopsAtTheCheckAfterCancelled)
+{
+    const std::vector<RankLaser> lasers = ManyLasers();
+    for (const unsigned threads : {1u, 3u}) {
+        RankSettings settings;
+        settings.White = kD65;
+        settings.Threads = threads;
+        std::size_t lastTold = 0;
+        int asked = 0;
+        settings.Progress = [&](std::size_t taken) { lastTold = taken; };
+        settings.Cancelled = [&] { return ++asked == 1; };
+        const Ranking ranking = RankCombinations(lasers, settings);
+        EXPECT_TRUE(ranking.Cancelled);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(ranking.Best.empty());
+        EXPECT_EQ(ranking.Ranked, 0u);
+        EXPECT_EQ(ranking.Combinations, 90u * 70u * 10u);
+        EXPECT_GE(lastTold, RankSettings::kCheckEvery);
+        EXPECT_LE(lastTold, threads * RankSettings::kCheckEvery);
+    }
 }
 
 TEST(Ranking, RefusesWhatAKeyLacks)
