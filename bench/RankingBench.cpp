@@ -1,11 +1,14 @@
 // The ranking of every red x green x blue combination of a catalogue: 100 lasers of each
 // colour (1,000,000 combinations), every figure of each, the best 10 kept; lasers with widths
-// (the colour-matching functions) and whole-nanometre lines (the window's table).
+// (the colour-matching functions), whole-nanometre lines (the window's table), and measured
+// spectra sampled every 0.1 nm from the same lasers' Gaussians.
 #include "calc/Ranking.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -41,12 +44,36 @@ std::vector<RankLaser> Catalogue(int perColour, bool lines = false)
     return lasers;
 }
 
-// Arguments: lasers a colour, threads, the key; lines (BM_RankingLines) or widths; hooks
-// (BM_RankingWithHooks): a progress hook and a cancel check that never stops it, as
-// pelmora-calc gives them, against none.
-void Rank(benchmark::State &bench, bool lines, bool hooks = false)
+// The same lasers, each a measured spectrum: its Gaussian (at least 0.3 nm wide) sampled every
+// 0.1 nm over +- 8 sigma, as a spectrometer's file would give it.
+std::vector<RankLaser> MeasuredCatalogue(int perColour)
 {
-    const std::vector<RankLaser> lasers = Catalogue(static_cast<int>(bench.range(0)), lines);
+    std::vector<RankLaser> lasers = Catalogue(perColour);
+    for (RankLaser &laser : lasers) {
+        const double sigma = std::max(laser.Fwhm, 0.3) / (2.0 * std::sqrt(2.0 * std::log(2.0)));
+        std::vector<SpectrumSample> samples;
+        const auto half = static_cast<int>(std::ceil(8.0 * sigma / 0.1));
+        for (int k = -half; k <= half; ++k) {
+            const double t = k * 0.1;
+            samples.push_back({laser.Wavelength + t, std::exp(-t * t / (2.0 * sigma * sigma))});
+        }
+        laser.Spectrum = std::make_shared<const MeasuredSpectrum>(std::move(samples), "bench");
+        laser.Wavelength = laser.Spectrum->Peak();
+        laser.Fwhm = 0.0;
+    }
+    return lasers;
+}
+
+enum class Lasers { Widths, Lines, Measured };
+
+// Arguments: lasers a colour, threads, the key; hooks (BM_RankingWithHooks): a progress hook
+// and a cancel check that never stops it, as pelmora-calc gives them, against none.
+void Rank(benchmark::State &bench, Lasers kind, bool hooks = false)
+{
+    const int perColour = static_cast<int>(bench.range(0));
+    const std::vector<RankLaser> lasers = kind == Lasers::Measured
+                                              ? MeasuredCatalogue(perColour)
+                                              : Catalogue(perColour, kind == Lasers::Lines);
     RankSettings settings;
     settings.White = {0.313, 0.329};
     settings.DaylightWhite = true;
@@ -68,17 +95,22 @@ void Rank(benchmark::State &bench, bool lines, bool hooks = false)
 
 void BM_Ranking(benchmark::State &bench)
 {
-    Rank(bench, false);
+    Rank(bench, Lasers::Widths);
 }
 
 void BM_RankingLines(benchmark::State &bench)
 {
-    Rank(bench, true);
+    Rank(bench, Lasers::Lines);
+}
+
+void BM_RankingMeasured(benchmark::State &bench)
+{
+    Rank(bench, Lasers::Measured);
 }
 
 void BM_RankingWithHooks(benchmark::State &bench)
 {
-    Rank(bench, false, true);
+    Rank(bench, Lasers::Widths, true);
 }
 
 BENCHMARK(BM_Ranking)
@@ -90,6 +122,18 @@ BENCHMARK(BM_Ranking)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_Ranking)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->Args({20, 1, static_cast<int>(RankKey::Bt2020)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RankingMeasured)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->ArgsProduct({{100},
+                   {1, 2},
+                   {static_cast<int>(RankKey::Bt2020), static_cast<int>(RankKey::Metamerism)}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RankingMeasured)
     ->ArgNames({"lasers", "threads", "key"})
     ->Args({20, 1, static_cast<int>(RankKey::Bt2020)})
     ->Unit(benchmark::kMillisecond)

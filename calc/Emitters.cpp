@@ -1,5 +1,6 @@
 #include "calc/Emitters.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -37,6 +38,10 @@ std::string Describe(SourceProblem problem, const Emitter &emitter, const Observ
     case SourceProblem::DriftOutsideObserver:
         return "drifted to " + Number(emitter.Wavelength) + " nm, outside the " + observer.Title +
                " observer's " + range;
+    case SourceProblem::SpectrumUnseen:
+        return "the measured spectrum " + (emitter.Spectrum ? emitter.Spectrum->Name() : "") +
+               " has no power the " + observer.Title + " observer sees; accepted: power within " +
+               range;
     }
     return "refused";
 }
@@ -116,8 +121,36 @@ const char *PrimaryName(int primary)
     return primary >= 0 && primary < 3 ? kNames[primary] : "primary";
 }
 
+Emitter MeasuredEmitter(SharedSpectrum spectrum, double share)
+{
+    Emitter emitter;
+    emitter.Wavelength = spectrum->Peak();
+    emitter.Share = share;
+    emitter.Spectrum = std::move(spectrum);
+    return emitter;
+}
+
+std::optional<SpectrumFigures> FiguresOf(const Primary &primary)
+{
+    if (primary.size() != 1 || !primary[0].Spectrum)
+        return std::nullopt;
+    const MeasuredSpectrum &spectrum = *primary[0].Spectrum;
+    const double shift = primary[0].Shift();
+    return SpectrumFigures{spectrum.Peak() + shift, spectrum.Centroid() + shift, spectrum.Fwhm()};
+}
+
 std::optional<SourceProblem> ProblemOf(const Emitter &emitter, const Observer &observer)
 {
+    if (emitter.Spectrum) {
+        if (!std::isfinite(emitter.Wavelength) || !std::isfinite(emitter.Share))
+            return SourceProblem::NotFinite;
+        if (!(emitter.Share > 0.0))
+            return SourceProblem::ShareNotPositive;
+        const Tristimulus seen = MeasuredTristimulus(observer, *emitter.Spectrum, emitter.Shift());
+        if (!(seen.X + seen.Y + seen.Z > 0.0))
+            return SourceProblem::SpectrumUnseen;
+        return std::nullopt;
+    }
     if (!std::isfinite(emitter.Wavelength) || !std::isfinite(emitter.Fwhm) ||
         !std::isfinite(emitter.Share))
         return SourceProblem::NotFinite;
@@ -218,7 +251,41 @@ std::size_t EmitterCache::KeyHash::operator()(const Key &key) const
     const auto w = std::bit_cast<std::uint64_t>(key.Wavelength);
     const auto f = std::bit_cast<std::uint64_t>(key.Fwhm);
     return std::hash<std::uint64_t>()(w * 0x9E3779B97F4A7C15ull ^ (f + 0x632BE59BD9B4E019ull) ^
-                                      static_cast<std::uint64_t>(key.SeenBy));
+                                      static_cast<std::uint64_t>(key.SeenBy) ^
+                                      (std::bit_cast<std::uintptr_t>(key.Spectrum) << 7));
+}
+
+EmitterCache::Key EmitterCache::KeyOf(ObserverId seenBy, const Emitter &emitter)
+{
+    // 0 and -0 are the same line.
+    return {seenBy, emitter.Wavelength, emitter.Fwhm == 0.0 ? 0.0 : emitter.Fwhm,
+            emitter.Spectrum.get()};
+}
+
+const Tristimulus &EmitterCache::Seen(ObserverId seenBy, const Emitter &emitter)
+{
+    if (!emitter.Spectrum)
+        return Seen(seenBy, emitter.Wavelength, emitter.Fwhm);
+    const Key key = KeyOf(seenBy, emitter);
+    const auto found = m_Values.find(key);
+    if (found != m_Values.end())
+        return found->second;
+    if (std::find(m_Spectra.begin(), m_Spectra.end(), emitter.Spectrum) == m_Spectra.end())
+        m_Spectra.push_back(emitter.Spectrum);
+    const Tristimulus value =
+        MeasuredTristimulus(ObserverOf(seenBy), *emitter.Spectrum, emitter.Shift());
+    return m_Values.emplace(key, value).first->second;
+}
+
+double EmitterCache::LuminousEfficiency(const Emitter &emitter)
+{
+    return Seen(PhotometricObserver().Id, emitter).Y;
+}
+
+const Tristimulus *EmitterCache::Find(ObserverId seenBy, const Emitter &emitter) const
+{
+    const auto found = m_Values.find(KeyOf(seenBy, emitter));
+    return found == m_Values.end() ? nullptr : &found->second;
 }
 
 EmitterCache::EmitterCache(ObserverId chosen, LineShape shape) : m_Chosen(chosen), m_Shape(shape) {}
@@ -260,12 +327,11 @@ PrimaryResponse ResponseOf(const Primary &primary, int primaryIndex, EmitterCach
     PrimaryResponse response;
     response.Emitters.reserve(primary.size());
     for (const Emitter &emitter : primary) {
-        const Tristimulus &seen = cache.Seen(seenBy, emitter.Wavelength, emitter.Fwhm);
+        const Tristimulus &seen = cache.Seen(seenBy, emitter);
         const double part = emitter.Share / shares;
         response.Emitters.push_back(seen);
         response.PerWatt = response.PerWatt + part * seen;
-        response.LuminousEfficiency +=
-            part * cache.LuminousEfficiency(emitter.Wavelength, emitter.Fwhm);
+        response.LuminousEfficiency += part * cache.LuminousEfficiency(emitter);
     }
     if (!(response.PerWatt.X + response.PerWatt.Y + response.PerWatt.Z > 0.0))
         throw ENoLuminance(primaryIndex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/FloatErrors.h"
+#include "calc/MeasuredSpectrum.h"
 #include "calc/Observers.h"
 
 #include <cstddef>
@@ -25,11 +26,19 @@ std::optional<LineShape> LineShapeNamed(std::string_view name);
 // One laser diode of a primary. Wavelength and width in nm, decimals allowed; a width of 0
 // is a line. Share: the emitter's part of its primary's radiant power, relative to the
 // other emitters' shares (a primary's shares are normalised to add up to 1).
+// A measured emitter has a Spectrum: its Wavelength is where the spectrum's peak stands (the
+// spectrum's Peak(), moved by a drift), which shifts the whole spectrum; its Fwhm is 0 and
+// unused (the spectrum has its own width).
 struct Emitter
 {
     double Wavelength = 0.0;
     double Fwhm = 0.0;
     double Share = 1.0;
+    SharedSpectrum Spectrum = nullptr;
+
+    bool Measured() const { return Spectrum != nullptr; }
+    // How far a measured emitter's spectrum is moved from where it was measured.
+    double Shift() const { return Spectrum ? Wavelength - Spectrum->Peak() : 0.0; }
 
     friend bool operator==(const Emitter &, const Emitter &) = default;
 };
@@ -37,18 +46,32 @@ struct Emitter
 // A primary: one or more emitters.
 using Primary = std::vector<Emitter>;
 
+// The measured emitter of the spectrum as it was measured.
+Emitter MeasuredEmitter(SharedSpectrum spectrum, double share = 1.0);
+
+// A measured primary's figures in nm, where it stands (moved with its emitter's shift).
+struct SpectrumFigures
+{
+    double Peak = 0.0;
+    double Centroid = 0.0;
+    double Fwhm = 0.0;
+};
+// The figures of a primary that is one measured emitter; none for any other primary.
+std::optional<SpectrumFigures> FiguresOf(const Primary &primary);
+
 inline constexpr double kMaxFwhm = 100.0; // nm
 
 // What is wrong with an emitter or a primary given to the core.
 enum class SourceProblem {
-    NoEmitter,           // a primary without emitters
-    NotFinite,           // a wavelength, width or share that is not a finite number
-    NegativeWidth,       // FWHM < 0
-    TooWide,             // FWHM > kMaxFwhm
-    ShareNotPositive,    // share <= 0
-    OutsideObserver,     // the wavelength is outside the observer's functions
-    DriftNegative,       // a drift < 0 (or not finite)
-    DriftOutsideObserver // the drift moves an emitter outside the observer's functions
+    NoEmitter,            // a primary without emitters
+    NotFinite,            // a wavelength, width or share that is not a finite number
+    NegativeWidth,        // FWHM < 0
+    TooWide,              // FWHM > kMaxFwhm
+    ShareNotPositive,     // share <= 0
+    OutsideObserver,      // the wavelength is outside the observer's functions
+    DriftNegative,        // a drift < 0 (or not finite)
+    DriftOutsideObserver, // the drift moves an emitter outside the observer's functions
+    SpectrumUnseen        // a measured spectrum the observer's functions see none of
 };
 
 // Bad input at the core's boundary, refused before any calculation: its text is one line
@@ -135,8 +158,14 @@ public:
     // The V(lambda)-weighted part of one watt (the photometric observer's Y): times 683, lm/W.
     double LuminousEfficiency(double wavelength, double fwhm);
 
+    // Any emitter, measured or not (a measured one integrated once for each observer and shift).
+    const Tristimulus &Seen(ObserverId seenBy, const Emitter &emitter);
+    const Tristimulus &Seen(const Emitter &emitter) { return Seen(m_Chosen, emitter); }
+    double LuminousEfficiency(const Emitter &emitter);
+
     // The values computed so far, nullptr for an emitter not yet seen.
     const Tristimulus *Find(ObserverId seenBy, double wavelength, double fwhm) const;
+    const Tristimulus *Find(ObserverId seenBy, const Emitter &emitter) const;
     // How many integrals it has computed.
     std::size_t Computed() const { return m_Values.size(); }
 
@@ -146,6 +175,7 @@ private:
         ObserverId SeenBy;
         double Wavelength;
         double Fwhm;
+        const MeasuredSpectrum *Spectrum = nullptr;
         friend bool operator==(const Key &, const Key &) = default;
     };
     struct KeyHash
@@ -153,9 +183,13 @@ private:
         std::size_t operator()(const Key &key) const;
     };
 
+    static Key KeyOf(ObserverId seenBy, const Emitter &emitter);
+
     ObserverId m_Chosen;
     LineShape m_Shape;
     std::unordered_map<Key, Tristimulus, KeyHash> m_Values;
+    // The measured spectra the keys point to, kept alive while the cache is.
+    std::vector<SharedSpectrum> m_Spectra;
 };
 
 // One primary under one observer: a watt of it split between its emitters by their

@@ -373,14 +373,14 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
             throw RankError("ranking: a laser's colour is 0, 1 or 2");
         shared.ByColour[static_cast<std::size_t>(laser.Colour)].push_back(i);
         LaserLight &light = shared.Light[i];
-        light.Column = FunctionsColumn(cache.Seen(laser.Wavelength, laser.Fwhm),
-                                       cache.LuminousEfficiency(laser.Wavelength, laser.Fwhm));
+        const Emitter emitter = laser.AsEmitter();
+        light.Column = FunctionsColumn(cache.Seen(emitter), cache.LuminousEfficiency(emitter));
         light.XY = {light.Column.X, light.Column.Y};
         light.Dark = !light.Column.HasChromaticity;
         for (std::size_t o = 0; o < kObservers.size(); ++o)
-            light.Seen[o] = cache.Seen(kObservers[o], laser.Wavelength, laser.Fwhm);
+            light.Seen[o] = cache.Seen(kObservers[o], emitter);
         // The path a single calculation of the same line would take (PathFor).
-        const Primary line = {Emitter{laser.Wavelength, laser.Fwhm, 1.0}};
+        const Primary line = {emitter};
         if (PathFor({line, line, line}, settings.Sources) == CalculationPath::WindowTable) {
             const auto wavelength = static_cast<std::int32_t>(laser.Wavelength);
             light.TableLine = true;

@@ -20,10 +20,13 @@ namespace pelmora {
 // among them: the max power of all of them is what it can give).
 struct RankLaser
 {
-    double Wavelength = 0.0; // nm
+    double Wavelength = 0.0; // nm; of a measured laser, its spectrum's peak
     double Fwhm = 0.0;       // nm; 0 is a line
     LaserLimits Limits;
-    int Colour = 0; // the primary: 0 red, 1 green, 2 blue
+    int Colour = 0;                    // the primary: 0 red, 1 green, 2 blue
+    SharedSpectrum Spectrum = nullptr; // a measured laser's spectrum, or none
+
+    Emitter AsEmitter() const { return {Wavelength, Fwhm, 1.0, Spectrum}; }
 };
 
 // What a combination is ranked by. Larger is better for the shares, the efficacy and the

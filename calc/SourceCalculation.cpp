@@ -10,7 +10,7 @@ namespace {
 
 bool IsWholeLine(const Primary &primary)
 {
-    return primary.size() == 1 && primary[0].Fwhm == 0.0 &&
+    return primary.size() == 1 && !primary[0].Measured() && primary[0].Fwhm == 0.0 &&
            primary[0].Wavelength == std::floor(primary[0].Wavelength);
 }
 
@@ -181,9 +181,9 @@ Tristimulus SourceCalculator::MixedWhite(const std::array<Primary, 3> &primaries
             shares += emitter.Share;
         for (const Emitter &emitter : primaries[i]) {
             const double watts = ratios[i] * (emitter.Share / shares);
-            white = white + watts * m_Cache.Seen(seenBy, emitter.Wavelength, emitter.Fwhm);
+            white = white + watts * m_Cache.Seen(seenBy, emitter);
             if (luminance)
-                v += watts * m_Cache.LuminousEfficiency(emitter.Wavelength, emitter.Fwhm);
+                v += watts * m_Cache.LuminousEfficiency(emitter);
         }
     }
     if (luminance)

@@ -63,7 +63,11 @@ void CheckPrimary(const pelmora::Primary &primary, const pelmora::PrimaryArgumen
         FUZZ_CHECK(emitter.Wavelength >= accepted.Accepted.First &&
                        emitter.Wavelength <= accepted.Accepted.Last,
                    line);
-        FUZZ_CHECK(observer.Holds(emitter.Wavelength), line);
+        // A measured emitter (@FILE) is one whose spectrum the observer sees some of; its
+        // wavelength is its peak, which may lie beyond the observer's functions.
+        FUZZ_CHECK(emitter.Measured() ? !pelmora::ProblemOf(emitter, observer)
+                                      : observer.Holds(emitter.Wavelength),
+                   line);
         FUZZ_CHECK(emitter.Fwhm >= 0.0 && emitter.Fwhm <= pelmora::kMaxFwhm, line);
         FUZZ_CHECK(emitter.Share > 0.0 && std::isfinite(emitter.Share), line);
         shares += emitter.Share;

@@ -22,6 +22,9 @@ struct CatalogueLaser
     int Line = 0;   // the line of the file where the laser's row begins
     // Units of this part at hand, 1 to kCatalogueMostCount: MaxPowerW is one unit's.
     int Count = 1;
+    // A measured spectrum's file as the spectrum column gives it (relative to the catalogue's
+    // folder unless absolute); empty for none.
+    std::string Spectrum = {};
 
     friend bool operator==(const CatalogueLaser &, const CatalogueLaser &) = default;
 };
@@ -96,14 +99,16 @@ inline constexpr int kCatalogueMostCount = 1'000'000;
 
 // The columns a header may name, in the order messages list them.
 inline constexpr const char *kCatalogueColumns[] = {
-    "name", "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency", "colour", "count"};
+    "name",   "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency",
+    "colour", "count",         "spectrum"};
 
 // A catalogue of lasers, CSV as RFC 4180 has it: fields parted by commas, quoted fields
 // (with "" for a quote, line ends inside), CRLF or LF line ends; UTF-8 with or without a
 // byte-order mark. Lines that begin with '#' and blank lines are skipped outside quotes. The
 // first other line is the header, naming the columns in any order and any case: name and
 // wavelength_nm required; fwhm_nm, max_power_w, wall_plug_efficiency, colour (red, green or
-// blue), count (a whole number of units, 1 to kCatalogueMostCount) optional; any other column
+// blue), count (a whole number of units, 1 to kCatalogueMostCount), spectrum (a measured
+// spectrum's file) optional; any other column
 // is ignored (and named in IgnoredColumns), a known one named twice refused. An empty
 // optional field is an absent value (a width of 0, no power, no efficiency, the colour
 // inferred, one unit). UTF-16 text (a byte-order mark, or the NUL bytes of every other byte

@@ -2,6 +2,7 @@
 
 #include "calc/CommandLineWhitePoints.h"
 #include "calc/Gamut.h"
+#include "cli/SpectrumText.h"
 #include "cli/arguments/UsageError.h"
 #include "cli/output/CellLayout.h"
 #include "text/RegionalSettings.h"
@@ -191,6 +192,10 @@ pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgume
         // "emitter 2: " where there are several.
         const QString where =
             parts.size() > 1 ? tr("emitter %1 '%2': ").arg(i + 1).arg(part.trimmed()) : QString();
+        if (part.trimmed().startsWith(u'@')) {
+            emitters.push_back(MeasuredSource(text, part.trimmed().mid(1), where, primary));
+            continue;
+        }
         const qsizetype colon = part.indexOf(u':');
         const qsizetype slash = part.indexOf(u'/');
         if (part.count(u':') > 1 || part.count(u'/') > 1 || (colon >= 0 && slash > colon))
@@ -236,11 +241,48 @@ pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgume
     return emitters;
 }
 
+pelmora::Emitter ArgumentRules::MeasuredSource(const QString &text, const QString &file,
+                                               const QString &where, const PrimaryArgument &primary)
+{
+    const QString argument = QString::fromLatin1(primary.Name);
+    // FILE[:SHARE]: a share where what follows the last colon reads as a number.
+    QString path = file;
+    double share = 1.0;
+    if (const qsizetype colon = file.lastIndexOf(u':'); colon >= 0) {
+        if (const std::optional<double> value = ReadNumber(file.mid(colon + 1))) {
+            if (!(*value > 0.0))
+                Refuse(argument, text, where + tr("the share is not above 0"),
+                       AcceptedSources(primary));
+            path = file.left(colon);
+            share = *value;
+        }
+    }
+    if (path.isEmpty())
+        Refuse(argument, text, where + tr("no file after @"),
+               tr("@FILE[:SHARE]: a measured spectrum's CSV file"));
+    const pelmora::Emitter emitter = pelmora::MeasuredEmitter(SpectrumOfFile(path), share);
+    if (!(emitter.Wavelength >= primary.Accepted.First &&
+          emitter.Wavelength <= primary.Accepted.Last)) {
+        Refuse(argument, text,
+               where + tr("the spectrum's peak at %1 nm is out of range")
+                           .arg(FormatNumber(emitter.Wavelength, NumberStyle::Shortest, u'.')),
+               tr("a spectrum peaking from %1 to %2 nm")
+                   .arg(primary.Accepted.First)
+                   .arg(primary.Accepted.Last));
+    }
+    return emitter;
+}
+
 void ArgumentRules::CheckObserverHolds(const QString &text, const PrimaryArgument &primary,
                                        const pelmora::Primary &sources,
                                        const pelmora::Observer &observer)
 {
     for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (sources[i].Measured()) {
+            if (pelmora::ProblemOf(sources[i], observer) == pelmora::SourceProblem::SpectrumUnseen)
+                throw UsageError(SpectrumUnseenText(*sources[i].Spectrum, observer));
+            continue;
+        }
         if (observer.Holds(sources[i].Wavelength))
             continue;
         const QString where = sources.size() > 1 ? tr("emitter %1: ").arg(i + 1) : QString();
@@ -348,8 +390,9 @@ QString ArgumentRules::SourceText(const pelmora::Primary &sources, QChar decimal
     };
     QStringList parts;
     for (const pelmora::Emitter &emitter : sources) {
-        QString part = number(emitter.Wavelength);
-        if (emitter.Fwhm != 0.0)
+        QString part = emitter.Measured() ? u'@' + QString::fromStdString(emitter.Spectrum->Name())
+                                          : number(emitter.Wavelength);
+        if (!emitter.Measured() && emitter.Fwhm != 0.0)
             part += u'/' + number(emitter.Fwhm);
         if (emitter.Share != 1.0)
             part += u':' + number(emitter.Share);

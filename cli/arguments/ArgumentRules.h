@@ -45,8 +45,9 @@ class ArgumentRules
 
 public:
     static std::int32_t Wavelength(const QString &text, const PrimaryArgument &primary);
-    // One or more emitters WAVELENGTH[/FWHM][:SHARE] joined by '+', each wavelength in the
-    // primary's accepted range, decimals allowed.
+    // One or more emitters WAVELENGTH[/FWHM][:SHARE] or @FILE[:SHARE] (a measured spectrum,
+    // its peak in range) joined by '+', each wavelength in the primary's accepted range,
+    // decimals allowed.
     static pelmora::Primary Sources(const QString &text, const PrimaryArgument &primary);
     // Refuses an emitter of text's primary that the observer's functions do not hold.
     static void CheckObserverHolds(const QString &text, const PrimaryArgument &primary,
@@ -121,6 +122,10 @@ private:
     };
     static WavelengthReading ReadWavelength(const QString &text, const PrimaryArgument &primary);
     static std::optional<double> ReadNumber(const QString &text);
+    // The measured emitter of @FILE[:SHARE] (file: what follows the @), where: the emitter's
+    // place in text.
+    static pelmora::Emitter MeasuredSource(const QString &text, const QString &file,
+                                           const QString &where, const PrimaryArgument &primary);
     // A number above 0, or the option's refusal naming what is accepted.
     static double PositiveNumber(const QString &option, const QString &text,
                                  const QString &accepted);

@@ -86,8 +86,9 @@ CommandLine::CommandLine()
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
                  &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size, &m_Catalogue,
                  &m_Columns}),
-      m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
-                                "wavelength from %1 to %2 nm; whole nm with --sweep."),
+      m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] or @FILE[:SHARE] (a "
+                                "measured spectrum) joined by +, each wavelength from %1 to %2 "
+                                "nm; whole nm with --sweep."),
                              tr("Green emitters, each wavelength from %1 to %2 nm."),
                              tr("Blue emitters, each wavelength from %1 to %2 nm.")})
 {

@@ -45,13 +45,15 @@ int Threads()
 }
 
 // The refusal of --columns names that rows of these columns do not have; empty for none.
-QString ColumnsRefusal(const CommonRequest &common, bool withDrift, bool withLimits)
+QString ColumnsRefusal(const CommonRequest &common, bool withDrift, bool withLimits,
+                       bool withSpectra = false)
 {
     if (common.Columns.empty())
         return {};
     return ColumnChoice::Refusal(
         common.ColumnsArgument,
-        ColumnNames(RowColumns(common.Lumens.has_value(), withDrift, withLimits)), common.Columns);
+        ColumnNames(RowColumns(common.Lumens.has_value(), withDrift, withLimits, withSpectra)),
+        common.Columns);
 }
 
 } // namespace
@@ -109,8 +111,12 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
                                   PlotLoader *plot)
 {
     const CommonRequest &common = request.Common;
-    if (const QString refusal = ColumnsRefusal(common, request.Drift.has_value(),
-                                               common.Lumens && request.Limits.has_value());
+    // A primary that is one measured emitter has its spectrum's columns.
+    const bool withSpectra = std::ranges::any_of(
+        request.Sources, [](const Primary &p) { return FiguresOf(p).has_value(); });
+    if (const QString refusal =
+            ColumnsRefusal(common, request.Drift.has_value(),
+                           common.Lumens && request.Limits.has_value(), withSpectra);
         !refusal.isEmpty())
         return CommandEnd::Fail(UsageFailed, refusal);
     const std::array<std::int32_t, 3> wavelengths = {
@@ -130,8 +136,8 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
     for (std::size_t i = 0; i < 3; ++i) {
         const Primary &primary = request.Sources[i];
-        const bool whole = primary.size() == 1 && primary[0].Fwhm == 0.0 &&
-                           primary[0].Wavelength == wavelengths[i];
+        const bool whole = primary.size() == 1 && !primary[0].Measured() &&
+                           primary[0].Fwhm == 0.0 && primary[0].Wavelength == wavelengths[i];
         if (!whole)
             sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
     }
@@ -176,10 +182,10 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     const auto machineRow = [&] {
         // The writer reads the table's rows of whole wavelengths from an evaluator.
         const Evaluator calculation;
-        const RowWriter writer(common.Format,
-                               machine ? std::string(".") : QString(decimal).toStdString(), {white},
-                               request.Ranges, common.Lumens, calculation, common.Settings, sources,
-                               request.Drift, request.Limits.has_value(), common.Columns);
+        const RowWriter writer(
+            common.Format, machine ? std::string(".") : QString(decimal).toStdString(), {white},
+            request.Ranges, common.Lumens, calculation, common.Settings, sources, request.Drift,
+            request.Limits.has_value(), common.Columns, withSpectra);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;

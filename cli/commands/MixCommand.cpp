@@ -2,6 +2,8 @@
 
 #include "calc/Emitters.h"
 #include "cli/CatalogueText.h"
+#include "cli/SpectrumText.h"
+#include "cli/arguments/UsageError.h"
 #include "cli/commands/CommandEnd.h"
 #include "cli/output/ColumnChoice.h"
 #include "cli/output/Columns.h"
@@ -85,13 +87,25 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         const QString where = u"%1:%2: '%3'"_s.arg(request.CataloguePath)
                                   .arg(laser->Line)
                                   .arg(QString::fromStdString(laser->Name));
-        if (!observer.Holds(laser->WavelengthNm)) {
+        Emitter emitter{laser->WavelengthNm, laser->FwhmNm, 1.0};
+        if (!laser->Spectrum.empty()) {
+            try {
+                emitter =
+                    MeasuredEmitter(CatalogueSpectrum(request.CataloguePath, laser->Spectrum));
+            } catch (const UsageError &error) {
+                CommandEnd::ReportError(error.Message());
+                return UsageFailed;
+            }
+            if (ProblemOf(emitter, observer)) {
+                CommandEnd::ReportError(SpectrumUnseenText(*emitter.Spectrum, observer));
+                return UsageFailed;
+            }
+        } else if (!observer.Holds(laser->WavelengthNm)) {
             CommandEnd::ReportError(
                 LaserOutsideObserverText(request.CataloguePath, *laser, observer));
             return UsageFailed;
         }
-        MixLaser mixLaser{cache.Seen(laser->WavelengthNm, laser->FwhmNm),
-                          cache.LuminousEfficiency(laser->WavelengthNm, laser->FwhmNm), 0.0,
+        MixLaser mixLaser{cache.Seen(emitter), cache.LuminousEfficiency(emitter), 0.0,
                           laser->WallPlugEfficiency.value_or(1.0),
                           laser->WallPlugEfficiency.has_value()};
         if (laser->MaxPowerW) {

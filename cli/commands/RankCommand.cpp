@@ -2,6 +2,8 @@
 
 #include "calc/Ranking.h"
 #include "cli/CatalogueText.h"
+#include "cli/SpectrumText.h"
+#include "cli/arguments/UsageError.h"
 #include "cli/commands/CommandEnd.h"
 #include "cli/output/ColumnChoice.h"
 #include "cli/output/Columns.h"
@@ -118,13 +120,23 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
     std::vector<std::string> names;
     std::array<int, 3> perColour{};
     for (const CatalogueLaser &laser : reading.Lasers) {
-        const pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
+        pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
+        if (!laser.Spectrum.empty()) {
+            try {
+                emitter = pelmora::MeasuredEmitter(CatalogueSpectrum(path, laser.Spectrum));
+            } catch (const UsageError &error) {
+                return UsageFailure(error.Message());
+            }
+            if (pelmora::ProblemOf(emitter, observer))
+                return UsageFailure(SpectrumUnseenText(*emitter.Spectrum, observer));
+        }
         if (pelmora::ProblemOf(emitter, observer))
             return UsageFailure(LaserOutsideObserverText(path, laser, observer));
-        lasers.push_back({laser.WavelengthNm,
-                          laser.FwhmNm,
+        lasers.push_back({emitter.Wavelength,
+                          emitter.Fwhm,
                           {laser.MaxPowerW, laser.WallPlugEfficiency, laser.Count},
-                          laser.Colour});
+                          laser.Colour,
+                          emitter.Spectrum});
         names.push_back(laser.Name);
         ++perColour[static_cast<std::size_t>(laser.Colour)];
     }

@@ -386,7 +386,17 @@ Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::si
     return {};
 }
 
-std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits,
+// A measured primary's figure, or an empty cell.
+template <double SpectrumFigures::*Figure, NumberStyle Style>
+Cell MeasuredFigure(const RowValues &v, std::size_t k)
+{
+    if (!v.Prepared)
+        return Cell();
+    const std::optional<SpectrumFigures> figures = FiguresOf(v.Prepared->Primaries[k]);
+    return figures ? Cell::Of((*figures).*Figure, Style) : Cell();
+}
+
+std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits, bool withSpectra,
                                bool temperatureOfWhite)
 {
     using Scope = Column::Scope;
@@ -406,6 +416,18 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits,
                                           : Cell::Words(text);
                            }});
         Titled(columns, PrimaryHeading(i).toStdString());
+    }
+    if (withSpectra) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            const std::string key = kPrimaryKeys[i];
+            columns.push_back({"peak_" + key + "_nm", "nm", Scope::Row, i, kSignificantWidest,
+                               MeasuredFigure<&SpectrumFigures::Peak, NumberStyle::Shortest>});
+            columns.push_back(
+                {"centroid_" + key + "_nm", "nm", Scope::Row, i, kSignificantWidest,
+                 MeasuredFigure<&SpectrumFigures::Centroid, NumberStyle::Significant>});
+            columns.push_back({"fwhm_" + key + "_nm", "nm", Scope::Row, i, kSignificantWidest,
+                               MeasuredFigure<&SpectrumFigures::Fwhm, NumberStyle::Significant>});
+        }
     }
     // The widest name is the writer's to know.
     columns.push_back({"white", "", Scope::White, 0, 0, [](const RowValues &v, std::size_t) {

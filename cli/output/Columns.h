@@ -98,12 +98,14 @@ std::vector<std::string> DefaultTextRowColumns(bool withPowers, bool withDrift);
 // the ratios, the coverage, the white's figures, with a flux the target lumens and each
 // primary's watts and lumens, then the status (ok, outside, error) and the error's text.
 // With a drift, its report's columns after the nearest reachable white's.
-// With limits, the budget's columns after the watts. temperatureOfWhite: the powers are
-// balanced under the CIE 1931 2° observer, so the colour temperature is the white point's
-// own, the same in every row of a white that the triangle mixes (ColumnScope::White; a row
-// that does not mix it leaves it empty); else each row's.
+// With limits, the budget's columns after the watts.
+// With spectra, each measured primary's peak, centroid and FWHM after the wavelengths (empty
+// for a primary that is not one measured emitter).
+// temperatureOfWhite: the powers are balanced under the CIE 1931 2° observer, so the colour
+// temperature is the white point's own, the same in every row of a white that the triangle
+// mixes (ColumnScope::White; a row that does not mix it leaves it empty); else each row's.
 std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false,
-                               bool temperatureOfWhite = false);
+                               bool withSpectra = false, bool temperatureOfWhite = false);
 
 // The figures of a laser budget as columns: one column each, or one a primary.
 enum class BudgetFigure {

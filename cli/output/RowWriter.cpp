@@ -20,11 +20,12 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
                      const Evaluator &calculation, const pelmora::SourceSettings &settings,
                      const std::array<std::string, 3> &sources,
                      std::optional<std::array<double, 3>> drift, bool withLimits,
-                     const std::vector<std::string> &picked)
+                     const std::vector<std::string> &picked, bool withSpectra)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
       m_Lumens(lumens), m_Drift(drift), m_Settings(settings),
       m_TemperatureOfWhite(settings.Observer == pelmora::ObserverId::Cie1931TwoDegree),
-      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits, m_TemperatureOfWhite))
+      m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits, withSpectra,
+                           m_TemperatureOfWhite))
 {
     const bool text = format == OutputFormat::Text;
     if (!picked.empty())

@@ -40,12 +40,13 @@ public:
     // row's report (Calculation::DriftOf), which the drift must hold. picked: the columns
     // of --columns, in their order (every name one of RowColumns'); none: every column in
     // CSV and JSON, DefaultTextRowColumns in the text, fitted to TextTable::kLineWidth.
+    // withSpectra: the measured primaries' columns.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
               const Evaluator &calculation, const pelmora::SourceSettings &settings,
               const std::array<std::string, 3> &sources = {},
               std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false,
-              const std::vector<std::string> &picked = {});
+              const std::vector<std::string> &picked = {}, bool withSpectra = false);
 
     // The CSV header line, or the text's names and units; JSON has none.
     std::string Header() const;

@@ -118,9 +118,13 @@ QString TextReport::PathLines(const pelmora::PreparedSources &sources,
         return text;
     }
     const bool widths = std::ranges::any_of(sources.Primaries, [](const pelmora::Primary &p) {
-        return std::ranges::any_of(p, [](const pelmora::Emitter &e) { return e.Fwhm > 0.0; });
+        return std::ranges::any_of(
+            p, [](const pelmora::Emitter &e) { return !e.Measured() && e.Fwhm > 0.0; });
     });
-    return text + FunctionsLine(settings, widths);
+    const bool measured = std::ranges::any_of(sources.Primaries, [](const pelmora::Primary &p) {
+        return std::ranges::any_of(p, [](const pelmora::Emitter &e) { return e.Measured(); });
+    });
+    return text + FunctionsLine(settings, widths, measured);
 }
 
 QString TextReport::TemperatureLines(const pelmora::ColourTemperature &temperature,
@@ -156,16 +160,25 @@ QString TextReport::TemperatureLines(const pelmora::ColourTemperature &temperatu
     return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
 }
 
-QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings, bool widths)
+QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings, bool widths,
+                                  bool measured)
 {
     const QString title = QString::fromUtf8(pelmora::ObserverOf(settings.Observer).Title);
     const QString shape =
         settings.Shape == pelmora::LineShape::Gaussian ? tr("Gaussian") : tr("Lorentzian");
     // Without a width every emitter is a line, whatever the shape.
-    const QString line =
+    QString line =
         widths
             ? tr("Numbers from the %1 colour-matching functions, %2 line shapes.").arg(title, shape)
             : tr("Numbers from the %1 colour-matching functions, every emitter a line.").arg(title);
+    if (measured) {
+        line = widths ? tr("Numbers from the %1 colour-matching functions, measured spectra as "
+                           "sampled, other emitters %2 line shapes.")
+                            .arg(title, shape)
+                      : tr("Numbers from the %1 colour-matching functions, measured spectra as "
+                           "sampled, other emitters lines.")
+                            .arg(title);
+    }
     return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
 }
 
@@ -201,6 +214,23 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
         matrixRow(tr("z"), pelmora::kRowZ),
         {tr("Power ratio"), window(ratios[0]), window(ratios[1]), window(ratios[2])},
     };
+    if (values.Prepared) {
+        // Each measured primary's figures; a primary that is not one measured emitter blank.
+        std::array<std::optional<pelmora::SpectrumFigures>, 3> figures;
+        for (std::size_t i = 0; i < 3; ++i)
+            figures[i] = pelmora::FiguresOf(values.Prepared->Primaries[i]);
+        if (std::ranges::any_of(figures, [](const auto &f) { return f.has_value(); })) {
+            const auto row = [&](const QString &label, double pelmora::SpectrumFigures::*figure) {
+                QStringList cells = {label};
+                for (const auto &f : figures)
+                    cells << (f ? number((*f).*figure, NumberStyle::Significant) : QString());
+                return cells;
+            };
+            primaries.insert(2, row(tr("Peak (nm)"), &pelmora::SpectrumFigures::Peak));
+            primaries.insert(3, row(tr("Centroid (nm)"), &pelmora::SpectrumFigures::Centroid));
+            primaries.insert(4, row(tr("FWHM (nm)"), &pelmora::SpectrumFigures::Fwhm));
+        }
+    }
     if (budget && budget->Powers) {
         const auto row = [&](const QString &label, const std::array<double, 3> &v) {
             return QStringList{label, number(v[0], NumberStyle::Significant),

@@ -34,7 +34,8 @@ public:
 
     // The line that names the functions of the settings' observer and, where some emitter
     // has a width, the line shape; wrapped, ending in a line end.
-    static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths);
+    static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths,
+                                 bool measured = false);
 
     // The terminal columns that prose is wrapped to, as the help and the tables are.
     static constexpr int kLineWidth = 80;

@@ -4,6 +4,22 @@
 <context>
     <name>ArgumentRules</name>
     <message>
+        <source>no file after @</source>
+        <translation>@ 之后没有文件</translation>
+    </message>
+    <message>
+        <source>@FILE[:SHARE]: a measured spectrum&apos;s CSV file</source>
+        <translation>@FILE[:SHARE]：实测光谱的 CSV 文件</translation>
+    </message>
+    <message>
+        <source>the spectrum&apos;s peak at %1 nm is out of range</source>
+        <translation>光谱的峰值 %1 nm 超出范围</translation>
+    </message>
+    <message>
+        <source>a spectrum peaking from %1 to %2 nm</source>
+        <translation>峰值在 %1 到 %2 nm 之间的光谱</translation>
+    </message>
+    <message>
         <source>a whole number from %1 to %2</source>
         <translation>%1 到 %2 之间的整数</translation>
     </message>
@@ -330,6 +346,113 @@
     <message>
         <source>Floating point overflow</source>
         <translation>浮点溢出</translation>
+    </message>
+</context>
+<context>
+    <name>Spectrum</name>
+    <message>
+        <source>cannot read the spectrum: %1</source>
+        <translation>无法读取光谱：%1</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB, the most a spectrum may have</source>
+        <translation>大于 %1 MiB，即光谱文件的上限</translation>
+    </message>
+    <message>
+        <source>an empty file</source>
+        <translation>空文件</translation>
+    </message>
+    <message>
+        <source>no header: only comments and blank lines; a spectrum begins with wavelength_nm,power</source>
+        <translation>没有表头：只有注释和空行；光谱文件以 wavelength_nm,power 开头</translation>
+    </message>
+    <message>
+        <source>a NUL byte: binary data, not text</source>
+        <translation>含 NUL 字节：是二进制数据，不是文本</translation>
+    </message>
+    <message>
+        <source>not UTF-8 text</source>
+        <translation>不是 UTF-8 文本</translation>
+    </message>
+    <message>
+        <source>a control character (U+%1): binary data, not text</source>
+        <translation>含控制字符（U+%1）：是二进制数据，不是文本</translation>
+    </message>
+    <message>
+        <source>a quote inside a field that does not begin with one</source>
+        <translation>不以引号开头的字段中含有引号</translation>
+    </message>
+    <message>
+        <source>a quote that is not closed</source>
+        <translation>引号未闭合</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>闭合引号之后还有文字</translation>
+    </message>
+    <message>
+        <source>unknown column &apos;%1&apos;; a spectrum&apos;s columns: wavelength_nm, power</source>
+        <translation>未知列“%1”；光谱文件的列为：wavelength_nm、power</translation>
+    </message>
+    <message>
+        <source>column &apos;%1&apos; named twice</source>
+        <translation>列“%1”出现了两次</translation>
+    </message>
+    <message>
+        <source>the header lacks the column &apos;%1&apos;; it needs wavelength_nm and power</source>
+        <translation>表头缺少列“%1”；需要 wavelength_nm 和 power</translation>
+    </message>
+    <message>
+        <source>%1 fields where the header names %2 columns</source>
+        <translation>有 %1 个字段，而表头列出 %2 列</translation>
+    </message>
+    <message>
+        <source>%1 is empty; every sample needs a wavelength and a power</source>
+        <translation>%1 为空；每个采样点都需要波长和功率</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: not a finite number</source>
+        <translation>%1“%2”：不是有限数</translation>
+    </message>
+    <message>
+        <source>%1 &apos;%2&apos;: not a number (C-locale: a full stop as decimal point, no group separators)</source>
+        <translation>%1“%2”：不是数字（C 区域格式：以句点为小数点，不用千位分隔符）</translation>
+    </message>
+    <message>
+        <source>power &apos;%1&apos;: negative; accepted: 0 or more</source>
+        <translation>power“%1”：为负；可接受：0 或更大</translation>
+    </message>
+    <message>
+        <source>wavelength_nm &apos;%1&apos;: outside %2 to %3 nm</source>
+        <translation>wavelength_nm“%1”：超出 %2 到 %3 nm</translation>
+    </message>
+    <message>
+        <source>wavelength_nm &apos;%1&apos; not above the sample before it, %2 nm; wavelengths must increase</source>
+        <translation>wavelength_nm“%1”不大于前一个采样点的 %2 nm；波长必须递增</translation>
+    </message>
+    <message>
+        <source>wavelength_nm &apos;%1&apos; less than %2 nm above the sample before it, %3 nm</source>
+        <translation>wavelength_nm“%1”比前一个采样点的 %3 nm 高出不到 %2 nm</translation>
+    </message>
+    <message>
+        <source>no sample: nothing after the header</source>
+        <translation>没有采样点：表头之后没有内容</translation>
+    </message>
+    <message>
+        <source>one sample alone: the spectrum is linear between samples, and needs two or more</source>
+        <translation>只有一个采样点：光谱在采样点之间线性插值，需要两个或更多采样点</translation>
+    </message>
+    <message>
+        <source>every power is 0: no light</source>
+        <translation>所有功率均为 0：没有光</translation>
+    </message>
+    <message>
+        <source>%1: the %2 observer sees none of the spectrum (samples from %3 to %4 nm); accepted: power within %5 to %6 nm</source>
+        <translation>%1：%2 观察者看不到该光谱的任何部分（采样范围 %3 到 %4 nm）；可接受：在 %5 到 %6 nm 内有功率</translation>
     </message>
 </context>
 <context>
@@ -927,8 +1050,8 @@
         <translation>整纳米谱线也用配色函数计算，而不用窗口的表。</translation>
     </message>
     <message>
-        <source>Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each wavelength from %1 to %2 nm; whole nm with --sweep.</source>
-        <translation>红光波长：发光器 WAVELENGTH[/FWHM][:SHARE]，用 + 连接，每个波长为 %1 到 %2 nm；与 --sweep 一起使用时为整纳米。</translation>
+        <source>Red emitters WAVELENGTH[/FWHM][:SHARE] or @FILE[:SHARE] (a measured spectrum) joined by +, each wavelength from %1 to %2 nm; whole nm with --sweep.</source>
+        <translation>红光波长：发光器 WAVELENGTH[/FWHM][:SHARE] 或 @FILE[:SHARE]（实测光谱），用 + 连接，每个波长为 %1 到 %2 nm；与 --sweep 一起使用时为整纳米。</translation>
     </message>
     <message>
         <source>Green emitters, each wavelength from %1 to %2 nm.</source>
@@ -1368,6 +1491,26 @@
 </context>
 <context>
     <name>TextReport</name>
+    <message>
+        <source>Numbers from the %1 colour-matching functions, measured spectra as sampled, other emitters %2 line shapes.</source>
+        <translation>数值来自 %1 颜色匹配函数，实测光谱按其采样计算，其余发光体为%2线型。</translation>
+    </message>
+    <message>
+        <source>Numbers from the %1 colour-matching functions, measured spectra as sampled, other emitters lines.</source>
+        <translation>数值来自 %1 颜色匹配函数，实测光谱按其采样计算，其余发光体均为单一谱线。</translation>
+    </message>
+    <message>
+        <source>Peak (nm)</source>
+        <translation>峰值 (nm)</translation>
+    </message>
+    <message>
+        <source>Centroid (nm)</source>
+        <translation>质心 (nm)</translation>
+    </message>
+    <message>
+        <source>FWHM (nm)</source>
+        <translation>半高全宽 (nm)</translation>
+    </message>
     <message>
         <source>R</source>
         <translation>R</translation>

@@ -4,6 +4,8 @@
 // 1931 2°, 1964 10° and CIE 2012 (= 2015) 2° and 10° observers. Without the program the test
 // is skipped (exit 77). Only its output is used.
 #include "calc/Emitters.h"
+#include "calc/MeasuredSpectrum.h"
+#include "readers/Spectrum.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +198,48 @@ INSTANTIATE_TEST_SUITE_P(Lines, ArgyllOracle,
                                            OracleCase{LineShape::Gaussian, 450.0, 10.0, 2e-5},
                                            OracleCase{LineShape::Gaussian, 600.0, 30.0, 2e-5},
                                            OracleCase{LineShape::Lorentzian, 520.0, 5.0, 1e-4}));
+
+// A measured spectrum's file, read by the spectrum reader, against the outside program given
+// the same samples: a broad two-peaked light (a blue peak and a wide yellow one, as a white
+// LED has), sampled every nanometre over each observer's wavelengths. Our integral is exact
+// for the piecewise-linear spectrum, the program's a 1-nm sum of samples; for a spectrum this
+// smooth the two differ by the curvature term above, well under 2e-5 in x and y.
+TEST(ArgyllOracleMeasured, MeasuredFileAgreesUnderEveryObserver)
+{
+    const Temporary temporary;
+    ASSERT_FALSE(temporary.Dir.empty());
+    for (const ObserverId id : kObservers) {
+        const Observer &observer = ObserverOf(id);
+        SCOPED_TRACE(observer.Name);
+        std::vector<double> samples;
+        std::string csv = "# a white LED's shape\r\nwavelength_nm,power\r\n";
+        for (std::int32_t wavelength = observer.First; wavelength <= observer.Last; ++wavelength) {
+            const double power = Sample(LineShape::Gaussian, 452.0, 18.0, wavelength) +
+                                 0.7 * Sample(LineShape::Gaussian, 565.0, 110.0, wavelength);
+            char text[32];
+            std::snprintf(text, sizeof text, "%.12f", power);
+            samples.push_back(std::strtod(text, nullptr));
+            csv += std::to_string(wavelength) + ',' + text + "\r\n";
+        }
+        const SpectrumReading reading = ParseSpectrum(csv, "led.csv");
+        ASSERT_TRUE(reading.Ok());
+        const MeasuredSpectrum spectrum(reading.Samples, "led.csv");
+
+        const auto input = temporary.Dir / "led.sp", output = temporary.Dir / "xyz.sp";
+        WriteSpectrum(input, samples, observer.First, observer.Last);
+        const std::string command = "'" + g_Program + "' -n -o " + ArgyllObserver(id) + " '" +
+                                    input.string() + "' '" + output.string() + "' >/dev/null";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const auto fields = ReadFields(output);
+        ASSERT_EQ(fields.count("XYZ_X") + fields.count("XYZ_Y") + fields.count("XYZ_Z"), 3u);
+        const ChromaticityXY argyll =
+            ChromaticityOf({fields.at("XYZ_X"), fields.at("XYZ_Y"), fields.at("XYZ_Z")});
+        const ChromaticityXY measured =
+            ChromaticityOf(MeasuredTristimulus(observer, spectrum, 0.0));
+        EXPECT_NEAR(argyll.X, measured.X, 2e-5);
+        EXPECT_NEAR(argyll.Y, measured.Y, 2e-5);
+    }
+}
 
 int main(int argc, char **argv)
 {
