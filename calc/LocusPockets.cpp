@@ -1,5 +1,7 @@
 #include "calc/LocusPockets.h"
 
+#include "calc/SpectralTables.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -157,6 +159,65 @@ double AreaInside(const LocusPockets *pockets, std::span<const ChromaticityXY> p
             return *area;
     }
     return IntersectionArea(polygon, triangle.Points);
+}
+
+namespace {
+
+std::vector<ChromaticityXY> ToUVAll(std::span<const ChromaticityXY> xy)
+{
+    std::vector<ChromaticityXY> uv;
+    uv.reserve(xy.size());
+    for (const ChromaticityXY &p : xy)
+        uv.push_back(ToUV(p));
+    return uv;
+}
+
+std::vector<ChromaticityXY> LocusPointsOf(ObserverId id)
+{
+    std::vector<ChromaticityXY> xy;
+    if (id == ObserverId::Cie1931TwoDegree) {
+        const SpectralTableSet tables = Cie1931Tables();
+        for (std::int32_t w = kFirstWavelength; w <= kLastWavelength; ++w)
+            xy.push_back({tables.X(w), tables.Y(w)});
+        return xy;
+    }
+    const Observer &observer = ObserverOf(id);
+    for (const ColourMatchingRow &row : observer.Rows) {
+        const double sum = (row.XBar + row.YBar) + row.ZBar;
+        if (sum > 0.0)
+            xy.push_back({row.XBar / sum, row.YBar / sum});
+    }
+    return xy;
+}
+
+double ShareOf(double common, double whole)
+{
+    return whole > 0.0 ? common / whole : 0.0;
+}
+
+} // namespace
+
+ObserverLocus::ObserverLocus(std::vector<ChromaticityXY> xy)
+    : m_XY(std::move(xy)), m_UV(ToUVAll(m_XY)), m_AreaXY(PolygonArea(m_XY)),
+      m_AreaUV(PolygonArea(m_UV)), m_PocketsXY(m_XY), m_PocketsUV(m_UV)
+{
+}
+
+std::array<double, 2> ObserverLocus::Shares(const Triangle &xy) const
+{
+    const reference::PreparedTriangle inXY = reference::Prepare(xy);
+    const reference::PreparedTriangle inUV =
+        reference::Prepare({ToUV(xy[0]), ToUV(xy[1]), ToUV(xy[2])});
+    return {ShareOf(AreaInside(&m_PocketsXY, m_XY, inXY), m_AreaXY),
+            ShareOf(AreaInside(&m_PocketsUV, m_UV, inUV), m_AreaUV)};
+}
+
+const ObserverLocus &OwnLocusOf(ObserverId observer)
+{
+    static const std::array<ObserverLocus, 4> loci = {
+        ObserverLocus(LocusPointsOf(kObservers[0])), ObserverLocus(LocusPointsOf(kObservers[1])),
+        ObserverLocus(LocusPointsOf(kObservers[2])), ObserverLocus(LocusPointsOf(kObservers[3]))};
+    return loci[static_cast<std::size_t>(observer)];
 }
 
 } // namespace pelmora

@@ -2,6 +2,7 @@
 
 #include "calc/Gamut.h"
 #include "calc/HalfPlaneClip.h"
+#include "calc/Observers.h"
 #include "calc/ReferenceCoverage.h"
 
 #include <array>
@@ -57,5 +58,37 @@ private:
 // given and the triangle lies in their hull, by clipping the whole polygon otherwise.
 double AreaInside(const LocusPockets *pockets, std::span<const ChromaticityXY> polygon,
                   const reference::PreparedTriangle &triangle);
+
+// An observer's own spectral locus, closed by the line of purples, in xy and u'v' with its
+// areas and its hull's pockets: the chromaticity of each 1-nm row of its functions over its
+// range (a row whose functions add up to 0 has none and is left out). The CIE 1931 2°
+// observer's is the window's table's locus, the same chromaticities to six decimals.
+class ObserverLocus
+{
+public:
+    explicit ObserverLocus(std::vector<ChromaticityXY> xy);
+
+    std::span<const ChromaticityXY> XY() const { return m_XY; }
+    std::span<const ChromaticityXY> UV() const { return m_UV; }
+    double AreaXY() const { return m_AreaXY; }
+    double AreaUV() const { return m_AreaUV; }
+    const LocusPockets &PocketsXY() const { return m_PocketsXY; }
+    const LocusPockets &PocketsUV() const { return m_PocketsUV; }
+
+    // The share of the locus's area in each diagram that the triangle of the xy corners
+    // covers (its u'v' triangle in u'v'), through the pockets where it lies in the hull.
+    std::array<double, 2> Shares(const Triangle &xy) const;
+
+private:
+    std::vector<ChromaticityXY> m_XY;
+    std::vector<ChromaticityXY> m_UV;
+    double m_AreaXY = 0.0;
+    double m_AreaUV = 0.0;
+    LocusPockets m_PocketsXY;
+    LocusPockets m_PocketsUV;
+};
+
+// The observer's locus, built once for the whole program on first use (safe from any thread).
+const ObserverLocus &OwnLocusOf(ObserverId observer);
 
 } // namespace pelmora

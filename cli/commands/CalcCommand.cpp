@@ -103,6 +103,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     Design design;
     design.Primaries = request.Sources;
     design.White = white.Point;
+    design.Spectrum = white.Spectrum;
     design.Settings = common.Settings;
     design.Lumens = common.Lumens;
     design.Limits = request.Limits;
@@ -140,6 +141,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         values.Sources[i] = sources[i];
     values.Path = evaluation.Path == CalculationPath::WindowTable ? "table" : "functions";
     values.Chromaticity = evaluation.Chromaticity ? &*evaluation.Chromaticity : nullptr;
+    values.Cie1931 = evaluation.Cie1931 ? &*evaluation.Cie1931 : nullptr;
     values.Coverage = evaluation.Coverage ? &*evaluation.Coverage : nullptr;
     values.Prepared = evaluation.Prepared ? &*evaluation.Prepared : nullptr;
     values.Settings = &common.Settings;
@@ -148,6 +150,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
     values.Drift = evaluation.Drift ? &*evaluation.Drift : nullptr;
     values.WhitePoint = &white;
+    values.AimedWhite = &evaluation.AimedWhite;
     values.WhiteName = whiteName;
     values.Result = &solution;
     values.Budget = budget ? &*budget : nullptr;

@@ -109,7 +109,9 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     totals.Objective = objective;
     totals.Target = common.Lumens;
     try {
-        totals.Mix = OptimumMix(lasers, {totals.White, objective, common.Lumens.value_or(0.0)});
+        // The white as the chosen observer sees what it names.
+        const ChromaticityXY aimed = WhiteUnder(observer, totals.White, white.Spectrum);
+        totals.Mix = OptimumMix(lasers, {aimed, objective, common.Lumens.value_or(0.0)});
     } catch (const MixError &error) {
         const QString name = error.LaserIndex() >= 0
                                  ? QString::fromStdString(lit[error.LaserIndex()]->Name) + u": "_s

@@ -281,7 +281,7 @@ Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::si
     return {};
 }
 
-std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
+std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits, bool withCie1931)
 {
     using Scope = Column::Scope;
     std::vector<Column> columns;
@@ -330,6 +330,18 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits)
                                    return v.Chromaticity
                                               ? Cell::Of((*v.Chromaticity)[k], NumberStyle::Window)
                                               : Cell();
+                               }});
+        }
+    }
+    for (std::size_t row = 0; withCie1931 && row < 2; ++row) {
+        for (std::size_t primary = 0; primary < 3; ++primary) {
+            columns.push_back({std::string(kCoordinateKeys[row]) + "_1931_" + kPrimaryKeys[primary],
+                               "", Scope::Triple, row * 3 + primary, kChromaticityWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   if (!v.Cie1931)
+                                       return Cell();
+                                   const ChromaticityXY xy = (*v.Cie1931)[k % 3];
+                                   return Cell::Of(k < 3 ? xy.X : xy.Y, NumberStyle::Window);
                                }});
         }
     }

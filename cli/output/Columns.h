@@ -51,8 +51,10 @@ using Column = ColumnOf<RowValues>;
 // the ratios, the coverage, the white's figures, with a flux the target lumens and each
 // primary's watts and lumens, then the status (ok, outside, error) and the error's text.
 // With a drift, its report's columns after the nearest reachable white's.
-// With limits, the budget's columns after the watts.
-std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false);
+// With limits, the budget's columns after the watts. With the CIE 1931 chromaticities (an
+// observer other than CIE 1931 2°), each primary's 1931 x, y after the nine.
+std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false,
+                               bool withCie1931 = false);
 
 // The figures of a laser budget as columns: one column each, or one a primary.
 enum class BudgetFigure {

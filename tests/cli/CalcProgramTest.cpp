@@ -1393,7 +1393,8 @@ const QStringList kObserverKeys = {u"1931_2"_s, u"1964_10"_s, u"2015_2"_s, u"201
 
 // The white each observer sees, and its distance from the preset's daylight: the figures of
 // 630/532/467 nm lines balanced to D65 under the 1931 2° observer, to six decimals. Under
-// the chosen observer the white is the preset's.
+// 1931 2° the chosen observer's white is the preset's x, y; under another, the chosen
+// observer sees the preset's daylight itself (a distance below 1e-6).
 void CalcProgramTest::seenByObservers_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1430,8 +1431,16 @@ void CalcProgramTest::seenByObservers()
     const QString chosenKey = u"seen_"_s + kObserverKeys[chosen];
     const double whiteX = record.value(u"white_x"_s).toDouble();
     const double whiteY = record.value(u"white_y"_s).toDouble();
-    QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) < 2e-6);
-    QVERIFY(std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) < 2e-6);
+    if (chosen == 0) {
+        QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) < 2e-6);
+        QVERIFY(std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) < 2e-6);
+    } else {
+        const QString own = record.value(chosenKey + u"_duv"_s);
+        QVERIFY2(!own.isEmpty() && own.toDouble() < 1e-6, qPrintable(own));
+        // The daylight as that observer sees it is not the preset's 1931 x, y.
+        QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) > 1e-4 ||
+                std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) > 1e-4);
+    }
     for (qsizetype o = 0; o < 4; ++o) {
         const QString key = u"seen_"_s + kObserverKeys[o];
         // Six significant digits at least.

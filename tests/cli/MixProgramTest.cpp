@@ -336,10 +336,14 @@ void MixProgramTest::agreesWithTheCore()
     const MixObjective kind = objective == u"lumens"_s       ? MixObjective::MostLumens
                               : objective == u"electrical"_s ? MixObjective::FewestElectricalWatts
                                                              : MixObjective::FewestOpticalWatts;
+    // The white as the chosen observer sees what it names: D65's daylight, DCI and x,y as
+    // chromaticities in its diagram.
+    const ChromaticityXY given = {rows[0].value(u"white_x"_s).toDouble(),
+                                  rows[0].value(u"white_y"_s).toDouble()};
     const MixTarget mixTarget{
-        {rows[0].value(u"white_x"_s).toDouble(), rows[0].value(u"white_y"_s).toDouble()},
-        kind,
-        target};
+        WhiteUnder(ObserverOf(id), given,
+                   white == u"D65"_s ? WhiteSpectrum::Daylight : WhiteSpectrum::Chromaticity),
+        kind, target};
     const MixOptimum mix = OptimumMix(lasers, mixTarget);
     QVERIFY(mix.Feasible);
     for (std::size_t i = 0; i < lasers.size(); ++i) {
@@ -709,7 +713,8 @@ void MixProgramTest::textNamesTheFunctions()
     const QStringList singleLines = single.OutLines();
     const auto functions =
         std::find_if(singleLines.begin(), singleLines.end(), [](const QString &l) {
-            return l.contains(u"CIE 19"_s) || l.contains(u"CIE 20"_s);
+            // The sentence, not a row of CIE 1931 chromaticities.
+            return (l.contains(u"CIE 19"_s) || l.contains(u"CIE 20"_s)) && !l.contains(u"0."_s);
         });
     QVERIFY(functions != singleLines.end());
     const CalcRun mix =
