@@ -161,7 +161,8 @@ GamutCoverage GamutCalculator::Coverage(const Triangle &cie1931XY, const Triangl
     GamutCoverage coverage = CoverageBesideLocus(reference::Prepare(cie1931XY),
                                                  reference::Prepare(TriangleToUV(cie1931XY)),
                                                  prepared.ReferencesXY, prepared.ReferencesUV);
-    const std::array<double, 2> shares = OwnLocusOf(observer).Shares(ownXY);
+    // The pockets where a sweep has asked for speed by its accelerator.
+    const std::array<double, 2> shares = OwnLocusOf(observer).Shares(ownXY, Accelerated());
     coverage.LocusShareXY = shares[0];
     coverage.LocusShareUV = shares[1];
     return coverage;

@@ -88,8 +88,9 @@ public:
 
     // The primaries seen by another observer than the tables': the references (defined in
     // CIE 1931 xy) against their CIE 1931 triangle, which gives the areas too, and the locus
-    // shares of the observer's own locus (OwnLocusOf) against their triangle in its diagram.
-    // Under the CIE 1931 2° observer the two triangles are one, and this is Coverage(own).
+    // shares of the observer's own locus (OwnLocusOf) against their triangle in its diagram,
+    // through its pockets when there is an accelerator. Under the CIE 1931 2° observer the two
+    // triangles are one, and this is Coverage(own).
     GamutCoverage Coverage(const Triangle &cie1931XY, const Triangle &ownXY,
                            ObserverId observer) const;
 

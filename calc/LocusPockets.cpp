@@ -199,25 +199,49 @@ double ShareOf(double common, double whole)
 
 ObserverLocus::ObserverLocus(std::vector<ChromaticityXY> xy)
     : m_XY(std::move(xy)), m_UV(ToUVAll(m_XY)), m_AreaXY(PolygonArea(m_XY)),
-      m_AreaUV(PolygonArea(m_UV)), m_PocketsXY(m_XY), m_PocketsUV(m_UV)
+      m_AreaUV(PolygonArea(m_UV))
 {
 }
 
-std::array<double, 2> ObserverLocus::Shares(const Triangle &xy) const
+const ObserverLocus::Pockets &ObserverLocus::Built() const
+{
+    std::call_once(m_Once, [this] {
+        m_Pockets =
+            std::make_unique<const Pockets>(Pockets{LocusPockets(m_XY), LocusPockets(m_UV)});
+    });
+    return *m_Pockets;
+}
+
+std::array<double, 2> ObserverLocus::Shares(const Triangle &xy, bool pockets) const
 {
     const reference::PreparedTriangle inXY = reference::Prepare(xy);
     const reference::PreparedTriangle inUV =
         reference::Prepare({ToUV(xy[0]), ToUV(xy[1]), ToUV(xy[2])});
-    return {ShareOf(AreaInside(&m_PocketsXY, m_XY, inXY), m_AreaXY),
-            ShareOf(AreaInside(&m_PocketsUV, m_UV, inUV), m_AreaUV)};
+    return {ShareOf(AreaInside(pockets ? &PocketsXY() : nullptr, m_XY, inXY), m_AreaXY),
+            ShareOf(AreaInside(pockets ? &PocketsUV() : nullptr, m_UV, inUV), m_AreaUV)};
 }
 
 const ObserverLocus &OwnLocusOf(ObserverId observer)
 {
-    static const std::array<ObserverLocus, 4> loci = {
-        ObserverLocus(LocusPointsOf(kObservers[0])), ObserverLocus(LocusPointsOf(kObservers[1])),
-        ObserverLocus(LocusPointsOf(kObservers[2])), ObserverLocus(LocusPointsOf(kObservers[3]))};
-    return loci[static_cast<std::size_t>(observer)];
+    // Each built on its first use only: one calculation needs one of them.
+    switch (observer) {
+    case ObserverId::Cie1964TenDegree: {
+        static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie1964TenDegree));
+        return locus;
+    }
+    case ObserverId::Cie2015TwoDegree: {
+        static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie2015TwoDegree));
+        return locus;
+    }
+    case ObserverId::Cie2015TenDegree: {
+        static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie2015TenDegree));
+        return locus;
+    }
+    case ObserverId::Cie1931TwoDegree:
+        break;
+    }
+    static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie1931TwoDegree));
+    return locus;
 }
 
 } // namespace pelmora

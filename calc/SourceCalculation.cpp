@@ -207,7 +207,13 @@ ChromaticityXY SourceCalculator::WhiteAimedAt(ChromaticityXY point, WhiteSpectru
         return point;
     if (spectrum == WhiteSpectrum::Daylight)
         return DaylightOf(point)[static_cast<std::size_t>(m_Settings.Observer)];
-    return WhiteUnder(ChosenObserver(), point, spectrum);
+    if (spectrum == WhiteSpectrum::EqualEnergy) {
+        // A sweep asks for it on every row: its integral once.
+        if (!m_EqualEnergy)
+            m_EqualEnergy = WhiteUnder(ChosenObserver(), point, spectrum);
+        return *m_EqualEnergy;
+    }
+    return point;
 }
 
 const std::array<ChromaticityXY, 4> &SourceCalculator::DaylightOf(ChromaticityXY preset)

@@ -209,6 +209,8 @@ private:
     SourceSettings m_Settings;
     EmitterCache m_Cache;
     std::vector<std::pair<ChromaticityXY, std::array<ChromaticityXY, 4>>> m_Daylights;
+    // The equal-energy white under the chosen observer, once computed.
+    std::optional<ChromaticityXY> m_EqualEnergy;
 };
 
 // One watt of a primary of one emitter under each observer, kObservers order
