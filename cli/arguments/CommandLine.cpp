@@ -76,8 +76,13 @@ CommandLine::CommandLine()
                   tr("A catalogue of lasers, CSV (see the manual): rank every red, green and "
                      "blue of it, or light some together with --all or --use."),
                   tr("FILE")),
+      m_Columns(u"columns"_s,
+                tr("Just these columns, in this order, in every format: names of the CSV "
+                   "header, parted by commas (the manual lists them)."),
+                tr("NAMES")),
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
-                 &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size, &m_Catalogue}),
+                 &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size, &m_Catalogue,
+                 &m_Columns}),
       m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] joined by +, each "
                                 "wavelength from %1 to %2 nm; whole nm with --sweep."),
                              tr("Green emitters, each wavelength from %1 to %2 nm."),

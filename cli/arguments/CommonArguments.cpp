@@ -24,6 +24,17 @@ void CommonArguments::ReadOutput(const QCommandLineParser &parser, bool sweep,
         common.LumensArgument = parser.value(u"lumens"_s);
         common.Lumens = ArgumentRules::Lumens(common.LumensArgument);
     }
+    if (parser.isSet(u"columns"_s)) {
+        common.ColumnsArgument = parser.value(u"columns"_s);
+        for (const QString &name : common.ColumnsArgument.split(u',')) {
+            if (name.trimmed().isEmpty()) {
+                throw UsageError(tr("--columns '%1': an empty name; accepted: column names "
+                                    "parted by commas, as the CSV header has them")
+                                     .arg(common.ColumnsArgument));
+            }
+            common.Columns.push_back(name.trimmed().toStdString());
+        }
+    }
 }
 
 CommonRequest CommonArguments::Read(const QCommandLineParser &parser, bool sweep)

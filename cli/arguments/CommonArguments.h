@@ -22,7 +22,8 @@ public:
     // --shape and --observer into common.Settings; returns the observer.
     static const pelmora::Observer &ReadSources(const QCommandLineParser &parser,
                                                 CommonRequest &common);
-    // --white (with a sweep also "all"), --format and --lumens.
+    // --white (with a sweep also "all"), --format, --lumens and --columns (its names; the
+    // command, which knows its columns, refuses one it does not have).
     static void ReadOutput(const QCommandLineParser &parser, bool sweep, CommonRequest &common);
     // Both, one after the other.
     static CommonRequest Read(const QCommandLineParser &parser, bool sweep);

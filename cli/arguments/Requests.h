@@ -15,6 +15,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,9 @@ struct CommonRequest
     std::optional<double> Lumens;
     // --lumens as given, for a message about it.
     QString LumensArgument;
+    // --columns: the names in the order given; none without it. ColumnsArgument as given.
+    std::vector<std::string> Columns;
+    QString ColumnsArgument;
 };
 
 // One calculation: each primary's emitters.

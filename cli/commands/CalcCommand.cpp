@@ -9,6 +9,8 @@
 #include "cli/commands/PlotLoader.h"
 #include "cli/commands/RankCommand.h"
 #include "cli/commands/SweepRunner.h"
+#include "cli/output/ColumnChoice.h"
+#include "cli/output/Columns.h"
 #include "cli/output/PlotText.h"
 #include "cli/output/RowValues.h"
 #include "cli/output/RowWriter.h"
@@ -40,6 +42,16 @@ constexpr int kMostThreads = 4;
 int Threads()
 {
     return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMostThreads);
+}
+
+// The refusal of --columns names that rows of these columns do not have; empty for none.
+QString ColumnsRefusal(const CommonRequest &common, bool withDrift, bool withLimits)
+{
+    if (common.Columns.empty())
+        return {};
+    return ColumnChoice::Refusal(
+        common.ColumnsArgument,
+        ColumnNames(RowColumns(common.Lumens.has_value(), withDrift, withLimits)), common.Columns);
 }
 
 } // namespace
@@ -97,6 +109,10 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
                                   PlotLoader *plot)
 {
     const CommonRequest &common = request.Common;
+    if (const QString refusal = ColumnsRefusal(common, request.Drift.has_value(),
+                                               common.Lumens && request.Limits.has_value());
+        !refusal.isEmpty())
+        return CommandEnd::Fail(UsageFailed, refusal);
     const std::array<std::int32_t, 3> wavelengths = {
         request.Ranges[0].First, request.Ranges[1].First, request.Ranges[2].First};
     const White &white = common.Whites.front();
@@ -157,13 +173,15 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     values.Limits = evaluation.Limits ? &*evaluation.Limits : nullptr;
     values.Status = status.Word;
 
-    // The machine formats answer with the row even when it failed, as a sweep does.
+    // The machine formats answer with the row even when it failed, as a sweep does; the
+    // text with --columns is that row too.
     const auto machineRow = [&] {
         // The writer reads the table's rows of whole wavelengths from an evaluator.
         const Evaluator calculation;
-        const RowWriter writer(common.Format, ".", {white}, request.Ranges, common.Lumens,
-                               calculation, common.Settings, sources, request.Drift,
-                               request.Limits.has_value());
+        const RowWriter writer(common.Format,
+                               machine ? std::string(".") : QString(decimal).toStdString(), {white},
+                               request.Ranges, common.Lumens, calculation, common.Settings, sources,
+                               request.Drift, request.Limits.has_value(), common.Columns);
         const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
         RowValues row = values;
         row.Error = error;
@@ -206,7 +224,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         }
     }
 
-    if (!machine) {
+    if (!machine && common.Columns.empty()) {
         out.Write(TextReport::Text(values, DecimalSeparatorForText().front()));
         return CommandEnd::Finish(out);
     }
@@ -245,7 +263,8 @@ ExitStatus CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream
     }
     const Evaluator calculation;
     const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
-                           calculation, common.Settings, widest, request.Drift);
+                           calculation, common.Settings, widest, request.Drift, false,
+                           common.Columns);
     out.Write(writer.Header());
     SweepRunner runner(writer, *swept, out);
     if (runner.Run(Threads(), progressDelay))
@@ -256,6 +275,9 @@ ExitStatus CalcCommand::FunctionsSweep(const SweepRequest &request, OutputStream
 ExitStatus CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
                               std::chrono::milliseconds progressDelay)
 {
+    if (const QString refusal = ColumnsRefusal(request.Common, request.Drift.has_value(), false);
+        !refusal.isEmpty())
+        return CommandEnd::Fail(UsageFailed, refusal);
     // Refused before anything is computed: a sweep that would write more rows than any use
     // of them (a step of 0.001 nm over every range makes 10^15).
     std::array<std::int64_t, 3> wavelengths{};
@@ -280,7 +302,7 @@ ExitStatus CalcCommand::Sweep(const SweepRequest &request, OutputStream &out,
         common.Format == OutputFormat::Text ? DecimalSeparatorForText().toStdString() : ".";
     Evaluator calculation;
     const RowWriter writer(common.Format, separator, common.Whites, request.Ranges, common.Lumens,
-                           calculation, common.Settings, {}, request.Drift);
+                           calculation, common.Settings, {}, request.Drift, false, common.Columns);
     out.Write(writer.Header());
     SweepRunner runner(writer, request.Ranges, out);
     if (runner.Run(Threads(), progressDelay))

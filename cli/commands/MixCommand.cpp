@@ -3,6 +3,7 @@
 #include "calc/Emitters.h"
 #include "cli/CatalogueText.h"
 #include "cli/commands/CommandEnd.h"
+#include "cli/output/ColumnChoice.h"
 #include "cli/output/Columns.h"
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
@@ -32,6 +33,18 @@ constexpr int kLabelWidth = 22;
 ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
+    const std::vector<ColumnOf<MixRow>> laserColumns = MixLaserColumns();
+    const std::vector<ColumnOf<MixRow>> totalColumns = MixTotalColumns();
+    std::vector<ColumnOf<MixRow>> everyColumn = laserColumns;
+    everyColumn.insert(everyColumn.end(), totalColumns.begin(), totalColumns.end());
+    if (!common.Columns.empty()) {
+        const QString refusal =
+            ColumnChoice::Refusal(common.ColumnsArgument, ColumnNames(everyColumn), common.Columns);
+        if (!refusal.isEmpty()) {
+            CommandEnd::ReportError(refusal);
+            return UsageFailed;
+        }
+    }
     const CatalogueReading reading = ReadCatalogue(request.CataloguePath.toStdString());
     if (!reading.Ok()) {
         CommandEnd::ReportError(CatalogueErrorText(*reading.Error));
@@ -162,21 +175,26 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         rows.push_back(row);
     }
 
+    // --columns picks among both kinds in the order given; without it every one.
+    const auto picked = [&](const std::vector<ColumnOf<MixRow>> &columns) {
+        return common.Columns.empty() ? columns : PickColumns(columns, common.Columns);
+    };
     if (common.Format != OutputFormat::Text) {
         const CellLayout layout(common.Format, ".");
-        std::vector<ColumnOf<MixRow>> columns = MixLaserColumns();
-        const std::vector<ColumnOf<MixRow>> whole = MixTotalColumns();
         std::string table;
         if (common.Format == OutputFormat::Csv) {
             // Every row with the mix's figures too.
-            columns.insert(columns.end(), whole.begin(), whole.end());
-            table = WriteTable(layout, columns, rows);
+            table = WriteTable(layout, picked(everyColumn), rows);
         } else {
-            // One line a laser, then the mix's line.
+            // One line a laser, then the mix's line; a kind of which none is picked has none.
             MixRow mixAsAWhole;
             mixAsAWhole.Totals = &totals;
-            table = WriteTable(layout, columns, rows) +
-                    WriteTable(layout, whole, std::vector<MixRow>{mixAsAWhole});
+            const std::vector<ColumnOf<MixRow>> lasersPicked = picked(laserColumns);
+            const std::vector<ColumnOf<MixRow>> wholePicked = picked(totalColumns);
+            if (!lasersPicked.empty())
+                table = WriteTable(layout, lasersPicked, rows);
+            if (!wholePicked.empty())
+                table += WriteTable(layout, wholePicked, std::vector<MixRow>{mixAsAWhole});
         }
         out.Write(table);
         return CommandEnd::Finish(out);
@@ -208,21 +226,24 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         (separator == u',' ? tr("(x %1; y %2)") : tr("(x %1, y %2)"))
             .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, separator),
                  FormatNumber(white.Point.Y, NumberStyle::NeverZero, separator));
-    QString text =
+    QString text = TextReport::Paragraph(
         tr("Lasers of %1 lit together at the white point %2, observer %3: %4.")
-            .arg(request.CataloguePath, whiteShown, QString::fromLatin1(observer.Name), aim) +
-        u'\n';
+            .arg(request.CataloguePath, whiteShown, QString::fromLatin1(observer.Name), aim));
     // The window's solve is for three primaries: lasers lit together are always the
     // functions'.
     const bool widths =
         std::ranges::any_of(rows, [](const MixRow &row) { return row.FwhmNm > 0.0; });
     text += TextReport::FunctionsLine(common.Settings, widths) + u'\n';
-    text += QString::fromStdString(WriteTable(
-        CellLayout(OutputFormat::Text, QString(separator).toStdString()), MixLaserColumns(), rows));
+    // The text for people shows a few columns by default, fitted to the line; with --columns
+    // those picked, the mix's figures on every laser's row as in CSV.
+    text += QString::fromStdString(
+        WriteTable(CellLayout(OutputFormat::Text, QString(separator).toStdString()),
+                   common.Columns.empty() ? PickColumns(laserColumns, DefaultTextMixColumns())
+                                          : picked(everyColumn),
+                   rows, common.Columns.empty() ? TextTable::kLineWidth : 0));
     text += u'\n';
     const auto line = [&](const QString &label, const QString &value) {
-        const int pad = std::max(kLabelWidth - TerminalText::DisplayWidth(label), 1);
-        text += label + QString(pad, u' ') + value + u'\n';
+        text += TextReport::Labelled(label, value, kLabelWidth);
     };
     line(tr("Lumens"), number(mix.Lumens) + u" lm"_s);
     line(tr("Optical power"), number(mix.OpticalWatts) + u" W"_s);
@@ -238,13 +259,12 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     else
         line(tr("Most lumens"), tr("not known: a laser has no max_power_w"));
     if (common.Lumens) {
-        text +=
+        text += TextReport::Paragraph(
             totals.Reached
                 ? tr("The target of %1 lm is reachable at this white.").arg(given(*common.Lumens))
                 : tr("The target of %1 lm cannot be reached at this white: at most %2 lm, "
                      "which the mix above gives.")
-                      .arg(given(*common.Lumens), number(mix.MostLumens));
-        text += u'\n';
+                      .arg(given(*common.Lumens), number(mix.MostLumens)));
     }
     out.Write(text);
     return CommandEnd::Finish(out);

@@ -3,7 +3,9 @@
 #include "calc/Ranking.h"
 #include "cli/CatalogueText.h"
 #include "cli/commands/CommandEnd.h"
+#include "cli/output/ColumnChoice.h"
 #include "cli/output/Columns.h"
+#include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
 #include "readers/Catalogue.h"
 #include "text/RegionalSettings.h"
@@ -59,6 +61,13 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
 ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
+    const std::vector<ColumnOf<RankRow>> every = RankColumns(common.Lumens.has_value());
+    if (!common.Columns.empty()) {
+        const QString refusal = ColumnChoice::Refusal(common.ColumnsArgument,
+                                                      pelmora::ColumnNames(every), common.Columns);
+        if (!refusal.isEmpty())
+            return UsageFailure(refusal);
+    }
     const QString &path = request.CataloguePath;
     const CatalogueReading reading = ReadCatalogue(path.toStdString());
     if (!reading.Ok())
@@ -125,7 +134,14 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
         rows.push_back(row);
     }
 
-    std::string output = WriteTable(layout, RankColumns(common.Lumens.has_value()), rows);
+    // The text for people shows a few columns by default, fitted to the line.
+    const std::vector<std::string> shown =
+        !common.Columns.empty()
+            ? common.Columns
+            : (text ? DefaultTextRankColumns(common.Lumens.has_value(), request.Key)
+                    : pelmora::ColumnNames(every));
+    std::string output = WriteTable(layout, PickColumns(every, shown), rows,
+                                    common.Columns.empty() ? TextTable::kLineWidth : 0);
     if (common.Format == OutputFormat::Json) {
         // The last line: what was ranked and what was left out.
         const pelmora::LeftOut &left = ranking.Left;
@@ -139,7 +155,7 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
                   ",\"failed\":" + std::to_string(left.Failed) + "}}\n";
     } else {
         const QString last = LeftOutLine(ranking, text);
-        output += (text ? last : u"# "_s + last).toStdString() + '\n';
+        output += (text ? TextReport::Paragraph(last) : u"# "_s + last + u'\n').toStdString();
     }
     out.Write(output);
     return CommandEnd::Finish(out);

@@ -1,5 +1,6 @@
 #include "cli/output/BudgetReport.h"
 
+#include "cli/output/TextReport.h"
 #include "text/NumberStyle.h"
 
 using namespace Qt::StringLiterals;
@@ -43,17 +44,16 @@ QString BudgetReport::Lines(const pelmora::LaserBudget &budget, QChar decimalSep
     if (budget.MostLumens && budget.FirstLimit) {
         static constexpr std::array<const char *, 3> primaries = {
             QT_TR_NOOP("red"), QT_TR_NOOP("green"), QT_TR_NOOP("blue")};
-        text += tr("At most %1 lm of this white within the max powers: %2 reaches its max "
-                   "first.")
-                    .arg(number(*budget.MostLumens),
-                         tr(primaries[static_cast<std::size_t>(*budget.FirstLimit)])) +
-                u'\n';
+        text += TextReport::Paragraph(
+            tr("At most %1 lm of this white within the max powers: %2 reaches its max first.")
+                .arg(number(*budget.MostLumens),
+                     tr(primaries[static_cast<std::size_t>(*budget.FirstLimit)])));
     }
     if (budget.TotalElectricalWatts && budget.TotalHeatWatts) {
-        text += tr("In all: %1 W optical, %2 W electrical, %3 W of heat.")
-                    .arg(number(budget.TotalOpticalWatts), number(*budget.TotalElectricalWatts),
-                         number(*budget.TotalHeatWatts)) +
-                u'\n';
+        text += TextReport::Paragraph(tr("In all: %1 W optical, %2 W electrical, %3 W of heat.")
+                                          .arg(number(budget.TotalOpticalWatts),
+                                               number(*budget.TotalElectricalWatts),
+                                               number(*budget.TotalHeatWatts)));
     }
     return text;
 }

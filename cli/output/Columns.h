@@ -5,6 +5,7 @@
 #include "calc/Ranking.h"
 #include "cli/output/CellLayout.h"
 #include "cli/output/RowValues.h"
+#include "cli/output/TextTable.h"
 
 #include <array>
 #include <cstddef>
@@ -22,8 +23,9 @@ namespace pelmora {
 enum class ColumnScope { Wavelength, Triple, White, Row };
 
 // One column of a table whose rows are of type Row, the same in every format: its name (the
-// CSV header's, the JSON key, the text's heading), the unit of its values (the text's second
-// heading line and the manual's), and how its cell is made from a row.
+// CSV header's, the JSON key, what --columns picks it by), the unit of its values (the last
+// word of the text's heading and the manual's), how its cell is made from a row, and its
+// heading for people in the text.
 template <typename Row> struct ColumnOf
 {
     using Scope = ColumnScope;
@@ -41,10 +43,53 @@ template <typename Row> struct ColumnOf
     std::size_t Widest = 0;
     Cell (*Make)(const Row &row, std::size_t index) = nullptr;
     TextAlign Align = TextAlign::Right;
+    // The text's heading, in the language of the messages, without the unit; empty: the
+    // name stands for it.
+    std::string Heading = {};
 };
+
+// The heading that the text shows over a column: its own, else its name.
+template <typename Row> std::string_view HeadingOf(const ColumnOf<Row> &column)
+{
+    return column.Heading.empty() ? std::string_view(column.Name)
+                                  : std::string_view(column.Heading);
+}
+
+// The columns named, in the order of names, each once; names the table does not hold are
+// passed over (ColumnChoice refuses them first).
+template <typename Row>
+std::vector<ColumnOf<Row>> PickColumns(const std::vector<ColumnOf<Row>> &columns,
+                                       const std::vector<std::string> &names)
+{
+    std::vector<ColumnOf<Row>> picked;
+    for (const std::string &name : names) {
+        for (const ColumnOf<Row> &column : columns) {
+            if (column.Name == name) {
+                picked.push_back(column);
+                break;
+            }
+        }
+    }
+    return picked;
+}
+
+// The names of columns, in their order.
+template <typename Row>
+std::vector<std::string> ColumnNames(const std::vector<ColumnOf<Row>> &columns)
+{
+    std::vector<std::string> names;
+    for (const ColumnOf<Row> &column : columns)
+        names.push_back(column.Name);
+    return names;
+}
 
 // The columns of one calculation's and a sweep's rows.
 using Column = ColumnOf<RowValues>;
+
+// The text's columns of a sweep by default: the wavelengths, the white, the DCI-P3 and
+// BT.2020 shares, the efficacy; with a flux each primary's watts; with a drift the worst
+// corner's move; the status and the error's text.
+std::vector<std::string> DefaultTextRowColumns(bool withPowers, bool withDrift);
 
 // The columns of every row: wavelengths, the white (name, x, y), where the numbers come
 // from (table or functions) with the observer and the line shape, the nine chromaticities,
@@ -69,9 +114,10 @@ enum class BudgetFigure {
     TotalHeat,
 };
 
-// A budget figure's column name, for primary (0 red, 1 green, 2 blue) where it has one a
-// primary; its unit; its cell, empty without a budget or without the figure.
+// A budget figure's column name and heading, for primary (0 red, 1 green, 2 blue) where it has one
+// a primary; its unit; its cell, empty without a budget or without the figure.
 std::string BudgetColumnName(BudgetFigure figure, std::size_t primary);
+std::string BudgetColumnHeading(BudgetFigure figure, std::size_t primary);
 const char *BudgetColumnUnit(BudgetFigure figure);
 bool BudgetPerPrimary(BudgetFigure figure);
 Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::size_t primary);
@@ -94,6 +140,7 @@ void AppendBudgetColumns(std::vector<ColumnOf<Row>> &columns,
                                    return BudgetCell(BudgetOf(row),
                                                      static_cast<BudgetFigure>(k / 3), k % 3);
                                }});
+            columns.back().Heading = BudgetColumnHeading(figure, primary);
         }
     }
 }
@@ -113,6 +160,10 @@ struct RankRow
 // A ranking's columns: the place, the lasers, where the numbers come from, the coverage and
 // the figures of the key; with a target flux, its budget's.
 std::vector<ColumnOf<RankRow>> RankColumns(bool withLumens);
+// The text's columns of a ranking by default: the place, the three lasers, the BT.2020
+// share, the efficacy, the ranked figure where it is none of those, and with a target flux
+// the total electrical watts.
+std::vector<std::string> DefaultTextRankColumns(bool withLumens, pelmora::RankKey key);
 
 // The figures of lasers lit together as a whole.
 struct MixTotals
@@ -150,42 +201,53 @@ struct MixRow
 // both, a JSON line a laser's, the last JSON line the mix's.
 std::vector<ColumnOf<MixRow>> MixLaserColumns();
 std::vector<ColumnOf<MixRow>> MixTotalColumns();
+// The text's columns of the lasers lit together by default: the laser, its wavelength, its
+// power, lumens and share of them, its electrical watts, and whether it is at its limit.
+std::vector<std::string> DefaultTextMixColumns();
 
 // A table of rows made at once, in a format: CSV with its header line, JSON one object a
-// line, or text with the names and the units as two heading lines, each column as wide as
-// its widest name, unit or cell in terminal columns.
+// line, or text under the columns' headings, each column as wide as its widest cell and the
+// words of its heading, the table fitted to lineWidth terminal columns (0: no limit) as
+// TextTable fits it.
 template <typename Row>
 std::string WriteTable(const CellLayout &layout, const std::vector<ColumnOf<Row>> &columns,
-                       const std::vector<Row> &rows)
+                       const std::vector<Row> &rows, std::size_t lineWidth = TextTable::kLineWidth)
 {
-    std::vector<std::size_t> widths(columns.size());
-    if (layout.Format() == OutputFormat::Text) {
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            widths[k] = std::max(CellLayout::DisplayWidth(columns[k].Name),
-                                 CellLayout::DisplayWidth(columns[k].Unit));
-            for (const Row &row : rows) {
-                std::string cell;
-                layout.Value(cell, columns[k].Make(row, columns[k].Index));
-                widths[k] = std::max(widths[k], CellLayout::DisplayWidth(cell));
-            }
-        }
-    }
     std::string out;
-    const auto heading = [&](auto text) {
+    if (layout.Format() == OutputFormat::Text) {
+        std::vector<std::vector<std::string>> cells(rows.size(),
+                                                    std::vector<std::string>(columns.size()));
+        std::vector<TextTable::Column> text;
+        for (std::size_t k = 0; k < columns.size(); ++k) {
+            TextTable::Column column{
+                TextTable::HeadingWithUnit(HeadingOf(columns[k]), columns[k].Unit), 0, 0,
+                columns[k].Align};
+            for (std::size_t r = 0; r < rows.size(); ++r) {
+                layout.Value(cells[r][k], columns[k].Make(rows[r], columns[k].Index));
+                column.Width = std::max(column.Width, CellLayout::DisplayWidth(cells[r][k]));
+                if (column.Align == TextAlign::Left)
+                    column.Narrowest =
+                        std::max(column.Narrowest, TextTable::WidestWord(cells[r][k]));
+            }
+            if (column.Align != TextAlign::Left)
+                column.Narrowest = column.Width;
+            text.push_back(std::move(column));
+        }
+        const TextTable table(std::move(text), lineWidth);
+        out = table.Heading();
+        for (const std::vector<std::string> &row : cells)
+            table.Row(out, row);
+        return out;
+    }
+    if (layout.Format() == OutputFormat::Csv) {
         for (std::size_t k = 0; k < columns.size(); ++k)
-            layout.Put(out, Cell::Words(text(columns[k])), {}, widths[k], k == 0, columns[k].Align);
+            layout.Put(out, Cell::Words(columns[k].Name), {}, 0, k == 0);
         layout.EndRow(out);
-    };
-    if (layout.Format() != OutputFormat::Json)
-        heading([](const ColumnOf<Row> &column) -> std::string_view { return column.Name; });
-    if (layout.Format() == OutputFormat::Text)
-        heading([](const ColumnOf<Row> &column) -> std::string_view { return column.Unit; });
+    }
     for (const Row &row : rows) {
         layout.BeginRow(out);
-        for (std::size_t k = 0; k < columns.size(); ++k) {
-            layout.Put(out, columns[k].Make(row, columns[k].Index), columns[k].Name, widths[k],
-                       k == 0, columns[k].Align);
-        }
+        for (std::size_t k = 0; k < columns.size(); ++k)
+            layout.Put(out, columns[k].Make(row, columns[k].Index), columns[k].Name, 0, k == 0);
         layout.EndRow(out);
     }
     return out;

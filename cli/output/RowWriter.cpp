@@ -19,14 +19,26 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
                      const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
                      const Evaluator &calculation, const pelmora::SourceSettings &settings,
                      const std::array<std::string, 3> &sources,
-                     std::optional<std::array<double, 3>> drift, bool withLimits)
+                     std::optional<std::array<double, 3>> drift, bool withLimits,
+                     const std::vector<std::string> &picked)
     : m_Layout(format, std::move(decimalSeparator)), m_Whites(std::move(whites)), m_Ranges(ranges),
       m_Lumens(lumens), m_Drift(drift), m_Settings(settings),
       m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits,
                            settings.Observer != pelmora::ObserverId::Cie1931TwoDegree))
 {
-    for (std::size_t i = 0; i < 3; ++i)
-        m_Columns[i].Widest = std::max(m_Columns[i].Widest, CellLayout::DisplayWidth(sources[i]));
+    const bool text = format == OutputFormat::Text;
+    if (!picked.empty())
+        m_Columns = PickColumns(m_Columns, picked);
+    else if (text)
+        m_Columns =
+            PickColumns(m_Columns, DefaultTextRowColumns(lumens.has_value(), drift.has_value()));
+    static constexpr std::array<std::string_view, 3> kWavelengthColumns = {"red", "green", "blue"};
+    for (Column &column : m_Columns) {
+        for (std::size_t i = 0; i < 3; ++i) {
+            if (column.Name == kWavelengthColumns[i])
+                column.Widest = std::max(column.Widest, CellLayout::DisplayWidth(sources[i]));
+        }
+    }
     std::size_t widestName = 0;
     for (const White &white : m_Whites) {
         m_WhiteNames.push_back(white.Name.toStdString());
@@ -37,6 +49,19 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
             column.Widest = widestName;
         m_Widths.push_back(
             std::max({column.Name.size(), CellLayout::DisplayWidth(column.Unit), column.Widest}));
+    }
+
+    if (text) {
+        std::vector<TextTable::Column> shown;
+        for (std::size_t c = 0; c < m_Columns.size(); ++c) {
+            if (m_Columns[c].Name == "error") {
+                m_ErrorColumn = c;
+                continue;
+            }
+            shown.push_back({TextTable::HeadingWithUnit(HeadingOf(m_Columns[c]), m_Columns[c].Unit),
+                             m_Columns[c].Widest, m_Columns[c].Widest, m_Columns[c].Align});
+        }
+        m_Text.emplace(std::move(shown), picked.empty() ? TextTable::kLineWidth : 0);
     }
 
     // Runs of columns that are made together: a triangle's, a white's, a row's.
@@ -128,13 +153,7 @@ std::string RowWriter::Header() const
         m_Layout.EndRow(header);
         return header;
     case OutputFormat::Text:
-        for (std::size_t c = 0; c < m_Columns.size(); ++c)
-            m_Layout.Put(header, Cell::Words(m_Columns[c].Name), {}, m_Widths[c], c == 0);
-        m_Layout.EndRow(header);
-        for (std::size_t c = 0; c < m_Columns.size(); ++c)
-            m_Layout.Put(header, Cell::Words(m_Columns[c].Unit), {}, m_Widths[c], c == 0);
-        m_Layout.EndRow(header);
-        return header;
+        return m_Text->Heading();
     }
     return header;
 }
@@ -231,6 +250,13 @@ void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &
             values.Error = cells.LastErrorText;
         }
 
+        if (m_Text) {
+            // The text makes the white's cells with the row's.
+            values.WhiteName = m_WhiteNames[static_cast<std::size_t>(w)];
+            values.Settings = &m_Settings;
+            PutTextRow(out, values);
+            continue;
+        }
         m_Layout.BeginRow(out);
         for (std::size_t k = 0; k < m_Segments.size(); ++k) {
             switch (m_Segments[k].Depends) {
@@ -250,10 +276,26 @@ void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &
     }
 }
 
+void RowWriter::PutTextRow(std::string &out, const RowValues &values) const
+{
+    std::vector<std::string> cells;
+    cells.reserve(m_Columns.size());
+    std::string note;
+    for (std::size_t c = 0; c < m_Columns.size(); ++c) {
+        std::string &cell = c == m_ErrorColumn ? note : cells.emplace_back();
+        m_Layout.Value(cell, m_Columns[c].Make(values, m_Columns[c].Index));
+    }
+    m_Text->Row(out, cells, note);
+}
+
 std::string RowWriter::Single(const RowValues &values) const
 {
     std::string text =
         m_Layout.Format() == OutputFormat::Json ? std::string() : RowWriter::Header();
+    if (m_Text) {
+        PutTextRow(text, values);
+        return text;
+    }
     m_Layout.BeginRow(text);
     for (std::size_t c = 0; c < m_Columns.size(); ++c)
         Put(text, c, values);

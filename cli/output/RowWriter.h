@@ -6,6 +6,7 @@
 #include "cli/output/Columns.h"
 #include "cli/output/OutputFormat.h"
 #include "cli/output/RowValues.h"
+#include "cli/output/TextTable.h"
 #include "cli/output/WhitePoint.h"
 
 #include <array>
@@ -36,12 +37,15 @@ public:
     // flux of --lumens, for the watts columns. settings: the observer and the line shape
     // that every row names. sources: one calculation's emitters as its wavelength columns
     // show them, for their width. drift: --drift's, for its columns and, in a sweep, each
-    // row's report (Calculation::DriftOf), which the drift must hold.
+    // row's report (Calculation::DriftOf), which the drift must hold. picked: the columns
+    // of --columns, in their order (every name one of RowColumns'); none: every column in
+    // CSV and JSON, DefaultTextRowColumns in the text, fitted to TextTable::kLineWidth.
     RowWriter(OutputFormat format, std::string decimalSeparator, QList<White> whites,
               const std::array<WavelengthRange, 3> &ranges, std::optional<double> lumens,
               const Evaluator &calculation, const pelmora::SourceSettings &settings,
               const std::array<std::string, 3> &sources = {},
-              std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false);
+              std::optional<std::array<double, 3>> drift = std::nullopt, bool withLimits = false,
+              const std::vector<std::string> &picked = {});
 
     // The CSV header line, or the text's names and units; JSON has none.
     std::string Header() const;
@@ -89,6 +93,8 @@ private:
     void Put(std::string &out, std::size_t column, const RowValues &values) const;
     void PutSegment(std::string &out, const Segment &segment, const RowValues &values) const;
     RowValues WhiteValues(qsizetype white) const;
+    // The text's row of values under m_Text: its cells, then the error's text beneath.
+    void PutTextRow(std::string &out, const RowValues &values) const;
 
     CellLayout m_Layout;
     QList<White> m_Whites;
@@ -105,6 +111,10 @@ private:
     // Per column, per wavelength of its primary's range: the laid-out cell of a column
     // that depends on one wavelength.
     std::vector<std::vector<std::string>> m_WavelengthCells;
+    // The text's table of every column but the error's, which the text writes under its row;
+    // none in CSV and JSON.
+    std::optional<TextTable> m_Text;
+    std::optional<std::size_t> m_ErrorColumn;
 };
 
 } // namespace pelmora

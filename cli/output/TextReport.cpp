@@ -16,8 +16,6 @@ namespace pelmora {
 namespace {
 
 constexpr int kGap = 2;
-// The notes are wrapped for a terminal this wide, as the help is.
-constexpr int kLineWidth = 80;
 
 // Rows of cells: the first a label, left-aligned; the others right-aligned. Each column
 // is as wide as its widest cell and kGap blanks from the next.
@@ -62,6 +60,16 @@ QString PrimaryWord(std::size_t primary)
 
 } // namespace
 
+QString TextReport::Paragraph(const QString &text)
+{
+    return TerminalText::Wrap(text, kLineWidth).join(u'\n') + u'\n';
+}
+
+QString TextReport::Labelled(const QString &label, const QString &text, int indent)
+{
+    return TerminalText::Hanging(label, text, indent, kLineWidth);
+}
+
 QString TextReport::NegativePrimaries(const RowValues &values)
 {
     const auto name = [&values](std::size_t i) {
@@ -91,8 +99,8 @@ QString TextReport::PathLines(const pelmora::PreparedSources &sources,
 {
     QString text;
     if (sources.Path == pelmora::CalculationPath::WindowTable) {
-        text +=
-            tr("Numbers from the window's table (CIE 1931 2°, lines at whole nanometres).") + u'\n';
+        text += Paragraph(
+            tr("Numbers from the window's table (CIE 1931 2°, lines at whole nanometres)."));
         for (std::size_t i = 0; i < 3; ++i) {
             if (!sources.FewSignificantDigits[i])
                 continue;
@@ -193,7 +201,7 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     // With a decimal comma a comma after a number would read as part of it.
     const QString whiteLine = decimalSeparator == u',' ? tr("White point %1: x %2; y %3")
                                                        : tr("White point %1: x %2, y %3");
-    text += u'\n' + whiteLine.arg(whiteName, fine(white.Point.X), fine(white.Point.Y)) + u'\n';
+    text += u'\n' + Paragraph(whiteLine.arg(whiteName, fine(white.Point.X), fine(white.Point.Y)));
     if (otherObserver && values.AimedWhite) {
         const QString coordinates = decimalSeparator == u',' ? tr("x %1; y %2") : tr("x %1, y %2");
         const QString aimed = coordinates.arg(number(values.AimedWhite->X, NumberStyle::SixDigits),
@@ -208,27 +216,24 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
                        .arg(aimed, title);
         else
             line = tr("Balanced to %1, taken in the %2 diagram.").arg(aimed, title);
-        text += TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
+        text += Paragraph(line);
     }
     if (values.Result->Outside()) {
-        text += tr("The white point lies outside the primaries' triangle: %1 would need "
-                   "negative power.")
-                    .arg(NegativePrimaries(values)) +
-                u'\n';
+        text += Paragraph(tr("The white point lies outside the primaries' triangle: %1 would need "
+                             "negative power.")
+                              .arg(NegativePrimaries(values)));
     }
     if (budget && budget->Powers) {
-        text += tr("Optical powers for %1 lm of this white, at %2 lm/W.")
-                    .arg(number(budget->Lumens, NumberStyle::Significant),
-                         QString::number(pelmora::kLuminousEfficacy)) +
-                u'\n';
+        text += Paragraph(tr("Optical powers for %1 lm of this white, at %2 lm/W.")
+                              .arg(number(budget->Lumens, NumberStyle::Significant),
+                                   QString::number(pelmora::kLuminousEfficacy)));
         if (values.Limits)
             text += BudgetReport::Lines(*values.Limits, decimalSeparator);
     }
 
     if (values.Efficacy) {
-        text += tr("Luminous efficacy of radiation of the white: %1 lm/W.")
-                    .arg(number(*values.Efficacy, NumberStyle::SixDigits)) +
-                u'\n';
+        text += Paragraph(tr("Luminous efficacy of radiation of the white: %1 lm/W.")
+                              .arg(number(*values.Efficacy, NumberStyle::SixDigits)));
     }
     if (values.Nearest) {
         const pelmora::NearestWhite &nearest = *values.Nearest;

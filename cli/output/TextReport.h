@@ -29,6 +29,15 @@ public:
     // The line that names the functions of the settings' observer and, where some emitter
     // has a width, the line shape; wrapped, ending in a line end.
     static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths);
+
+    // The terminal columns that prose is wrapped to, as the help and the tables are.
+    static constexpr int kLineWidth = 80;
+    // A paragraph of prose wrapped to kLineWidth display columns at word boundaries (between
+    // wide characters too), each line ending in a line end.
+    static QString Paragraph(const QString &text);
+    // label, then text from column indent on, wrapped to kLineWidth with the later lines
+    // indented as far, each line ending in a line end.
+    static QString Labelled(const QString &label, const QString &text, int indent);
 };
 
 } // namespace pelmora

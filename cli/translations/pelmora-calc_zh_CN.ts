@@ -440,6 +440,304 @@
     </message>
 </context>
 <context>
+    <name>ColumnChoice</name>
+    <message>
+        <source>--columns &apos;%1&apos;: no column %2 here; accepted: names parted by commas, each once, of %3</source>
+        <translation>--columns &apos;%1&apos;：此处没有列 %2；可接受：用逗号分隔、每个只出现一次的下列列名：%3</translation>
+    </message>
+    <message>
+        <source>--columns &apos;%1&apos;: %2 given twice; accepted: names parted by commas, each once, of %3</source>
+        <translation>--columns &apos;%1&apos;：%2 给出了两次；可接受：用逗号分隔、每个只出现一次的下列列名：%3</translation>
+    </message>
+</context>
+<context>
+    <name>Columns</name>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>%1 drift</source>
+        <translation>%1 漂移</translation>
+    </message>
+    <message>
+        <source>%1 +drift Δu&apos;v&apos;</source>
+        <translation>%1 +漂移 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>%1 −drift Δu&apos;v&apos;</source>
+        <translation>%1 −漂移 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>%1 +drift luminance change</source>
+        <translation>%1 +漂移 亮度变化</translation>
+    </message>
+    <message>
+        <source>%1 −drift luminance change</source>
+        <translation>%1 −漂移 亮度变化</translation>
+    </message>
+    <message>
+        <source>Corner %1 Δu&apos;v&apos;</source>
+        <translation>角点 %1 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Corner %1 luminance change</source>
+        <translation>角点 %1 亮度变化</translation>
+    </message>
+    <message>
+        <source>Worst corner</source>
+        <translation>最差角点</translation>
+    </message>
+    <message>
+        <source>Worst corner Δu&apos;v&apos;</source>
+        <translation>最差角点 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>%1 sensitivity</source>
+        <translation>%1 灵敏度</translation>
+    </message>
+    <message>
+        <source>Most sensitive</source>
+        <translation>最敏感</translation>
+    </message>
+    <message>
+        <source>%1 max power</source>
+        <translation>%1 最大功率</translation>
+    </message>
+    <message>
+        <source>%1 within max</source>
+        <translation>%1 未超 最大功率</translation>
+    </message>
+    <message>
+        <source>%1 short by</source>
+        <translation>%1 缺口</translation>
+    </message>
+    <message>
+        <source>Most lumens</source>
+        <translation>最多流明</translation>
+    </message>
+    <message>
+        <source>First at max</source>
+        <translation>最先 达到最大</translation>
+    </message>
+    <message>
+        <source>%1 wall-plug efficiency</source>
+        <translation>%1 电光转换效率</translation>
+    </message>
+    <message>
+        <source>%1 electrical</source>
+        <translation>%1 电功率</translation>
+    </message>
+    <message>
+        <source>Electrical total</source>
+        <translation>电功率 合计</translation>
+    </message>
+    <message>
+        <source>Heat total</source>
+        <translation>发热 合计</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>白场</translation>
+    </message>
+    <message>
+        <source>White x</source>
+        <translation>白场 x</translation>
+    </message>
+    <message>
+        <source>White y</source>
+        <translation>白场 y</translation>
+    </message>
+    <message>
+        <source>Numbers from</source>
+        <translation>数值来源</translation>
+    </message>
+    <message>
+        <source>Observer</source>
+        <translation>观察者</translation>
+    </message>
+    <message>
+        <source>Line shape</source>
+        <translation>线型</translation>
+    </message>
+    <message>
+        <source>%1 x CIE 1931</source>
+        <translation>%1 x（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>%1 y CIE 1931</source>
+        <translation>%1 y（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>%1 ratio</source>
+        <translation>%1 配比</translation>
+    </message>
+    <message>
+        <source>Area xy</source>
+        <translation>面积 xy</translation>
+    </message>
+    <message>
+        <source>Area u&apos;v&apos;</source>
+        <translation>面积 u&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>%1 share</source>
+        <translation>%1 覆盖</translation>
+    </message>
+    <message>
+        <source>%1 area ratio</source>
+        <translation>%1 面积比</translation>
+    </message>
+    <message>
+        <source>%1 u&apos;v&apos; share</source>
+        <translation>%1 u&apos;v&apos; 覆盖</translation>
+    </message>
+    <message>
+        <source>%1 u&apos;v&apos; area ratio</source>
+        <translation>%1 u&apos;v&apos; 面积比</translation>
+    </message>
+    <message>
+        <source>All chromaticities share</source>
+        <translation>全部色品 覆盖</translation>
+    </message>
+    <message>
+        <source>All chromaticities u&apos;v&apos; share</source>
+        <translation>全部色品 u&apos;v&apos; 覆盖</translation>
+    </message>
+    <message>
+        <source>Efficacy</source>
+        <translation>光效</translation>
+    </message>
+    <message>
+        <source>Seen by %1 x</source>
+        <translation>%1 所见 x</translation>
+    </message>
+    <message>
+        <source>Seen by %1 y</source>
+        <translation>%1 所见 y</translation>
+    </message>
+    <message>
+        <source>Seen by %1 Δu&apos;v&apos; from daylight</source>
+        <translation>%1 所见距日光 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Nearest white x</source>
+        <translation>最近白场 x</translation>
+    </message>
+    <message>
+        <source>Nearest white y</source>
+        <translation>最近白场 y</translation>
+    </message>
+    <message>
+        <source>Nearest white Δu&apos;v&apos;</source>
+        <translation>最近白场 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Nearest white %1 power share</source>
+        <translation>最近白场 %1 功率份额</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>目标</translation>
+    </message>
+    <message>
+        <source>%1 power</source>
+        <translation>%1 功率</translation>
+    </message>
+    <message>
+        <source>%1 flux</source>
+        <translation>%1 光通量</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Rank</source>
+        <translation>名次</translation>
+    </message>
+    <message>
+        <source>Metamerism Δu&apos;v&apos;</source>
+        <translation>同色异谱 Δu&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Metamerism observer</source>
+        <translation>同色异谱 观察者</translation>
+    </message>
+    <message>
+        <source>Laser</source>
+        <translation>激光器</translation>
+    </message>
+    <message>
+        <source>Colour</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>Wavelength</source>
+        <translation>波长</translation>
+    </message>
+    <message>
+        <source>FWHM</source>
+        <translation>FWHM</translation>
+    </message>
+    <message>
+        <source>Max power</source>
+        <translation>最大功率</translation>
+    </message>
+    <message>
+        <source>Wall-plug efficiency</source>
+        <translation>电光转换效率</translation>
+    </message>
+    <message>
+        <source>Power</source>
+        <translation>功率</translation>
+    </message>
+    <message>
+        <source>Lumens</source>
+        <translation>流明</translation>
+    </message>
+    <message>
+        <source>Share of lumens</source>
+        <translation>流明 份额</translation>
+    </message>
+    <message>
+        <source>Electrical</source>
+        <translation>电功率</translation>
+    </message>
+    <message>
+        <source>Heat</source>
+        <translation>发热</translation>
+    </message>
+    <message>
+        <source>At limit</source>
+        <translation>达到 上限</translation>
+    </message>
+    <message>
+        <source>Objective</source>
+        <translation>目标函数</translation>
+    </message>
+    <message>
+        <source>Total lumens</source>
+        <translation>总流明</translation>
+    </message>
+    <message>
+        <source>Optical total</source>
+        <translation>光功率 合计</translation>
+    </message>
+</context>
+<context>
     <name>CommandEnd</name>
     <message>
         <source>standard output: %1</source>
@@ -620,6 +918,14 @@
         <source>%1 --catalogue FILE --all|--use NAMES [options]</source>
         <translation>%1 --catalogue FILE --all|--use NAMES [选项]</translation>
     </message>
+    <message>
+        <source>Just these columns, in this order, in every format: names of the CSV header, parted by commas (the manual lists them).</source>
+        <translation>在各种格式中只按此顺序输出这些列：CSV 标题行中的列名，用逗号分隔（手册列出了全部列名）。</translation>
+    </message>
+    <message>
+        <source>NAMES</source>
+        <translation>NAMES</translation>
+    </message>
 </context>
 <context>
     <name>CommonArguments</name>
@@ -630,6 +936,10 @@
     <message>
         <source>extra argument &apos;%1&apos;; accepted: %2 (see --help)</source>
         <translation>多余的参数 &apos;%1&apos;；可接受：%2（参见 --help）</translation>
+    </message>
+    <message>
+        <source>--columns &apos;%1&apos;: an empty name; accepted: column names parted by commas, as the CSV header has them</source>
+        <translation>--columns &apos;%1&apos;：有空的列名；可接受：用逗号分隔的列名，与 CSV 标题行相同</translation>
     </message>
 </context>
 <context>
@@ -677,17 +987,6 @@
     <message>
         <source>its emitters under the chosen observer</source>
         <translation>所选观察者下的发光器</translation>
-    </message>
-</context>
-<context>
-    <name>main</name>
-    <message>
-        <source>out of memory</source>
-        <translation>内存不足</translation>
-    </message>
-    <message>
-        <source>an internal error: %1</source>
-        <translation>内部错误：%1</translation>
     </message>
 </context>
 <context>
@@ -1228,6 +1527,17 @@
     <message>
         <source>Numbers from the %1 colour-matching functions, every emitter a line.</source>
         <translation>数值来自 %1 配色函数，每个发射器均为谱线。</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>out of memory</source>
+        <translation>内存不足</translation>
+    </message>
+    <message>
+        <source>an internal error: %1</source>
+        <translation>内部错误：%1</translation>
     </message>
 </context>
 </TS>

@@ -24,6 +24,13 @@ struct CalcRun
     QStringList OutLines() const { return QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts); }
 };
 
+// Text for people with its wrapped lines joined again: each line end a blank, for finding a
+// sentence wherever the lines break.
+inline QString Unwrapped(const QByteArray &text)
+{
+    return QString::fromUtf8(text).replace(u'\n', u' ');
+}
+
 // What a started process wrote and how it ended, waiting for it at most two minutes.
 inline CalcRun FinishedRun(QProcess &process)
 {

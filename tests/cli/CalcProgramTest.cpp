@@ -107,26 +107,68 @@ QStringList NumbersOf(const QString &line)
     return numbers;
 }
 
-// Whether a text row holds each expected cell right-aligned where its header's name ends,
-// with at least two blanks before it; the last cell (the error's text) starts two blanks
-// after the cell before it. Returns what is wrong, or nothing.
+// Where the headings of a text table's one heading line end: a heading's words stand one
+// blank apart, headings at least two.
+QList<qsizetype> HeadingEnds(const QString &line)
+{
+    QList<qsizetype> ends;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] != u' ' &&
+            (i + 1 == line.size() ||
+             (line[i + 1] == u' ' && (i + 2 == line.size() || line[i + 2] == u' '))))
+            ends << i + 1;
+    }
+    return ends;
+}
+
+// Whether a text row holds each expected cell right-aligned where its heading ends, with
+// nothing but blanks, at least two, since the cell before it. Returns what is wrong, or
+// nothing.
 QString MisplacedCell(const QString &header, const QString &line, const QStringList &cells)
 {
-    const QList<qsizetype> ends = CellEnds(header);
+    const QList<qsizetype> ends = HeadingEnds(header);
     if (ends.size() != cells.size())
         return u"%1 header cells for %2 cells"_s.arg(ends.size()).arg(cells.size());
-    for (qsizetype i = 0; i + 1 < cells.size(); ++i) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
         const QString &cell = cells[i];
         const qsizetype start = ends[i] - cell.size();
-        const bool blankBefore = i == 0 || (start >= 2 && line.mid(start - 2, 2) == u"  "_s);
-        if (line.mid(start, cell.size()) != cell || !blankBefore ||
-            (i > 0 && !line.mid(ends[i - 1], start - ends[i - 1]).trimmed().isEmpty()))
+        const qsizetype before = i == 0 ? 0 : ends[i - 1];
+        const bool blankBefore =
+            i == 0 || cell.isEmpty() ||
+            (start - before >= 2 && line.mid(before, start - before).trimmed().isEmpty());
+        if (line.mid(start, cell.size()) != cell || !blankBefore)
             return u"column %1: '%2' not at %3 in '%4'"_s.arg(i).arg(cell).arg(ends[i]).arg(line);
     }
-    const QString last = line.mid(ends[ends.size() - 2] + 2);
-    if (last != cells.back())
-        return u"last cell '%1', expected '%2'"_s.arg(last, cells.back());
+    if (line.size() > ends.back())
+        return u"more than the cells in '%1'"_s.arg(line);
     return {};
+}
+
+// A text table of every column given by --columns against the CSV's records: one heading
+// line, then each record's cells as MisplacedCell wants them, the error's text (the last
+// CSV cell) not a cell but the line under its row, indented by four. Returns what is wrong,
+// or nothing.
+QString MisplacedRows(const QStringList &lines, const QList<QStringList> &csv)
+{
+    qsizetype line = 1;
+    for (qsizetype k = 1; k < csv.size(); ++k) {
+        QStringList cells = csv[k];
+        const QString error = cells.takeLast();
+        const QString misplaced = MisplacedCell(lines[0], lines.value(line++), cells);
+        if (!misplaced.isEmpty())
+            return misplaced;
+        if (!error.isEmpty() && lines.value(line++) != u"    "_s + error)
+            return u"'%1' not under row %2"_s.arg(error).arg(k);
+    }
+    if (line != lines.size())
+        return u"%1 lines for %2 rows"_s.arg(lines.size()).arg(csv.size() - 1);
+    return {};
+}
+
+// --columns NAMES: every column of a CSV header, in its order.
+QStringList EveryColumn(const QByteArray &csv)
+{
+    return {u"--columns"_s, CsvHeader(csv).join(u',')};
 }
 
 } // namespace
@@ -200,6 +242,12 @@ private slots:
     void outOfMemoryIsOneLine();
     void helpAndVersion();
     void chineseLocale();
+    void textFitsEightyColumns_data();
+    void textFitsEightyColumns();
+    void columnsPickAndOrder_data();
+    void columnsPickAndOrder();
+    void columnsRefused_data();
+    void columnsRefused();
     void decimalCommaInTextOnly();
 };
 
@@ -254,7 +302,8 @@ void CalcProgramTest::usageErrors_data()
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
         u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size, "_s
-        u"--catalogue, --rank, --top, --max-power, --efficiency, --all, --use, --objective "_s
+        u"--catalogue, --columns, --rank, --top, --max-power, --efficiency, --all, --use, "_s
+        u"--objective "_s
         u"(see --help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
         u"--frobnicate: unknown option; "_s + options);
@@ -621,8 +670,11 @@ void CalcProgramTest::textReport()
 
     const CalcRun outside = RunCalc({u"581"_s, u"579"_s, u"499"_s});
     QCOMPARE(outside.exitCode, 0);
-    QVERIFY(outside.out.contains("The white point lies outside the primaries' triangle: the "
-                                 "green primary (579 nm) would need negative power.\n"));
+    QVERIFY(Unwrapped(outside.out)
+                .contains(u"The white point lies outside the primaries' triangle: the green "
+                          u"primary (579 nm) would need negative power. "_s));
+    // Wrapped at word boundaries into the terminal's 80 columns.
+    QCOMPARE(WideLines(outside.out), QStringList());
 }
 
 // Columns as wide as their widest cell, at least two blanks apart, whatever the values:
@@ -1134,25 +1186,32 @@ void CalcProgramTest::sweepFormats()
         QVERIFY(!csv.out.contains('"'));
         return;
     }
-    const QStringList lines = run.OutLines();
-    // The names, their units, then the rows.
-    QCOMPARE(lines.size(), 26);
-    QCOMPARE(lines[0].split(u' ', Qt::SkipEmptyParts), csvLines[0].split(u','));
-    QCOMPARE(lines[1].split(u' ', Qt::SkipEmptyParts), QStringList({u"nm"_s, u"nm"_s, u"nm"_s}) +
-                                                           QStringList(14, u"%"_s) +
-                                                           QStringList{u"lm/W"_s});
+    // By default a few columns that fit the terminal; every one with --columns.
+    QCOMPARE(WideLines(run.out), QStringList());
+    QCOMPARE(run.OutLines().size(), 26);
+    const CalcRun every = RunCalc(arguments + QStringList{format} + EveryColumn(csv.out));
+    QCOMPARE(every.exitCode, 0);
+    const QStringList lines = every.OutLines();
+    // One heading line, then the rows.
+    QCOMPARE(lines.size(), 25);
+    // Each heading's last word is its unit.
+    static const QRegularExpression apart(u"\\s{2,}"_s);
+    const QStringList headings = lines[0].trimmed().split(apart);
+    QCOMPARE(headings.size(), csvLines[0].split(u',').size() - 1);
+    for (qsizetype i = 0; i < 3; ++i)
+        QVERIFY2(headings[i].endsWith(u" nm"_s), qPrintable(headings[i]));
+    QCOMPARE(headings.filter(QRegularExpression(u" %$"_s)).size(), 14);
+    QCOMPARE(headings.filter(QRegularExpression(u" lm/W$"_s)).size(), 1);
     const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
     QVERIFY(cells);
-    for (qsizetype k = 1; k < cells->size(); ++k) {
-        // Text: the CSV's cells, right-aligned where their names end, two blanks apart.
-        const QString misplaced = MisplacedCell(lines[0], lines[k + 1], cells->at(k));
-        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
-    }
+    // Text: the CSV's cells, right-aligned where their headings end, two blanks apart.
+    const QString misplaced = MisplacedRows(lines, *cells);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 }
 
 // A text sweep streams its rows, so its widths are fixed in advance from the widest cell
 // each column can hold: huge ratios near 828 nm, watts of any size and error texts never
-// run into the next cell.
+// run into the next cell, and the default columns never past the 80th.
 void CalcProgramTest::textSweepColumnsFixed_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1166,17 +1225,16 @@ void CalcProgramTest::textSweepColumnsFixed_data()
 void CalcProgramTest::textSweepColumnsFixed()
 {
     QFETCH(QStringList, arguments);
-    const CalcRun text = RunCalc(arguments);
+    const CalcRun byDefault = RunCalc(arguments);
+    QCOMPARE(byDefault.exitCode, 0);
+    QCOMPARE(WideLines(byDefault.out), QStringList());
     const CalcRun csv = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    const CalcRun text = RunCalc(arguments + EveryColumn(csv.out));
     QCOMPARE(text.exitCode, 0);
     const std::optional<QList<QStringList>> cells = ReadCsv(QString::fromUtf8(csv.out));
     QVERIFY(cells && cells->size() > 1);
-    const QStringList lines = text.OutLines();
-    QCOMPARE(lines.size(), cells->size() + 1);
-    for (qsizetype k = 1; k < cells->size(); ++k) {
-        const QString misplaced = MisplacedCell(lines[0], lines[k + 1], cells->at(k));
-        QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
-    }
+    const QString misplaced = MisplacedRows(text.OutLines(), *cells);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 }
 
 // --lumens in a sweep: the watts and each primary's lumens in every row; a row whose white
@@ -1727,35 +1785,32 @@ void CalcProgramTest::driftInSweeps()
 }
 
 // A sweep's text row has the drift's cells of the single calculation's CSV, in the text's
-// columns under their names.
+// columns under their headings, in the order --columns gives them.
 void CalcProgramTest::driftInSweepText()
 {
     const QStringList arguments = {u"--drift"_s, u"1,0.5,2"_s};
-    const CalcRun text = RunCalc(
-        QStringList{u"--sweep"_s, u"638"_s, u"520"_s, u"450"_s} + arguments, {u"LC_ALL=C"_s});
-    QCOMPARE(text.exitCode, 0);
-    const QStringList lines = text.OutLines();
-    // Names, units, the row.
-    QCOMPARE(lines.size(), 3);
-    const QStringList names = lines[0].split(u' ', Qt::SkipEmptyParts);
     const QHash<QString, QString> single =
         CsvOf(QStringList{u"638"_s, u"520"_s, u"450"_s} + arguments);
     QVERIFY(!single.isEmpty());
-    // Every name is one word and the text's cells end where their names end.
-    qsizetype checked = 0;
-    for (const QString &name : names) {
-        if (!name.startsWith(u"drift_"_s) && !name.startsWith(u"corner_"_s))
-            continue;
-        const QRegularExpressionMatch match =
-            QRegularExpression(u"\\s("_s + name + u")(\\s|$)"_s).match(lines[0]);
-        QVERIFY2(match.hasMatch(), qPrintable(name));
-        const QString upTo = lines[2].left(match.capturedEnd(1));
-        const QString cellText = upTo.endsWith(u' ') ? QString() : upTo.section(u' ', -1);
-        QCOMPARE(cellText, single.value(name));
-        ++checked;
-    }
-    // The drift's 3 + 12 + 16 + 2 + 3 + 1 columns.
-    QCOMPARE(checked, 37);
+    QStringList names = CsvHeader(RunCalc(QStringList{u"638"_s, u"520"_s, u"450"_s} + arguments +
+                                          QStringList{u"--format"_s, u"csv"_s})
+                                      .out)
+                            .filter(QRegularExpression(u"^(drift|corner)_"_s));
+    // The drift's 3 + 12 + 16 + 2 + 3 + 1 columns, backwards.
+    QCOMPARE(names.size(), 37);
+    std::reverse(names.begin(), names.end());
+    const CalcRun text = RunCalc(QStringList{u"--sweep"_s, u"638"_s, u"520"_s, u"450"_s} +
+                                     arguments + QStringList{u"--columns"_s, names.join(u',')},
+                                 {u"LC_ALL=C"_s});
+    QCOMPARE(text.exitCode, 0);
+    const QStringList lines = text.OutLines();
+    // The heading, the row.
+    QCOMPARE(lines.size(), 2);
+    QStringList cells;
+    for (const QString &name : names)
+        cells << single.value(name);
+    const QString misplaced = MisplacedCell(lines[0], lines[1], cells);
+    QVERIFY2(misplaced.isEmpty(), qPrintable(misplaced));
 }
 
 // A sweep with a step may end below its LAST: its drift is checked against the wavelengths
@@ -1852,23 +1907,13 @@ void CalcProgramTest::manualListsEveryColumn()
     QFile manual(QStringLiteral(PELMORA_SOURCE_DIR "/cli/pelmora-calc.1"));
     QVERIFY(manual.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(manual.readAll());
-    const CalcRun text =
-        RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1"_s});
-    const QStringList lines = text.OutLines();
-    QVERIFY(lines.size() >= 2);
-    const QList<qsizetype> ends = CellEnds(lines[0]);
-    const QStringList names = lines[0].split(u' ', Qt::SkipEmptyParts);
-    QCOMPARE(names, CsvHeader(RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--lumens"_s, u"1"_s,
-                                       u"--format"_s, u"csv"_s})
-                                  .out));
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        const qsizetype start = i == 0 ? 0 : ends[i - 1];
-        const QString unit = lines[1].mid(start, ends[i] - start).trimmed();
-        // ".TP", ".B name", then a line that begins with the unit, or "no unit".
-        const QString entry =
-            u".TP\n.B "_s + names[i] + u'\n' + (unit.isEmpty() ? u"no unit"_s : unit) + u';';
-        QVERIFY2(page.contains(entry), qPrintable(entry));
-    }
+    // Each with its unit: ColumnsTest checks them against the column table.
+    const QStringList names = CsvHeader(RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s,
+                                                 u"--lumens"_s, u"1"_s, u"--format"_s, u"csv"_s})
+                                            .out);
+    QVERIFY(names.contains(u"power_r_w"_s));
+    for (const QString &name : names)
+        QVERIFY2(page.contains(u".TP\n.B "_s + name + u'\n'), qPrintable(name));
     // The columns of a drift, which a sweep does not have.
     const QStringList drift = CsvHeader(
         RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--drift"_s, u"1,1,1"_s, u"--format"_s, u"csv"_s})
@@ -2211,8 +2256,10 @@ void CalcProgramTest::chineseLocale()
     QCOMPARE(QString::fromUtf8(failed.err), u"pelmora-calc: "_s + chineseError + u'\n');
     const QStringList failingSweep = {u"--sweep"_s, u"829"_s, u"532"_s, u"457"_s};
     const CalcRun textSweep = RunCalc(failingSweep, chinese);
-    QVERIFY2(QString::fromUtf8(textSweep.out).endsWith(u"  error  "_s + chineseError + u'\n'),
+    // The error's text under its row, the table within 80 terminal columns.
+    QVERIFY2(QString::fromUtf8(textSweep.out).endsWith(u"  error\n    "_s + chineseError + u'\n'),
              textSweep.out.constData());
+    QCOMPARE(WideLines(textSweep.out), QStringList());
     const CalcRun csvSweep = RunCalc(failingSweep + QStringList{u"--format"_s, u"csv"_s}, chinese);
     QVERIFY(csvSweep.out.endsWith(",error,\"Floating point division by zero: the red primary at "
                                   "829 nm, whose luminous efficiency is 0.\"\n"));
@@ -2244,6 +2291,242 @@ void CalcProgramTest::chineseLocale()
     QVERIFY(csv.out.endsWith(",ok,\n"));
 }
 
+namespace {
+
+const QString kExample = QStringLiteral(PELMORA_SOURCE_DIR "/docs/lasers-example.csv");
+
+// A catalogue of lasers with long Chinese names, for its path in arguments: "CHINESE".
+QStringList WithCatalogue(QStringList arguments, const QString &chinese)
+{
+    for (QString &argument : arguments) {
+        argument.replace(u"EXAMPLE"_s, kExample);
+        argument.replace(u"CHINESE"_s, chinese);
+    }
+    return arguments;
+}
+
+// CSV without its comment lines (a ranking's last).
+QByteArray WithoutComments(const QByteArray &csv)
+{
+    QByteArray kept;
+    for (const QByteArray &line : csv.split('\n')) {
+        if (!line.isEmpty() && !line.startsWith('#'))
+            kept += line + '\n';
+    }
+    return kept;
+}
+
+// The cells of a text row of one line, for cells without blanks of two or more.
+QStringList TextCells(const QString &line)
+{
+    static const QRegularExpression apart(u"\\s{2,}"_s);
+    return line.trimmed().split(apart);
+}
+
+// The keys of a JSON line in the order written.
+QStringList JsonKeys(const QString &line)
+{
+    static const QRegularExpression key(u"[{,]\"([a-z0-9_]+)\":"_s);
+    QStringList keys;
+    for (const QRegularExpressionMatch &match : key.globalMatch(line))
+        keys << match.captured(1);
+    return keys;
+}
+
+} // namespace
+
+void CalcProgramTest::textFitsEightyColumns_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("locale");
+    // A CSV column whose every cell the default text shows, as the CSV has it.
+    QTest::addColumn<QString>("figure");
+    const auto args = [](const char *line) { return QString::fromUtf8(line).split(u' '); };
+    const QStringList sweep =
+        args("--sweep 620-622 520-521 450 --white all --lumens 1000 --drift 1,0.5,2");
+    QTest::newRow("sweep, all whites, lumens, drift")
+        << sweep << u"C.UTF-8"_s << u"efficacy_lm_per_w"_s;
+    QTest::newRow("sweep, Chinese") << sweep << u"zh_CN.UTF-8"_s << u"power_g_w"_s;
+    QTest::newRow("sweep of widths, an error")
+        << args("--sweep 826-829/2 501 381-382 --step 0.5 --lumens 1e12") << u"C.UTF-8"_s
+        << u"bt2020_xy_share_pct"_s;
+    const QStringList ranking = args("--catalogue EXAMPLE --lumens 1000 --top 20");
+    QTest::newRow("ranking with lumens") << ranking << u"C.UTF-8"_s << u"total_electrical_w"_s;
+    QTest::newRow("ranking, Chinese") << ranking << u"zh_CN.UTF-8"_s << u"bt2020_xy_share_pct"_s;
+    QTest::newRow("ranking of Chinese names")
+        << args("--catalogue CHINESE --lumens 100 --rank locus") << u"zh_CN.UTF-8"_s
+        << u"locus_xy_share_pct"_s;
+    const QStringList mix = args("--catalogue EXAMPLE --all --objective electrical --lumens 2000");
+    QTest::newRow("lasers lit together") << mix << u"C.UTF-8"_s << u"power_w"_s;
+    QTest::newRow("lasers lit together, Chinese") << mix << u"zh_CN.UTF-8"_s << u"lumens"_s;
+    QTest::newRow("Chinese names lit together")
+        << args("--catalogue CHINESE --all") << u"C.UTF-8"_s << u"electrical_w"_s;
+    QTest::newRow("one calculation, outside") << args("581 579 499") << u"C.UTF-8"_s << QString();
+    QTest::newRow("one calculation, a budget")
+        << args("700 510 381 --lumens 1000 --max-power 1,1,1 --efficiency 0.3,0.2,0.4")
+        << u"zh_CN.UTF-8"_s << QString();
+}
+
+// Every text for people within 80 terminal columns by default, however wide its cells and
+// headings, in English and in Chinese, and still with the figures of the machine formats.
+void CalcProgramTest::textFitsEightyColumns()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, locale);
+    QFETCH(QString, figure);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile catalogue(folder.filePath(u"lasers.csv"_s));
+    QVERIFY(catalogue.open(QIODevice::WriteOnly));
+    catalogue.write(
+        u"name,wavelength_nm,fwhm_nm,max_power_w,wall_plug_efficiency\n"
+        u"深圳光电红色激光器模组高功率版 R638,638,1,2,0.3\n"
+        u"北方绿光半导体激光器实验型号 G520,520,2,1.5,0.2\n"
+        u"蓝色激光器 B450 多模,450,1.5,3,0.4\n"
+        u"Tessan R660 Bar with a very long English description,660,2.5,4.5,0.35\n"_s.toUtf8());
+    catalogue.close();
+    arguments = WithCatalogue(arguments, catalogue.fileName());
+    const QStringList environment = {u"LC_ALL="_s + locale, u"LANG="_s + locale};
+    const CalcRun text = RunCalc(arguments, environment);
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.OutLines().size() > 3);
+    QCOMPARE(WideLines(text.out), QStringList());
+    if (locale.startsWith(u"zh"_s))
+        QVERIFY2(text.out.contains("效"), text.out.constData());
+    if (figure.isEmpty())
+        return;
+    const QList<QHash<QString, QString>> records =
+        CsvRecords(WithoutComments(RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s}).out));
+    QVERIFY(!records.isEmpty());
+    const QString shown = QString::fromUtf8(text.out);
+    for (const QHash<QString, QString> &record : records) {
+        const QString cell = record.value(figure);
+        QVERIFY2(cell.isEmpty() || shown.contains(u' ' + cell + u'\n') ||
+                     shown.contains(u' ' + cell + u' '),
+                 qPrintable(cell));
+    }
+}
+
+void CalcProgramTest::columnsPickAndOrder_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("picked");
+    const auto args = [](const char *line) { return QString::fromUtf8(line).split(u' '); };
+    const auto names = [](const char *list) { return QString::fromUtf8(list).split(u','); };
+    QTest::newRow("sweep") << args("--sweep 620-621 520 450-451 --white all --lumens 10")
+                           << names("status,blue,white,ratio_r,power_g_w,red");
+    QTest::newRow("one calculation") << args("638/1 532 457 --drift 1,1,1")
+                                     << names("drift_worst_duv,ratio_b,red,efficacy_lm_per_w");
+    QTest::newRow("ranking") << args("--catalogue EXAMPLE --top 4 --lumens 500")
+                             << names("total_heat_w,green,rank,bt709_xy_share_pct");
+    QTest::newRow("lasers lit together")
+        << args("--catalogue EXAMPLE --all") << names("total_lumens,laser,power_w");
+}
+
+// --columns: just those columns, in the order given, with the cells that every column has,
+// in CSV, JSON and the text.
+void CalcProgramTest::columnsPickAndOrder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, picked);
+    arguments = WithCatalogue(arguments, QString());
+    const QStringList columns = {u"--columns"_s, picked.join(u',')};
+    const auto run = [&](const QStringList &more) {
+        const CalcRun result = RunCalc(arguments + more, {u"LC_ALL=C.UTF-8"_s});
+        [&] { QCOMPARE(result.exitCode, 0); }();
+        return result;
+    };
+    const QList<QHash<QString, QString>> every =
+        CsvRecords(WithoutComments(run({u"--format"_s, u"csv"_s}).out));
+    QVERIFY(!every.isEmpty());
+
+    const CalcRun csv = run(QStringList{u"--format"_s, u"csv"_s} + columns);
+    QCOMPARE(CsvHeader(csv.out), picked);
+    const QList<QHash<QString, QString>> records = CsvRecords(WithoutComments(csv.out));
+    QCOMPARE(records.size(), every.size());
+    for (qsizetype k = 0; k < records.size(); ++k) {
+        for (const QString &name : picked)
+            QCOMPARE(records[k].value(name), every[k].value(name));
+    }
+
+    const QStringList json = run(QStringList{u"--format"_s, u"json"_s} + columns).OutLines();
+    const QStringList jsonEvery = run({u"--format"_s, u"json"_s}).OutLines();
+    QVERIFY(json.size() >= every.size());
+    for (qsizetype k = 0; k < every.size(); ++k) {
+        const QStringList keys = JsonKeys(json[k]);
+        // Lasers lit together: a laser's line has the laser's columns of those picked.
+        QVERIFY2(!keys.isEmpty(), qPrintable(json[k]));
+        QStringList order = picked;
+        order.removeIf([&](const QString &name) { return !keys.contains(name); });
+        QCOMPARE(keys, order);
+        const QJsonObject object = QJsonDocument::fromJson(json[k].toUtf8()).object();
+        const QJsonObject whole = QJsonDocument::fromJson(jsonEvery[k].toUtf8()).object();
+        for (const QString &key : keys)
+            QCOMPARE(object.value(key), whole.value(key));
+    }
+
+    // The text: a line a row with the CSV's cells in the order given, after one heading line.
+    const QStringList lines = run(columns).OutLines();
+    const auto cellsOf = [&](qsizetype k) {
+        QStringList expected;
+        for (const QString &name : picked)
+            expected << every[k].value(name);
+        return expected;
+    };
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [&](const QString &l) { return TextCells(l) == cellsOf(0); });
+    QVERIFY(first != lines.end() && first != lines.begin());
+    QCOMPARE(TextCells(*(first - 1)).size(), picked.size());
+    // Headings for people, not the machine names.
+    for (const QString &name : picked)
+        QVERIFY2(!(first - 1)->contains(name), qPrintable(*(first - 1)));
+    QVERIFY(lines.end() - first >= every.size());
+    for (qsizetype k = 0; k < every.size(); ++k)
+        QCOMPARE(TextCells(first[k]), cellsOf(k));
+}
+
+void CalcProgramTest::columnsRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("columns");
+    QTest::addColumn<QString>("problem");
+    const auto args = [](const char *line) { return QString::fromUtf8(line).split(u' '); };
+    for (const auto &[mode, arguments, first] :
+         {std::tuple{"sweep", args("--sweep 620-621 520 450 --drift 1,1,1"), "red"},
+          std::tuple{"one calculation", args("635 532 457 --lumens 10"), "ratio_r"},
+          std::tuple{"ranking", args("--catalogue EXAMPLE"), "rank"},
+          std::tuple{"lasers lit together",
+                     QStringList{u"--catalogue"_s, u"EXAMPLE"_s, u"--use"_s,
+                                 u"Corvel R638,Aldery G525,Mirell B445"_s},
+                     "laser"}}) {
+        const QString name = QString::fromLatin1(first);
+        QTest::addRow("%s, unknown", mode)
+            << arguments << name + u",nonesuch"_s << u"no column nonesuch here"_s;
+        QTest::addRow("%s, twice", mode)
+            << arguments << name + u",path,"_s + name << name + u" given twice"_s;
+    }
+    QTest::addRow("ranking, a column of --lumens without it")
+        << args("--catalogue EXAMPLE") << u"total_heat_w"_s << u"no column total_heat_w here"_s;
+}
+
+// A name the mode's rows do not have, or one given twice, is refused before any output, with
+// the names the mode has: those of its CSV header.
+void CalcProgramTest::columnsRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, columns);
+    QFETCH(QString, problem);
+    arguments = WithCatalogue(arguments, QString());
+    const CalcRun csv = RunCalc(arguments + QStringList{u"--format"_s, u"csv"_s});
+    QCOMPARE(csv.exitCode, 0);
+    const CalcRun run = RunCalc(arguments + QStringList{u"--columns"_s, columns});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err),
+             u"pelmora-calc: --columns '%1': %2; accepted: names parted by commas, each once, "
+             u"of %3\n"_s.arg(columns, problem, CsvHeader(csv.out).join(u',')));
+}
+
 void CalcProgramTest::decimalCommaInTextOnly()
 {
     const QStringList german = {u"LC_ALL=de_DE.UTF-8"_s, u"LANG=de_DE.UTF-8"_s};
@@ -2257,7 +2540,9 @@ void CalcProgramTest::decimalCommaInTextOnly()
     QVERIFY(csv.out.contains(",1.820930,1.332307,1.000000,"));
 
     const CalcRun sweep =
-        RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0.3,0.32"_s}, german);
+        RunCalc({u"--sweep"_s, u"635"_s, u"532"_s, u"457"_s, u"--white"_s, u"0.3,0.32"_s,
+                 u"--columns"_s, u"red,white_x,white_y,x_r,status"_s},
+                german);
     QVERIFY(sweep.out.contains("  0,300000  "));
     QVERIFY(sweep.out.contains("  0,320000  "));
     QVERIFY(sweep.out.contains(" 0,714032 "));

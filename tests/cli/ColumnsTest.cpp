@@ -4,13 +4,16 @@
 // name for one figure, where each row comes from.
 #include "cli/output/Columns.h"
 #include "cli/arguments/ArgumentRules.h"
+#include "cli/output/ColumnChoice.h"
 #include "cli/output/RowWriter.h"
+#include "cli/output/TextTable.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <string>
@@ -21,6 +24,47 @@ using namespace Qt::StringLiterals;
 namespace pelmora {
 
 namespace {
+
+QStringList TextLines(const std::string &text)
+{
+    return QString::fromStdString(text).split(u'\n');
+}
+
+// The widest line in terminal columns.
+std::size_t Widest(const std::string &text)
+{
+    std::size_t widest = 0;
+    for (const QString &line : TextLines(text))
+        widest = std::max(widest, CellLayout::DisplayWidth(line.toStdString()));
+    return widest;
+}
+
+// The columns of every mode, each as name, heading and unit.
+struct Described
+{
+    std::string Name;
+    std::string Heading;
+    std::string Unit;
+};
+template <typename Row> std::vector<Described> Describe(const std::vector<ColumnOf<Row>> &columns)
+{
+    std::vector<Described> out;
+    for (const ColumnOf<Row> &column : columns)
+        out.push_back({column.Name, column.Heading, column.Unit});
+    return out;
+}
+std::vector<std::vector<Described>> EveryTable()
+{
+    std::vector<std::vector<Described>> tables = {
+        Describe(RowColumns(false)),  Describe(RowColumns(true, true, true)),
+        Describe(RankColumns(false)), Describe(RankColumns(true)),
+        Describe(MixLaserColumns()),  Describe(MixTotalColumns())};
+    std::vector<Described> mix = Describe(MixLaserColumns());
+    const std::vector<Described> whole = Describe(MixTotalColumns());
+    mix.insert(mix.end(), whole.begin(), whole.end());
+    tables.push_back(mix);
+    return tables;
+}
 
 // A row of a table made at once, for the writers alone.
 struct Item
@@ -132,6 +176,12 @@ private slots:
     void everyModeNamesOneFigureOnce();
     void sweepRowsAreJsonLines_data();
     void sweepRowsAreJsonLines();
+    void textTableNarrowsWords();
+    void textTableRowOnSeveralLines();
+    void textTableWrapsHeadingsAndNotes();
+    void everyColumnHasItsOwnHeading();
+    void manualGivesEveryUnit();
+    void columnsPickedInOrder();
 };
 
 void ColumnsTest::csvQuotesWhereNeeded_data()
@@ -190,13 +240,15 @@ void ColumnsTest::textAlignsInTerminalColumns_data()
 {
     QTest::addColumn<int>("align");
     QTest::addColumn<QStringList>("expected");
-    // 红色激光 takes eight terminal columns, though four characters.
+    // 红色激光 takes eight terminal columns, though four characters. Without headings of
+    // their own the columns stand under their names, the unit the heading's last word, which
+    // wraps within the widest cell or word and stands at the bottom.
     QTest::newRow("names left") << static_cast<int>(TextAlign::Left)
-                                << QStringList{u"name      power_w"_s, u"                W"_s,
+                                << QStringList{u"          power_w"_s, u"name            W"_s,
                                                u"红色激光      1,5"_s, u"R638        0,125"_s,
                                                u"dark"_s};
     QTest::newRow("names right") << static_cast<int>(TextAlign::Right)
-                                 << QStringList{u"    name  power_w"_s, u"                W"_s,
+                                 << QStringList{u"          power_w"_s, u"    name        W"_s,
                                                 u"红色激光      1,5"_s, u"    R638    0,125"_s,
                                                 u"    dark"_s};
 }
@@ -365,6 +417,196 @@ void ColumnsTest::sweepRowsAreJsonLines()
     for (const Column &column : writer.Columns())
         header += (header.empty() ? "" : ",") + column.Name;
     QCOMPARE(csv.Header(), header + '\n');
+}
+
+// A column of names narrows, down to its widest word, where that makes the table fit its
+// line: the name wraps at its blanks, the numbers stay on the row's first line.
+void ColumnsTest::textTableNarrowsWords()
+{
+    const TextTable table({{"Laser", 21, 9, TextAlign::Left},
+                           {"Power W", 9, 9, TextAlign::Right},
+                           {"Lumens", 8, 8, TextAlign::Right},
+                           {"Share %", 10, 10, TextAlign::Right}},
+                          45);
+    std::string out = table.Heading();
+    table.Row(out, {"Aldery B440 Multimode", "0.0101375", "70.7358", "0.00399567"});
+    table.Row(out, {"Corvel R638", "2", "261.168", "5.05456"});
+    QCOMPARE(table.LinesPerRow(), std::size_t{1});
+    QVERIFY(Widest(out) <= 45);
+    const QStringList lines = TextLines(out);
+    // The heading on one line, the first row on two, the second on one.
+    QCOMPARE(lines.size(), 5);
+    QVERIFY2(lines[1].startsWith(u"Aldery B440 "_s) && lines[1].endsWith(u"  0.00399567"_s),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], u"Multimode"_s);
+    QVERIFY2(lines[3].startsWith(u"Corvel R638 "_s), qPrintable(lines[3]));
+    // Right-aligned cells end where their headings end.
+    QCOMPARE(lines[3].size(), lines[0].size());
+    QCOMPARE(lines[1].indexOf(u"0.0101375"_s) + 9, lines[0].indexOf(u"Power W"_s) + 7);
+    // Where it fits, no column narrows.
+    const TextTable wide({{"Laser", 21, 9, TextAlign::Left}, {"Power W", 9, 9, TextAlign::Right}},
+                         80);
+    std::string one;
+    wide.Row(one, {"Aldery B440 Multimode", "0.0101375"});
+    QCOMPARE(QString::fromStdString(one), u"Aldery B440 Multimode  0.0101375\n"_s);
+}
+
+// Columns that cannot narrow enough put each row on several lines, as many columns a line as
+// fit, the later lines indented; the cells in their order, every line within the width.
+void ColumnsTest::textTableRowOnSeveralLines()
+{
+    std::vector<TextTable::Column> columns;
+    std::vector<std::string> cells;
+    for (int k = 0; k < 6; ++k) {
+        columns.push_back({"Figure " + std::to_string(k), 13, 13, TextAlign::Right});
+        cells.push_back("-1.23457e-30" + std::to_string(k));
+    }
+    const TextTable table(columns, 40);
+    QCOMPARE(table.LinesPerRow(), std::size_t{3});
+    std::string out = table.Heading();
+    const std::size_t headed = out.size();
+    table.Row(out, cells);
+    table.Row(out, cells);
+    QVERIFY(Widest(out) <= 40);
+    const QStringList row = TextLines(out.substr(headed));
+    // Three lines a row and a blank line after it.
+    QCOMPARE(row.size(), 9);
+    QCOMPARE(row[3], QString());
+    QStringList seen;
+    for (qsizetype i = 0; i < 3; ++i) {
+        QCOMPARE(row[i].startsWith(u"    "_s), i > 0);
+        seen << row[i].split(u' ', Qt::SkipEmptyParts);
+    }
+    QStringList expected;
+    for (const std::string &cell : cells)
+        expected << QString::fromStdString(cell);
+    QCOMPARE(seen, expected);
+    QCOMPARE(row.mid(4, 3), row.mid(0, 3));
+    // No width: one line however wide.
+    const TextTable unlimited(columns, 0);
+    QCOMPARE(unlimited.LinesPerRow(), std::size_t{1});
+}
+
+// A heading wraps at its blanks within its column, a Chinese word kept whole, at most three
+// lines where its column can widen; a row's note stands under it, wrapped and indented.
+void ColumnsTest::textTableWrapsHeadingsAndNotes()
+{
+    const std::string heading = "红色激光 功率配比 %";
+    const TextTable table({{heading, 4, 4, TextAlign::Right}, {"Status", 7, 7, TextAlign::Left}},
+                          30);
+    // As wide as its widest word; three lines, the words whole, the last over the cells.
+    QCOMPARE(table.Widths()[0], std::size_t{8});
+    const QStringList headingLines = TextLines(table.Heading());
+    QCOMPARE(headingLines.size(), 4);
+    QCOMPARE(headingLines[0], u"红色激光"_s);
+    QCOMPARE(headingLines[1], u"功率配比"_s);
+    QCOMPARE(headingLines[2], u"       %  Status"_s);
+    const std::string words = "a note of many words that a line of thirty columns cannot hold";
+    std::string rows;
+    table.Row(rows, {"1.5", "error"}, words);
+    const QStringList lines = TextLines(rows);
+    QVERIFY(lines.size() > 3);
+    QVERIFY(Widest(rows) <= 30);
+    QStringList noteWords;
+    for (qsizetype i = 1; i + 1 < lines.size(); ++i) {
+        QVERIFY2(lines[i].startsWith(u"    "_s), qPrintable(lines[i]));
+        noteWords << lines[i].split(u' ', Qt::SkipEmptyParts);
+    }
+    QCOMPARE(noteWords.join(u' '), QString::fromStdString(words));
+}
+
+// No two columns of a table read alike in the text, so that they can be told apart; a
+// heading is never the column's name (which a column without one shows, and which is
+// reported).
+void ColumnsTest::everyColumnHasItsOwnHeading()
+{
+    QStringList withoutOne;
+    for (const std::vector<Described> &table : EveryTable()) {
+        std::set<std::string> headings;
+        for (const Described &column : table) {
+            // A column without a heading yet shows its name, and is named here.
+            if (column.Heading.empty())
+                withoutOne << QString::fromStdString(column.Name);
+            QVERIFY2(column.Heading != column.Name, column.Name.c_str());
+            const std::string shown = TextTable::HeadingWithUnit(
+                column.Heading.empty() ? column.Name : column.Heading, column.Unit);
+            QVERIFY2(headings.insert(shown).second, shown.c_str());
+        }
+    }
+    if (!withoutOne.isEmpty())
+        qWarning("columns that show their names for want of a heading: %s",
+                 qPrintable(withoutOne.join(u", "_s)));
+}
+
+// The manual lists every column of every mode with its unit, the last word of its heading in
+// the text.
+void ColumnsTest::manualGivesEveryUnit()
+{
+    QFile manual(QStringLiteral(PELMORA_SOURCE_DIR "/cli/pelmora-calc.1"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+    // The ranking's columns are one list in its section, their units with them.
+    for (const Described &column : Describe(RankColumns(true)))
+        QVERIFY2(page.contains(QString::fromStdString(column.Name)), column.Name.c_str());
+    for (const std::vector<Described> &table :
+         {Describe(RowColumns(true, true, true)), Describe(MixLaserColumns()),
+          Describe(MixTotalColumns())}) {
+        for (const Described &column : table) {
+            const QString entry =
+                u".TP\n.B "_s + QString::fromStdString(column.Name) + u'\n' +
+                (column.Unit.empty() ? u"no unit"_s : QString::fromStdString(column.Unit)) + u';';
+            // A green or blue column may be described with its red one.
+            QString red = entry;
+            red.replace(QRegularExpression(u"_[gb](_|\n)"_s), u"_r\\1"_s);
+            QVERIFY2(page.contains(entry) ||
+                         (page.contains(red) && page.contains(QString::fromStdString(column.Name))),
+                     qPrintable(entry));
+        }
+    }
+}
+
+// --columns: the columns named in their order; the refusal of a name not there or given
+// twice lists the table's names.
+void ColumnsTest::columnsPickedInOrder()
+{
+    const std::vector<Column> every = RowColumns(true);
+    const std::vector<Column> picked = PickColumns(every, {"status", "red", "power_b_w"});
+    QCOMPARE(ColumnNames(picked), (std::vector<std::string>{"status", "red", "power_b_w"}));
+    for (const Column &column : picked) {
+        const auto same = std::find_if(every.begin(), every.end(),
+                                       [&](const Column &c) { return c.Name == column.Name; });
+        QVERIFY(same != every.end());
+        QVERIFY(column.Make == same->Make);
+        QCOMPARE(column.Index, same->Index);
+    }
+    const std::vector<std::string> names = ColumnNames(every);
+    QCOMPARE(ColumnChoice::Refusal(u"red"_s, names, {"red", "status"}), QString());
+    const QString list = QString::fromStdString(
+        std::accumulate(std::next(names.begin()), names.end(), names.front(),
+                        [](std::string a, const std::string &b) { return a + ',' + b; }));
+    QCOMPARE(ColumnChoice::Refusal(u"red,nonesuch,red"_s, names, {"red", "nonesuch", "red"}),
+             u"--columns 'red,nonesuch,red': no column nonesuch here; accepted: names parted by "
+             u"commas, each once, of "_s +
+                 list);
+    QCOMPARE(ColumnChoice::Refusal(u"red,blue,red"_s, names, {"red", "blue", "red"}),
+             u"--columns 'red,blue,red': red given twice; accepted: names parted by commas, each "
+             u"once, of "_s +
+                 list);
+    // Every mode's default text columns are columns of its table.
+    for (const bool powers : {false, true}) {
+        for (const bool drift : {false, true}) {
+            const std::vector<std::string> shown = DefaultTextRowColumns(powers, drift);
+            QCOMPARE(ColumnNames(PickColumns(RowColumns(powers, drift), shown)), shown);
+        }
+        for (const RankKey key :
+             {RankKey::Bt2020, RankKey::DciP3, RankKey::Bt709, RankKey::Locus, RankKey::Efficacy,
+              RankKey::Metamerism, RankKey::Lumens, RankKey::Electrical}) {
+            const std::vector<std::string> shown = DefaultTextRankColumns(powers, key);
+            QCOMPARE(ColumnNames(PickColumns(RankColumns(powers), shown)), shown);
+        }
+    }
+    QCOMPARE(ColumnNames(PickColumns(MixLaserColumns(), DefaultTextMixColumns())),
+             DefaultTextMixColumns());
 }
 
 } // namespace pelmora

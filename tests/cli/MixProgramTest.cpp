@@ -297,7 +297,7 @@ void MixProgramTest::infeasibleTarget()
         reached ? u"The target of %1 lm is reachable at this white."_s.arg(shown)
                 : u"The target of %1 lm cannot be reached at this white: at most %2 lm, which "
                   u"the mix above gives."_s.arg(shown, mostLumens);
-    QVERIFY2(QString::fromUtf8(text.out).contains(said), text.out.constData());
+    QVERIFY2(Unwrapped(text.out).contains(said), text.out.constData());
 }
 
 // Every figure of every laser and of the mix against the core's optimum computed here from
@@ -442,15 +442,27 @@ void MixProgramTest::textShowsTheCsvFigures()
     const QStringList arguments = {u"--catalogue"_s, kExample, u"--all"_s, u"--white"_s, u"D93"_s};
     const QList<QHash<QString, QString>> rows = CsvRows(arguments);
     QCOMPARE(rows.size(), 15);
-    const CalcRun text = RunCalc(arguments, {u"LC_ALL="_s + locale});
+    // The laser's columns picked, so that each row is one line.
+    const QStringList columns = {u"laser"_s,        u"colour"_s,      u"wavelength_nm"_s,
+                                 u"fwhm_nm"_s,      u"max_power_w"_s, u"wall_plug_efficiency"_s,
+                                 u"power_w"_s,      u"lumens"_s,      u"lumens_share_pct"_s,
+                                 u"electrical_w"_s, u"heat_w"_s,      u"at_limit"_s};
+    const CalcRun text = RunCalc(arguments + QStringList{u"--columns"_s, columns.join(u',')},
+                                 {u"LC_ALL="_s + locale});
     QCOMPARE(text.exitCode, 0);
     const QStringList lines = text.OutLines();
     QVERIFY(lines.size() > 17);
-    QVERIFY2(lines[0].contains(u"at the white point D93 "_s + white + u", observer 1931-2"_s),
-             qPrintable(lines[0]));
-    QVERIFY2(lines[1].startsWith(u"Numbers from the "_s), qPrintable(lines[1]));
-    const QString &header = lines[2];
-    const qsizetype powerEnd = header.indexOf(u" power_w"_s) + 8;
+    QVERIFY2(
+        Unwrapped(text.out).contains(u"at the white point D93 "_s + white + u", observer 1931-2"_s),
+        text.out.constData());
+    const auto heading = std::find_if(lines.begin(), lines.end(),
+                                      [](const QString &l) { return l.startsWith(u"Laser "_s); });
+    QVERIFY(heading != lines.end());
+    QVERIFY2((heading - 1)->startsWith(u"Numbers from the "_s), qPrintable(*(heading - 1)));
+    const QString &header = *heading;
+    // Right-aligned under its heading, whose last word is the unit.
+    const qsizetype powerEnd = header.indexOf(u" Power W"_s) + 8;
+    QVERIFY(powerEnd > 8);
     const auto local = [&](QString number) { return number.replace(u'.', decimal); };
     for (const auto &row : rows) {
         const QString name = row.value(u"laser"_s);
@@ -656,7 +668,7 @@ void MixProgramTest::badArguments()
     QCOMPARE(run.out, QByteArray());
 }
 
-// The manual lists every column of the mix, each laser's with the unit its text table shows.
+// The manual lists every column of the mix.
 void MixProgramTest::manualListsEveryColumn()
 {
     QFile manual(QStringLiteral(PELMORA_SOURCE_DIR "/cli/pelmora-calc.1"));
@@ -668,23 +680,7 @@ void MixProgramTest::manualListsEveryColumn()
     QVERIFY(names.contains(u"efficacy_lm_per_w"_s));
     for (const QString &name : names)
         QVERIFY2(page.contains(u".TP\n.B "_s + name + u'\n'), qPrintable(name));
-    const QStringList lines = RunCalc(arguments).OutLines();
-    QVERIFY(lines.size() > 4);
-    // The heading and the functions it names, then the table's names and units.
-    const QString &header = lines[2];
-    const QString &units = lines[3];
-    QVERIFY(header.startsWith(u"laser "_s));
-    qsizetype start = 0;
-    for (const QString &name : header.split(u' ', Qt::SkipEmptyParts)) {
-        const qsizetype at = header.indexOf(name, start);
-        QVERIFY(at >= 0);
-        // Names left-aligned (the first two) or right-aligned: the unit lies under the name.
-        const QString unit = units.mid(start, at + name.size() - start).trimmed();
-        start = at + name.size();
-        const QString entry =
-            u".TP\n.B "_s + name + u'\n' + (unit.isEmpty() ? u"no unit"_s : unit) + u';';
-        QVERIFY2(page.contains(entry), qPrintable(entry));
-    }
+    // Each with its unit: ColumnsTest checks them against the column table.
 }
 
 void MixProgramTest::textNamesTheFunctions_data()
@@ -720,9 +716,10 @@ void MixProgramTest::textNamesTheFunctions()
     const CalcRun mix =
         RunCalc(QStringList{u"--catalogue"_s, kExample, u"--all"_s} + settings, environment);
     QCOMPARE(mix.exitCode, 0);
-    const QStringList lines = mix.OutLines();
-    QVERIFY(lines.size() > 2);
-    QCOMPARE(lines[1], *functions);
+    // The heading's paragraph, then that line.
+    const QStringList paragraphs = QString::fromUtf8(mix.out).split(u"\n\n"_s);
+    QVERIFY(paragraphs.size() > 2);
+    QCOMPARE(paragraphs[0].split(u'\n').last(), *functions);
     // The window's table's sentence is never the mix's.
     const CalcRun table = RunCalc({u"638"_s, u"520"_s, u"450"_s}, environment);
     QCOMPARE(table.exitCode, 0);

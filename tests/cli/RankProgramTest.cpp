@@ -300,8 +300,8 @@ void RankProgramTest::budgetOfOneCalculation()
     const CalcRun text = RunCalc(
         {u"638"_s, u"532"_s, u"450"_s, u"--lumens"_s, u"1000"_s, u"--max-power"_s, u"2,1,1.5"_s});
     QCOMPARE(text.exitCode, 0);
-    QVERIFY(text.out.contains("At most 812.456 lm of this white within the max powers: green "
-                              "reaches its max first.\n"));
+    QVERIFY(Unwrapped(text.out).contains(u"At most 812.456 lm of this white within the max "
+                                         u"powers: green reaches its max first. "_s));
     QVERIFY(!text.out.contains("In all:"));
 }
 
