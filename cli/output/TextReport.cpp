@@ -135,6 +135,28 @@ QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings, bool 
     return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
 }
 
+QString TextReport::AimedWhiteLine(const White &white, pelmora::ChromaticityXY aimed,
+                                   pelmora::ObserverId observer, QChar decimalSeparator)
+{
+    const QString title = QString::fromUtf8(pelmora::ObserverOf(observer).Title);
+    const QString coordinates = decimalSeparator == u',' ? tr("x %1; y %2") : tr("x %1, y %2");
+    const QString point =
+        coordinates.arg(FormatNumber(aimed.X, NumberStyle::SixDigits, decimalSeparator),
+                        FormatNumber(aimed.Y, NumberStyle::SixDigits, decimalSeparator));
+    const QString name = white.Name.isEmpty() ? CoordinatePairText(decimalSeparator) : white.Name;
+    QString line;
+    if (white.Spectrum == pelmora::WhiteSpectrum::Daylight)
+        line = tr("Balanced to %1 in the %2 diagram: %3's daylight as that observer sees it.")
+                   .arg(point, title, name);
+    else if (white.Spectrum == pelmora::WhiteSpectrum::EqualEnergy)
+        line = tr("Balanced to %1 in the %2 diagram: the equal-energy spectrum as that "
+                  "observer sees it.")
+                   .arg(point, title);
+    else
+        line = tr("Balanced to %1, taken in the %2 diagram.").arg(point, title);
+    return Paragraph(line);
+}
+
 QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
 {
     const auto number = [decimalSeparator](double value, NumberStyle style) {
@@ -202,22 +224,9 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     const QString whiteLine = decimalSeparator == u',' ? tr("White point %1: x %2; y %3")
                                                        : tr("White point %1: x %2, y %3");
     text += u'\n' + Paragraph(whiteLine.arg(whiteName, fine(white.Point.X), fine(white.Point.Y)));
-    if (otherObserver && values.AimedWhite) {
-        const QString coordinates = decimalSeparator == u',' ? tr("x %1; y %2") : tr("x %1, y %2");
-        const QString aimed = coordinates.arg(number(values.AimedWhite->X, NumberStyle::SixDigits),
-                                              number(values.AimedWhite->Y, NumberStyle::SixDigits));
-        QString line;
-        if (white.Spectrum == pelmora::WhiteSpectrum::Daylight)
-            line = tr("Balanced to %1 in the %2 diagram: %3's daylight as that observer sees it.")
-                       .arg(aimed, title, whiteName);
-        else if (white.Spectrum == pelmora::WhiteSpectrum::EqualEnergy)
-            line = tr("Balanced to %1 in the %2 diagram: the equal-energy spectrum as that "
-                      "observer sees it.")
-                       .arg(aimed, title);
-        else
-            line = tr("Balanced to %1, taken in the %2 diagram.").arg(aimed, title);
-        text += Paragraph(line);
-    }
+    if (otherObserver && values.AimedWhite)
+        text += AimedWhiteLine(white, {values.AimedWhite->X, values.AimedWhite->Y},
+                               values.Settings->Observer, decimalSeparator);
     if (values.Result->Outside()) {
         text += Paragraph(tr("The white point lies outside the primaries' triangle: %1 would need "
                              "negative power.")
