@@ -41,8 +41,10 @@ std::vector<RankLaser> Catalogue(int perColour, bool lines = false)
     return lasers;
 }
 
-// Arguments: lasers a colour, threads, the key; lines (BM_RankingLines) or widths.
-void Rank(benchmark::State &bench, bool lines)
+// Arguments: lasers a colour, threads, the key; lines (BM_RankingLines) or widths; hooks
+// (BM_RankingWithHooks): a progress hook and a cancel check that never stops it, as
+// pelmora-calc gives them, against none.
+void Rank(benchmark::State &bench, bool lines, bool hooks = false)
 {
     const std::vector<RankLaser> lasers = Catalogue(static_cast<int>(bench.range(0)), lines);
     RankSettings settings;
@@ -51,6 +53,11 @@ void Rank(benchmark::State &bench, bool lines)
     settings.Lumens = 1000.0; // the budget of every combination too
     settings.Threads = static_cast<unsigned>(bench.range(1));
     settings.Key = static_cast<RankKey>(bench.range(2));
+    std::size_t told = 0;
+    if (hooks) {
+        settings.Progress = [&told](std::size_t taken) { told = taken; };
+        settings.Cancelled = [&told] { return told > 1'000'000'000'000; };
+    }
     for (auto _ : bench) {
         const Ranking ranking = RankCombinations(lasers, settings);
         benchmark::DoNotOptimize(ranking.Best.data());
@@ -69,6 +76,11 @@ void BM_RankingLines(benchmark::State &bench)
     Rank(bench, true);
 }
 
+void BM_RankingWithHooks(benchmark::State &bench)
+{
+    Rank(bench, false, true);
+}
+
 BENCHMARK(BM_Ranking)
     ->ArgNames({"lasers", "threads", "key"})
     ->ArgsProduct({{100},
@@ -80,6 +92,11 @@ BENCHMARK(BM_Ranking)
 BENCHMARK(BM_Ranking)
     ->ArgNames({"lasers", "threads", "key"})
     ->Args({20, 1, static_cast<int>(RankKey::Bt2020)})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_RankingWithHooks)
+    ->ArgNames({"lasers", "threads", "key"})
+    ->ArgsProduct({{100}, {1, 2}, {static_cast<int>(RankKey::Bt2020)}})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_RankingLines)

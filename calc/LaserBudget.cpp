@@ -3,7 +3,23 @@
 #include "calc/FloatErrors.h"
 #include "calc/Gamut.h"
 
+#include <cmath>
+#include <limits>
+
 namespace pelmora {
+
+std::int64_t UnitsLit(double watts, double maxPower)
+{
+    if (!(watts > 0.0))
+        return 0;
+    const double units = watts / maxPower;
+    if (!(units < static_cast<double>(std::numeric_limits<std::int64_t>::max())))
+        return std::numeric_limits<std::int64_t>::max();
+    const double nearest = std::round(units);
+    if (nearest >= 1.0 && std::fabs(units - nearest) <= 1e-9 * nearest)
+        return static_cast<std::int64_t>(nearest);
+    return static_cast<std::int64_t>(std::ceil(units));
+}
 
 LaserBudget BudgetOf(double lumens, const PowerRatios &ratios,
                      const std::array<double, 3> &luminousEfficiency,
@@ -20,12 +36,13 @@ LaserBudget BudgetOf(double lumens, const PowerRatios &ratios,
         const double watts = budget.OpticalWatts[i];
         budget.TotalOpticalWatts += watts;
         const LaserLimits &limit = limits[i];
-        if (limit.MaxPower) {
-            budget.Within[i] = watts <= *limit.MaxPower;
-            budget.Shortfall[i] = *budget.Within[i] ? 0.0 : watts - *limit.MaxPower;
+        if (const std::optional<double> most = limit.AllUnitsPower()) {
+            budget.Within[i] = watts <= *most;
+            budget.Shortfall[i] = *budget.Within[i] ? 0.0 : watts - *most;
+            budget.Units[i] = UnitsLit(watts, *limit.MaxPower);
             // A laser that gives nothing never limits the flux.
             if (watts > 0.0) {
-                const double quotient = *limit.MaxPower / watts;
+                const double quotient = *most / watts;
                 if (!scale || quotient < *scale) {
                     scale = quotient;
                     budget.FirstLimit = static_cast<int>(i);

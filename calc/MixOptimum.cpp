@@ -1,10 +1,14 @@
 #include "calc/MixOptimum.h"
 
+#include "calc/LaserBudget.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <numeric>
+#include <tuple>
 
 namespace pelmora {
 namespace {
@@ -45,6 +49,10 @@ void Check(std::span<const MixLaser> lasers, const MixTarget &target)
         if (!(laser.MaxPower > 0.0) || !std::isfinite(laser.MaxPower)) {
             Refuse(i, "max power " + Number(laser.MaxPower) +
                           " W; accepted: a finite power above 0 W");
+        }
+        if (laser.Count < 1 || !std::isfinite(laser.MaxPower * laser.Count)) {
+            Refuse(i, "count " + std::to_string(laser.Count) +
+                          "; accepted: 1 or more units, whose max powers add to a finite power");
         }
         if (!(laser.WallPlugEfficiency > 0.0 && laser.WallPlugEfficiency <= 1.0)) {
             Refuse(i, "wall-plug efficiency " + Number(laser.WallPlugEfficiency) +
@@ -330,11 +338,18 @@ std::vector<double> Interleave(const std::vector<std::vector<double>> &rows)
     return columns;
 }
 
-} // namespace
-
-MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
+// The optimum's powers as fractions of each laser's MaxPower (all its units here), whether
+// the target is reached and the most lumens.
+struct Solution
 {
-    Check(lasers, target);
+    std::vector<double> T;
+    bool Feasible = false;
+    double MostLumens = 0.0;
+};
+
+// Lasers each of one unit, checked.
+Solution Solve(std::span<const MixLaser> lasers, const MixTarget &target)
+{
     const std::size_t n = lasers.size();
     const double x = target.White.X;
     const double y = target.White.Y;
@@ -410,17 +425,72 @@ MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
             t = lp.Values();
         }
     }
+    return {std::move(t), feasible, most};
+}
+
+} // namespace
+
+MixOptimum OptimumMix(std::span<const MixLaser> lasers, const MixTarget &target)
+{
+    Check(lasers, target);
+    const std::size_t n = lasers.size();
+    // Each group of identical parts as one laser of all their units, in the order of its
+    // first part: the lasers sorted by all that makes them identical (no value is NaN here),
+    // then each run of equals led by its smallest index.
+    const auto key = [&lasers](std::size_t j) {
+        const MixLaser &l = lasers[j];
+        return std::tuple(l.PerWatt.X, l.PerWatt.Y, l.PerWatt.Z, l.LuminousEfficiency, l.MaxPower,
+                          l.WallPlugEfficiency, l.EfficiencyKnown);
+    };
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::ranges::sort(order, [&key](std::size_t a, std::size_t b) {
+        const auto ka = key(a), kb = key(b);
+        return ka < kb || (ka == kb && a < b);
+    });
+    std::vector<std::size_t> leader(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const bool same = k > 0 && key(order[k]) == key(order[k - 1]);
+        leader[order[k]] = same ? leader[order[k - 1]] : order[k];
+    }
+    std::vector<std::size_t> group(n);
+    std::vector<MixLaser> parts;
+    std::vector<std::size_t> members;
+    for (std::size_t j = 0; j < n; ++j) {
+        if (leader[j] == j) {
+            group[j] = parts.size();
+            parts.push_back(lasers[j]);
+            parts.back().MaxPower = 0.0;
+            parts.back().Count = 1;
+            members.push_back(0);
+        } else {
+            group[j] = group[leader[j]];
+        }
+        const std::size_t g = group[j];
+        parts[g].MaxPower += lasers[j].MaxPower * lasers[j].Count;
+        ++members[g];
+    }
+    const Solution solution = Solve(parts, target);
+    const std::vector<double> &t = solution.T;
+    const bool feasible = solution.Feasible;
 
     MixOptimum result;
     result.Feasible = feasible;
-    result.MostLumens = most;
+    result.MostLumens = solution.MostLumens;
     result.Powers.resize(n);
     result.AtMax.resize(n);
+    result.Units.resize(n);
+    result.SplitEvenly.resize(n);
+    result.PartOf = group;
     for (std::size_t j = 0; j < n; ++j) {
         const MixLaser &laser = lasers[j];
-        const double power = t[j] == 1.0 ? laser.MaxPower : t[j] * laser.MaxPower;
+        const std::size_t g = group[j];
+        const double most = laser.MaxPower * laser.Count;
+        const double power = t[g] == 1.0 ? most : t[g] * most;
         result.Powers[j] = power;
-        result.AtMax[j] = t[j] == 1.0;
+        result.AtMax[j] = t[g] == 1.0;
+        result.Units[j] = UnitsLit(power, laser.MaxPower);
+        result.SplitEvenly[j] = members[g] > 1 && t[g] > 0.0 && t[g] < 1.0;
         result.Lumens += power * kLuminousEfficacy * laser.LuminousEfficiency;
         result.OpticalWatts += power;
         result.ElectricalWatts += power / laser.WallPlugEfficiency;

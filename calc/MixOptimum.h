@@ -5,6 +5,7 @@
 #include "calc/Observers.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,11 +23,13 @@ struct MixLaser
 {
     Tristimulus PerWatt;             // one watt under the chosen observer; finite, >= 0, not all 0
     double LuminousEfficiency = 0.0; // V(lambda)-weighted part of one watt, 0 to 1; times 683: lm/W
-    double MaxPower = 0.0;           // W of optical power, > 0
+    double MaxPower = 0.0;           // W of optical power of one unit, > 0
     double WallPlugEfficiency = 1.0; // optical over electrical watts, in (0, 1]
     // False for a laser without an efficiency of its own, whose 1 above is assumed: the mix's
     // electrical total is then unknown if it is lit.
     bool EfficiencyKnown = true;
+    // Identical units lit together as one laser: up to Count times MaxPower in all.
+    int Count = 1;
 };
 
 enum class MixObjective {
@@ -57,9 +60,19 @@ struct MixOptimum
     // lumens can be reached. When false, the mix below is the most-lumens one (all dark for a
     // white outside the lasers' hull).
     bool Feasible = false;
-    std::vector<double> Powers; // W of each laser, in the given order, each in [0, MaxPower]
+    std::vector<double> Powers; // W of each laser, in the given order, each in [0, Count MaxPower]
     std::vector<bool> AtMax;    // the lasers whose power is their maximum
-    double Lumens = 0.0;        // of the mix
+    // Each laser's units lit, UnitsLit of its power and MaxPower ("calc/LaserBudget.h").
+    std::vector<std::int64_t> Units;
+    // Identical parts (lasers of the same light, max power and efficiency) give the same
+    // objective however their power is shared: theirs is split in proportion to their counts
+    // (evenly between parts of one count), every unit taking the same load. True for the
+    // lasers of such a group whose share was a choice: two or more, neither all dark nor all
+    // at their maximum.
+    std::vector<bool> SplitEvenly;
+    // Each laser's group of identical parts, numbered in the order of their first lasers.
+    std::vector<std::size_t> PartOf;
+    double Lumens = 0.0; // of the mix
     double OpticalWatts = 0.0;
     double ElectricalWatts = 0.0; // sum of power / wall-plug efficiency
     double Efficacy = 0.0;        // lumens per optical watt of the mix; 0 when all are dark
@@ -90,6 +103,8 @@ private:
 };
 
 // The optimum of the target's objective over the lasers. Raises MixError for bad input.
+// Identical parts are solved as one laser of all their units, whose power is then shared
+// between them as SplitEvenly says.
 //
 // The white's equations are written on chromaticity differences,
 //   sum P_i (X_i - x S_i) = 0 and sum P_i (Y_i - y S_i) = 0, S_i = X_i + Y_i + Z_i,

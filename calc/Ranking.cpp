@@ -5,6 +5,8 @@
 #include "calc/ReferenceCoverage.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <exception>
 #include <optional>
@@ -68,6 +70,49 @@ struct Partial
     std::vector<Entry> Kept;
     std::size_t Ranked = 0;
     LeftOut Left;
+    std::size_t Reaching = 0;
+    std::optional<BrightestCombination> Brightest;
+};
+
+// Whether a reaches more lumens than b, the smaller indices first of equal ones.
+bool Brighter(const BrightestCombination &a, const std::optional<BrightestCombination> &b)
+{
+    if (!b)
+        return true;
+    if (a.MostLumens != b->MostLumens)
+        return a.MostLumens > b->MostLumens;
+    return a.Lasers < b->Lasers;
+}
+
+// What a combination whose budget was made adds to the reach of the part.
+void CountReach(const RankedCombination &combination, Partial &partial)
+{
+    if (combination.Budget && combination.Budget->AllWithin())
+        ++partial.Reaching;
+    if (combination.MostLumens) {
+        const BrightestCombination candidate{combination.Lasers, *combination.MostLumens};
+        if (Brighter(candidate, partial.Brightest))
+            partial.Brightest = candidate;
+    }
+}
+
+// What the threads share while they run: the combinations taken so far, the threads done
+// besides the calling one, and whether to stop.
+struct Tally
+{
+    std::atomic<std::size_t> Taken{0};
+    std::atomic<unsigned> Done{0};
+    std::atomic<bool> Stop{false};
+
+    // On the calling thread: progress told, and whether to go on asked.
+    bool Check(const RankSettings &settings)
+    {
+        if (settings.Progress)
+            settings.Progress(Taken);
+        if (settings.Cancelled && settings.Cancelled())
+            Stop = true;
+        return !Stop;
+    }
 };
 
 enum class Verdict { Ranked, Outside, NoMaxPower, NoEfficiency, BeyondMaxPower, Failed };
@@ -195,9 +240,18 @@ void Count(LeftOut &left, Verdict verdict)
 }
 
 // The combinations of every red whose position in ByColour[0] is thread, thread + threads...
-void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &partial)
+// Every kCheckEvery combinations each thread adds them to the tally; the calling thread (0)
+// then reports progress and asks whether to stop, and every thread stops once told to.
+void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &partial,
+              Tally &tally)
 {
     const RankSettings &settings = shared.Settings;
+    std::size_t sinceCheck = 0;
+    const auto goOn = [&] {
+        tally.Taken += sinceCheck;
+        sinceCheck = 0;
+        return thread == 0 ? tally.Check(settings) : !tally.Stop;
+    };
     const WorseOnTop worse{settings.Key};
     RankedCombination combination;
     const auto &reds = shared.ByColour[0];
@@ -209,7 +263,14 @@ void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &
     for (std::size_t r = thread; r < reds.size(); r += threads) {
         for (const std::size_t green : shared.ByColour[1]) {
             for (const std::size_t blue : shared.ByColour[2]) {
+                if (sinceCheck == RankSettings::kCheckEvery && !goOn())
+                    return;
+                ++sinceCheck;
                 const Verdict verdict = Evaluate(shared, {reds[r], green, blue}, combination);
+                // Past the budget: every verdict but a white outside or a failed calculation.
+                if (verdict == Verdict::Ranked || verdict == Verdict::NoMaxPower ||
+                    verdict == Verdict::NoEfficiency || verdict == Verdict::BeyondMaxPower)
+                    CountReach(combination, partial);
                 if (verdict != Verdict::Ranked) {
                     Count(partial.Left, verdict);
                     continue;
@@ -228,6 +289,7 @@ void RankPart(const Shared &shared, unsigned thread, unsigned threads, Partial &
             }
         }
     }
+    tally.Taken += sinceCheck;
 }
 
 } // namespace
@@ -263,6 +325,16 @@ bool RanksBefore(const RankedCombination &a, double keyA, const RankedCombinatio
     if (keyA != keyB)
         return LargerIsBetter(key) ? keyA > keyB : keyA < keyB;
     return a.Lasers < b.Lasers;
+}
+
+std::size_t CombinationCount(std::span<const RankLaser> lasers)
+{
+    std::array<std::size_t, 3> perColour{};
+    for (const RankLaser &laser : lasers) {
+        if (laser.Colour >= 0 && laser.Colour <= 2)
+            ++perColour[static_cast<std::size_t>(laser.Colour)];
+    }
+    return perColour[0] * perColour[1] * perColour[2];
 }
 
 Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &settings)
@@ -320,32 +392,46 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     }
 
     Ranking ranking;
-    ranking.Combinations =
-        shared.ByColour[0].size() * shared.ByColour[1].size() * shared.ByColour[2].size();
+    ranking.Combinations = CombinationCount(lasers);
     const unsigned threads = std::max(
         1u, std::min<unsigned>(settings.Threads, static_cast<unsigned>(shared.ByColour[0].size())));
     std::vector<Partial> partials(threads);
     std::vector<std::exception_ptr> errors(threads);
+    Tally tally;
     {
         std::vector<std::jthread> workers;
         for (unsigned t = 1; t < threads; ++t) {
             workers.emplace_back([&, t] {
                 try {
-                    RankPart(shared, t, threads, partials[t]);
+                    RankPart(shared, t, threads, partials[t], tally);
                 } catch (...) {
                     errors[t] = std::current_exception();
                 }
+                ++tally.Done;
             });
         }
         try {
-            RankPart(shared, 0, threads, partials[0]);
+            RankPart(shared, 0, threads, partials[0], tally);
+            // Told and asked on while the other threads finish their parts.
+            while (!tally.Stop && tally.Done < threads - 1 &&
+                   (settings.Progress || settings.Cancelled)) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                tally.Check(settings);
+            }
+            if (!tally.Stop && tally.Done == threads - 1 && settings.Progress)
+                settings.Progress(tally.Taken);
         } catch (...) {
             errors[0] = std::current_exception();
+            tally.Stop = true;
         }
     }
     for (const std::exception_ptr &error : errors) {
         if (error)
             std::rethrow_exception(error);
+    }
+    if (tally.Stop) {
+        ranking.Cancelled = true;
+        return ranking;
     }
 
     std::vector<Entry> all;
@@ -356,6 +442,9 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
         ranking.Left.NoEfficiency += partial.Left.NoEfficiency;
         ranking.Left.BeyondMaxPower += partial.Left.BeyondMaxPower;
         ranking.Left.Failed += partial.Left.Failed;
+        ranking.Reaching += partial.Reaching;
+        if (partial.Brightest && Brighter(*partial.Brightest, ranking.Brightest))
+            ranking.Brightest = partial.Brightest;
         std::ranges::move(partial.Kept, std::back_inserter(all));
     }
     std::ranges::sort(all, WorseOnTop{settings.Key});

@@ -8,13 +8,15 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <vector>
 
 namespace pelmora {
 
-// One laser of a catalogue as the ranking takes it: one emitter and its limits.
+// One laser of a catalogue as the ranking takes it: one emitter and its limits (its units
+// among them: the max power of all of them is what it can give).
 struct RankLaser
 {
     double Wavelength = 0.0; // nm
@@ -47,6 +49,14 @@ struct RankSettings
     RankKey Key = RankKey::Bt2020;
     std::size_t Top = 10; // how many combinations are kept, >= 1
     unsigned Threads = 1; // threads that share the combinations, >= 1
+    // Both called from the calling thread only, every kCheckEvery combinations of its part
+    // and every few milliseconds while it waits for the other threads; either may be empty.
+    // Progress gets how many combinations all threads have taken so far, and a last time
+    // all of them. Cancelled returning true stops every thread at its next check (see
+    // Ranking::Cancelled).
+    std::function<void(std::size_t evaluated)> Progress;
+    std::function<bool()> Cancelled;
+    static constexpr std::size_t kCheckEvery = 4096;
 };
 
 // One combination and all its figures.
@@ -93,6 +103,13 @@ struct LeftOut
     }
 };
 
+// The combination whose white reaches the most lumens within its max powers.
+struct BrightestCombination
+{
+    std::array<std::size_t, 3> Lasers{};
+    double MostLumens = 0.0;
+};
+
 struct Ranking
 {
     // The best, best first: by the key, then (ties) by the red laser's index, the green's
@@ -101,6 +118,16 @@ struct Ranking
     std::size_t Combinations = 0; // red x green x blue
     std::size_t Ranked = 0;       // those not left out
     LeftOut Left;
+    // Of the combinations whose white lies inside their triangle: with a target flux, how many
+    // give it within every max power they have (a laser without one never falls short); and,
+    // of those with all three max powers, the one that reaches the most lumens (ties: the
+    // smaller indices, as above). When Reaching is 0, no combination reaches the target and
+    // Brightest says how far the best comes.
+    std::size_t Reaching = 0;
+    std::optional<BrightestCombination> Brightest;
+    // Stopped by RankSettings::Cancelled before every combination was evaluated: nothing is
+    // kept (Best empty, no counts) but Combinations.
+    bool Cancelled = false;
 };
 
 // Bad settings: a key without what it needs (a daylight white for metamerism, a target flux
@@ -116,6 +143,9 @@ public:
 std::optional<double> KeyFigure(const RankedCombination &combination, RankKey key);
 bool RanksBefore(const RankedCombination &a, double keyA, const RankedCombination &b, double keyB,
                  RankKey key);
+
+// How many red x green x blue combinations the lasers make, each in its Colour.
+std::size_t CombinationCount(std::span<const RankLaser> lasers);
 
 // Every red x green x blue combination of the lasers, each laser's light under every observer
 // (and its table column, for a whole-nanometre line) computed once; only the best Top are kept

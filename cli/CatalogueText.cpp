@@ -67,6 +67,9 @@ QString Problem(const CatalogueError &error)
         return Catalogue::tr("no header: only comments and blank lines");
     case CatalogueProblem::NoLaser:
         return Catalogue::tr("no laser: nothing after the header");
+    case CatalogueProblem::Utf16:
+        return number(0) == 0 ? Catalogue::tr("UTF-16 text (little-endian); save it as UTF-8")
+                              : Catalogue::tr("UTF-16 text (big-endian); save it as UTF-8");
     case CatalogueProblem::NulByte:
         return Catalogue::tr("a NUL byte: binary data, not text");
     case CatalogueProblem::NotUtf8:
@@ -117,6 +120,10 @@ QString Problem(const CatalogueError &error)
             .arg(text, RangeOf(0), RangeOf(1), RangeOf(2));
     case CatalogueProblem::NameTwice:
         return Catalogue::tr("name '%1' already on line %2").arg(text).arg(number(0));
+    case CatalogueProblem::CountNotWhole:
+        return Catalogue::tr("count '%1': not a whole number of units from 1 to %2")
+            .arg(text)
+            .arg(number(0));
     }
     return {};
 }
@@ -128,6 +135,16 @@ QString CatalogueErrorText(const CatalogueError &error)
     const QString file = Utf8(error.File);
     const QString where = error.Line > 0 ? u"%1:%2"_s.arg(file).arg(error.Line) : file;
     return u"%1: %2"_s.arg(where, Problem(error));
+}
+
+QString IgnoredColumnsText(const QString &path, const std::vector<std::string> &columns)
+{
+    if (columns.empty())
+        return {};
+    QStringList names;
+    for (const std::string &column : columns)
+        names << (column.empty() ? Catalogue::tr("(a column without a name)") : Utf8(column));
+    return Catalogue::tr("%1: ignoring columns %2").arg(path, names.join(u", "_s));
 }
 
 QString LaserOutsideObserverText(const QString &path, const CatalogueLaser &laser,

@@ -4,9 +4,16 @@
 
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace pelmora {
 
 struct Observer;
+
+// The columns a catalogue's reader ignored, on one line for standard error: "FILE: ignoring
+// columns part_no, price"; empty where none was.
+QString IgnoredColumnsText(const QString &path, const std::vector<std::string> &columns);
 
 // The one-line message of a refused catalogue, in the program's language: "FILE:LINE: what is
 // wrong", or "FILE: what is wrong" for the file as a whole.

@@ -1,8 +1,9 @@
 // Any bytes read as a catalogue of lasers: either lasers, each with its numbers finite and in
 // range, its colour's range holding its wavelength and its name unique, or one error alone
 // that names the file and a line of the input, its texts on one line, and that pelmora-calc
-// words on one line beginning with the file's name. Accepted lasers written again (every
-// field quoted, the columns in another order, CRLF) read back the same.
+// words on one line beginning with the file's name. The columns ignored are named each once,
+// on one line. Accepted lasers written again (every field quoted, the columns in another
+// order, CRLF) read back the same.
 #include "readers/Catalogue.h"
 
 #include "calc/AcceptedWavelengths.h"
@@ -70,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!reading.Ok()) {
         const pelmora::CatalogueError &error = *reading.Error;
         FUZZ_CHECK(reading.Lasers.empty(), shown);
+        FUZZ_CHECK(reading.IgnoredColumns.empty(), shown);
         FUZZ_CHECK(error.File == fileName, Utf8(error.File));
         const auto lines = std::count(bytes.begin(), bytes.end(), '\n') + 1;
         FUZZ_CHECK(error.Line >= 0 && error.Line <= lines, shown);
@@ -84,6 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
 
     FUZZ_CHECK(!reading.Lasers.empty(), shown);
+    std::set<std::string> ignored;
+    for (const std::string &column : reading.IgnoredColumns) {
+        FUZZ_CHECK(OneLine(column), Utf8(column));
+        FUZZ_CHECK(ignored.insert(column).second, Utf8(column));
+    }
+    const QString ignoring = pelmora::IgnoredColumnsText(u"in.csv"_s, reading.IgnoredColumns);
+    FUZZ_CHECK(reading.IgnoredColumns.empty() == ignoring.isEmpty(), ignoring);
+    FUZZ_CHECK(!ignoring.contains(u'\n') && !ignoring.contains(u'\r'), ignoring);
     std::set<std::string> names;
     int lastLine = 1;
     for (const pelmora::CatalogueLaser &laser : reading.Lasers) {
@@ -105,11 +115,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(!laser.WallPlugEfficiency ||
                        (*laser.WallPlugEfficiency > 0.0 && *laser.WallPlugEfficiency <= 1.0),
                    shown);
+        FUZZ_CHECK(laser.Count >= 1 && laser.Count <= pelmora::kCatalogueMostCount, shown);
     }
 
-    std::string written = "wall_plug_efficiency,max_power_w,colour,fwhm_nm,wavelength_nm,name\r\n";
+    std::string written =
+        "count,wall_plug_efficiency,max_power_w,colour,fwhm_nm,wavelength_nm,name\r\n";
     for (const pelmora::CatalogueLaser &laser : reading.Lasers) {
-        written += (laser.WallPlugEfficiency ? Number(*laser.WallPlugEfficiency) : "") + ',' +
+        written += Quoted(std::to_string(laser.Count)) + ',' +
+                   (laser.WallPlugEfficiency ? Number(*laser.WallPlugEfficiency) : "") + ',' +
                    (laser.MaxPowerW ? Number(*laser.MaxPowerW) : "") + ',' +
                    Quoted(pelmora::CatalogueColourName(laser.Colour)) + ',' + Number(laser.FwhmNm) +
                    ',' + Number(laser.WavelengthNm) + ',' + Quoted(laser.Name) + "\r\n";

@@ -20,7 +20,7 @@ namespace pelmora {
 
 namespace {
 
-enum class Column { Name, Wavelength, Fwhm, MaxPower, Efficiency, Colour };
+enum class Column { Name, Wavelength, Fwhm, MaxPower, Efficiency, Colour, Count };
 constexpr std::size_t kColumnCount = std::size(kCatalogueColumns);
 
 constexpr std::array<const char *, 3> kColourNames = {"red", "green", "blue"};
@@ -204,6 +204,36 @@ CatalogueError WithText(CatalogueProblem problem, int line, std::string_view tex
     return error;
 }
 
+// Whether the bytes are UTF-16 text, and which byte order: a byte-order mark, or the NUL
+// bytes of ASCII text in UTF-16 (a header is), every other byte from the first, over most of
+// the first 256 code units.
+std::optional<int> Utf16Order(std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE"))
+        return 0;
+    if (bytes.starts_with("\xFE\xFF"))
+        return 1;
+    const std::size_t units = std::min<std::size_t>(bytes.size() / 2, 256);
+    if (units < 2)
+        return std::nullopt;
+    std::array<std::size_t, 2> ascii{}; // units whose high byte alone is 0: LE, BE
+    for (std::size_t u = 0; u < units; ++u) {
+        const char first = bytes[2 * u];
+        const char second = bytes[2 * u + 1];
+        if (first != '\0' && second == '\0')
+            ++ascii[0];
+        else if (first == '\0' && second != '\0')
+            ++ascii[1];
+    }
+    for (int order = 0; order < 2; ++order) {
+        const std::size_t at = static_cast<std::size_t>(order);
+        const bool firstUnit = bytes[1 - at] == '\0' && bytes[at] != '\0';
+        if (firstUnit && 4 * ascii[at] >= 3 * units)
+            return order;
+    }
+    return std::nullopt;
+}
+
 // The bytes checked as text: no NUL, valid UTF-8 (a leading byte-order mark dropped), and no
 // control character but tab and line ends (LF, or CR before LF).
 std::string_view Decoded(std::string_view bytes)
@@ -385,10 +415,11 @@ bool SameName(std::string_view text, std::string_view name)
     return AsciiLowered(text) == name;
 }
 
-// The header's columns, in the file's order.
-std::vector<Column> Columns(const Record &header)
+// The header's columns, in the file's order: none for a column ignored, whose name (shown,
+// each once) is added to ignored.
+std::vector<std::optional<Column>> Columns(const Record &header, std::vector<std::string> &ignored)
 {
-    std::vector<Column> columns;
+    std::vector<std::optional<Column>> columns;
     const auto has = [&columns](Column c) {
         return std::find(columns.begin(), columns.end(), c) != columns.end();
     };
@@ -398,8 +429,17 @@ std::vector<Column> Columns(const Record &header)
             if (SameName(field, kCatalogueColumns[c]))
                 found = static_cast<Column>(c);
         }
-        if (!found)
-            Fail(WithText(CatalogueProblem::UnknownColumn, header.Line, field));
+        if (!found) {
+            // Named once, as first spelt: names that differ in case alone are one.
+            if (std::none_of(header.Fields.begin(),
+                             header.Fields.begin() + (&field - header.Fields.data()),
+                             [&field](const std::string &before) {
+                                 return AsciiLowered(before) == AsciiLowered(field);
+                             }))
+                ignored.push_back(Shown(field));
+            columns.emplace_back();
+            continue;
+        }
         if (has(*found)) {
             CatalogueError error = At(CatalogueProblem::ColumnTwice, header.Line);
             error.Column = kCatalogueColumns[static_cast<std::size_t>(*found)];
@@ -526,7 +566,26 @@ bool InRange(double wavelength, int colour)
     return wavelength >= range.First && wavelength <= range.Last;
 }
 
-CatalogueLaser Laser(const Record &row, const std::vector<Column> &columns)
+// A count of units: ASCII digits, 1 to kCatalogueMostCount.
+int Count(const std::string &text, int line)
+{
+    const bool digits = !text.empty() && std::all_of(text.begin(), text.end(),
+                                                     [](char c) { return c >= '0' && c <= '9'; });
+    int value = 0;
+    if (digits) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size())
+            value = 0;
+    }
+    if (value < 1 || value > kCatalogueMostCount) {
+        CatalogueError error = WithText(CatalogueProblem::CountNotWhole, line, text);
+        error.Numbers = {kCatalogueMostCount};
+        Fail(std::move(error));
+    }
+    return value;
+}
+
+CatalogueLaser Laser(const Record &row, const std::vector<std::optional<Column>> &columns)
 {
     if (row.Fields.size() != columns.size()) {
         CatalogueError error = At(CatalogueProblem::FieldCount, row.Line);
@@ -539,8 +598,10 @@ CatalogueLaser Laser(const Record &row, const std::vector<Column> &columns)
     std::optional<int> colour;
     std::string wavelengthText;
     for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (!columns[i])
+            continue;
         const std::string &text = row.Fields[i];
-        const Column column = columns[i];
+        const Column column = *columns[i];
         const char *name = kCatalogueColumns[static_cast<std::size_t>(column)];
         if (text.empty() && (column == Column::Name || column == Column::Wavelength)) {
             CatalogueError error = At(CatalogueProblem::EmptyRequired, row.Line);
@@ -583,6 +644,9 @@ CatalogueLaser Laser(const Record &row, const std::vector<Column> &columns)
             if (!colour)
                 Fail(WithText(CatalogueProblem::UnknownColour, row.Line, text));
             break;
+        case Column::Count:
+            laser.Count = Count(text, row.Line);
+            break;
         }
     }
     if (colour) {
@@ -611,18 +675,23 @@ CatalogueLaser Laser(const Record &row, const std::vector<Column> &columns)
     Fail(std::move(error));
 }
 
-std::vector<CatalogueLaser> Parsed(std::string_view bytes)
+std::vector<CatalogueLaser> Parsed(std::string_view bytes, std::vector<std::string> &ignored)
 {
     if (static_cast<std::int64_t>(bytes.size()) > kCatalogueMostBytes)
         FailTooLarge();
     if (bytes.empty() || bytes == "\xEF\xBB\xBF")
         Fail(CatalogueProblem::Empty, 0);
+    if (const std::optional<int> order = Utf16Order(bytes)) {
+        CatalogueError error = At(CatalogueProblem::Utf16, 0);
+        error.Numbers = {*order};
+        Fail(std::move(error));
+    }
     const std::string_view text = Decoded(bytes);
     RecordReader reader(text);
     Record header;
     if (!reader.Next(header))
         Fail(CatalogueProblem::NoHeader, 0);
-    const std::vector<Column> columns = Columns(header);
+    const std::vector<std::optional<Column>> columns = Columns(header, ignored);
     std::vector<CatalogueLaser> lasers;
     std::unordered_map<std::string, int> lineOfName;
     Record row;
@@ -723,7 +792,9 @@ std::string CatalogueColourName(int colour)
 CatalogueReading ParseCatalogue(std::string_view bytes, std::string_view fileName)
 {
     try {
-        return {Parsed(bytes), std::nullopt};
+        CatalogueReading reading;
+        reading.Lasers = Parsed(bytes, reading.IgnoredColumns);
+        return reading;
     } catch (Failure &failure) {
         return Refused(fileName, std::move(failure));
     }

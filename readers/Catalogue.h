@@ -20,6 +20,8 @@ struct CatalogueLaser
     std::optional<double> WallPlugEfficiency;
     int Colour = 0; // the primary: 0 red, 1 green, 2 blue, as kAcceptedWavelengths
     int Line = 0;   // the line of the file where the laser's row begins
+    // Units of this part at hand, 1 to kCatalogueMostCount: MaxPowerW is one unit's.
+    int Count = 1;
 
     friend bool operator==(const CatalogueLaser &, const CatalogueLaser &) = default;
 };
@@ -32,13 +34,14 @@ enum class CatalogueProblem {
     Empty,                // no byte, or a byte-order mark alone
     NoHeader,             // only comments and blank lines
     NoLaser,              // nothing after the header
+    Utf16,                // Numbers: {0 little-endian, 1 big-endian}
     NulByte,              // Line
     NotUtf8,              // Line
     ControlCharacter,     // Line; Numbers: {the character's code}
     QuoteInsideField,     // Line
     QuoteNotClosed,       // Line: where the quote opened
     TextAfterQuote,       // Line
-    UnknownColumn,        // Line; Text: the header's field
+    UnknownColumn,        // Line; Text: the header's field (no longer raised: ignored)
     ColumnTwice,          // Line; Column
     ColumnMissing,        // Line; Column: the required column the header lacks
     NotFinite,            // Line; Column, Text
@@ -52,6 +55,7 @@ enum class CatalogueProblem {
     OutsideColour,        // Line; Text: the wavelength; Colour: the colour given
     OutsideEveryColour,   // Line; Text: the wavelength
     NameTwice,            // Line; Text: the name; Numbers: {the line it is first on}
+    CountNotWhole,        // Line; Text; Numbers: {kCatalogueMostCount}
 };
 
 // A refused catalogue: the problem and what its message names. Texts are UTF-8 as shown on
@@ -77,6 +81,9 @@ struct CatalogueReading
 {
     std::vector<CatalogueLaser> Lasers;
     std::optional<CatalogueError> Error;
+    // The header's columns that name none of kCatalogueColumns, each once, in the header's
+    // order, shown as CatalogueError's texts are (an empty one for a field with no name).
+    std::vector<std::string> IgnoredColumns;
 
     bool Ok() const { return !Error.has_value(); }
 };
@@ -84,17 +91,23 @@ struct CatalogueReading
 // The largest catalogue read: a larger file is refused before it is read.
 inline constexpr std::int64_t kCatalogueMostBytes = 16 * 1024 * 1024;
 
+// The most units of one part a catalogue may count.
+inline constexpr int kCatalogueMostCount = 1'000'000;
+
 // The columns a header may name, in the order messages list them.
 inline constexpr const char *kCatalogueColumns[] = {
-    "name", "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency", "colour"};
+    "name", "wavelength_nm", "fwhm_nm", "max_power_w", "wall_plug_efficiency", "colour", "count"};
 
 // A catalogue of lasers, CSV as RFC 4180 has it: fields parted by commas, quoted fields
 // (with "" for a quote, line ends inside), CRLF or LF line ends; UTF-8 with or without a
 // byte-order mark. Lines that begin with '#' and blank lines are skipped outside quotes. The
 // first other line is the header, naming the columns in any order and any case: name and
 // wavelength_nm required; fwhm_nm, max_power_w, wall_plug_efficiency, colour (red, green or
-// blue) optional. An empty optional field is an absent value (a width of 0, no power, no
-// efficiency, the colour inferred). Blanks around a field and the case of colour are
+// blue), count (a whole number of units, 1 to kCatalogueMostCount) optional; any other column
+// is ignored (and named in IgnoredColumns), a known one named twice refused. An empty
+// optional field is an absent value (a width of 0, no power, no efficiency, the colour
+// inferred, one unit). UTF-16 text (a byte-order mark, or the NUL bytes of every other byte
+// of ASCII text) is refused as such. Blanks around a field and the case of colour are
 // ignored; numbers are C-locale: a full stop as decimal point, no group separators. Without
 // a colour, a laser belongs to the primary whose accepted range holds its wavelength.
 // fileName (UTF-8) is only shown in an error.

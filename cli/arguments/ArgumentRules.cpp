@@ -38,7 +38,7 @@ QString ArgumentRules::CoordinatePair()
 
 QString ArgumentRules::Coordinate(double value)
 {
-    return FormatNumber(value, NumberStyle::Shortest, DecimalSeparator());
+    return FormatNumber(value, NumberStyle::NeverZero, DecimalSeparator());
 }
 
 QList<White> ArgumentRules::Presets()
@@ -177,16 +177,17 @@ pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgume
 {
     const QString argument = QString::fromLatin1(primary.Name);
     const QString accepted = AcceptedSources(primary);
-    QString trimmed = text.trimmed();
-    // A sign before the first wavelength, as a whole number may have it.
-    if (trimmed.startsWith(u'+'))
-        trimmed.remove(0, 1);
+    const QString trimmed = text.trimmed();
     if (LooksLikeRange(text))
         Refuse(argument, text, tr("a range, only with --sweep"), accepted);
+    // '+' joins emitters: one before the first, after the last or beside another leaves an
+    // emitter empty, never a sign.
     const QStringList parts = trimmed.split(u'+');
     pelmora::Primary emitters;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString &part = parts[i];
+        if (parts.size() > 1 && part.trimmed().isEmpty())
+            Refuse(argument, text, tr("emitter %1 is empty").arg(i + 1), accepted);
         // "emitter 2: " where there are several.
         const QString where =
             parts.size() > 1 ? tr("emitter %1 '%2': ").arg(i + 1).arg(part.trimmed()) : QString();
@@ -226,6 +227,12 @@ pelmora::Primary ArgumentRules::Sources(const QString &text, const PrimaryArgume
             Refuse(argument, text, where + tr("out of range"), accepted);
         emitters.push_back(emitter);
     }
+    // The shares are normalised by their sum, added up in this order.
+    double shares = 0.0;
+    for (const pelmora::Emitter &emitter : emitters)
+        shares += emitter.Share;
+    if (!std::isfinite(shares))
+        Refuse(argument, text, tr("SHARE too large: the shares overflow when added up"), accepted);
     return emitters;
 }
 

@@ -95,7 +95,8 @@ public:
     static QString CoordinatePair();
     // The regional decimal separator, which input accepts beside the full stop.
     static QChar DecimalSeparator();
-    // A preset's coordinate as the help shows it, with the regional separator.
+    // A preset's coordinate as the help shows it: six decimals, as every output writes a
+    // white's, with the regional separator.
     static QString Coordinate(double value);
 
     static constexpr int kSmallestPlot = 100;

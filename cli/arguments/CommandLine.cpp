@@ -58,10 +58,13 @@ CommandLine::CommandLine()
       m_Spectral(u"spectral"_s, tr("The colour-matching functions for whole-nanometre lines "
                                    "too, instead of the window's table.")),
       m_Drift(u"drift"_s,
-              tr("Also how the white moves when each primary drifts by +D and -D nm, alone "
-                 "and at the eight corners of the box."),
+              tr("Also how the white moves when each primary drifts by +D and -D nm "
+                 "(decimals allowed), alone and at the eight corners of the box."),
               tr("DR,DG,DB")),
-      m_Step(u"step"_s, tr("With --sweep, the step between wavelengths in nm (1, the default)."),
+      m_Step(u"step"_s,
+             tr("With --sweep, the step between wavelengths in nm, decimals allowed, at least "
+                "%1 (1, the default).")
+                 .arg(ArgumentRules::kLeastStep),
              tr("NM"), u"1"_s),
       m_Plot(u"plot"_s,
              tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
@@ -242,7 +245,7 @@ QString CommandLine::HelpText() const
     text += u'\n' + tr("White points, x and y (the first five are the window's):") + u'\n';
     for (const White &white : ArgumentRules::Presets()) {
         const QString x = ArgumentRules::Coordinate(white.Point.X);
-        text += u"  "_s + white.Name.leftJustified(kDescriptionColumn - 2) + x.leftJustified(20) +
+        text += u"  "_s + white.Name.leftJustified(kDescriptionColumn - 2) + x.leftJustified(10) +
                 ArgumentRules::Coordinate(white.Point.Y) + u'\n';
     }
 

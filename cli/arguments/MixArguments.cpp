@@ -54,7 +54,8 @@ MixRequest MixArguments::Read(const QCommandLineParser &parser) const
                                  .arg(name));
         }
     }
-    for (const QString &name : {u"rank"_s, u"top"_s, u"max-power"_s, u"efficiency"_s}) {
+    for (const QString &name :
+         {u"rank"_s, u"top"_s, u"verbose"_s, u"max-power"_s, u"efficiency"_s}) {
         if (parser.isSet(name)) {
             throw UsageError(tr("--%1: not with --all or --use; accepted: --all or --use, "
                                 "--objective, --white, --lumens, --observer, --shape, --format")

@@ -37,20 +37,26 @@ RankOptions::RankOptions()
              tr("KEY"), u"bt2020"_s),
       m_Top(u"top"_s, tr("With --catalogue, how many combinations to print (10, the default)."),
             tr("N"), u"10"_s),
+      m_Verbose(u"verbose"_s,
+                tr("With --catalogue, say how many combinations the ranking evaluates, on "
+                   "standard error before it starts, wherever that goes (on a terminal it always "
+                   "does).")),
       m_MaxPower(u"max-power"_s,
-                 tr("With --lumens, each primary's maximum optical power in watts: whether it "
-                    "suffices, the most lumens."),
+                 tr("With --lumens, one calculation only (not --sweep nor --catalogue): each "
+                    "primary's maximum optical power in watts, whether it suffices and the "
+                    "most lumens."),
                  tr("R,G,B")),
       m_Efficiency(u"efficiency"_s,
-                   tr("With --lumens, each primary's wall-plug efficiency (0 to 1): electrical "
-                      "watts and heat."),
+                   tr("With --lumens, one calculation only (not --sweep nor --catalogue): each "
+                      "primary's wall-plug efficiency (above 0, at most 1), electrical watts "
+                      "and heat."),
                    tr("R,G,B"))
 {
 }
 
 QList<const QCommandLineOption *> RankOptions::Options() const
 {
-    return {&m_Rank, &m_Top, &m_MaxPower, &m_Efficiency};
+    return {&m_Rank, &m_Top, &m_Verbose, &m_MaxPower, &m_Efficiency};
 }
 
 pelmora::RankKey RankOptions::Key(const QString &text)
@@ -117,6 +123,7 @@ RankRequest RankOptions::ReadCatalogue(const QCommandLineParser &parser, const Q
     const QString keyText = parser.value(m_Rank);
     rank.Key = Key(keyText);
     rank.Top = Top(parser.value(m_Top));
+    rank.Verbose = parser.isSet(m_Verbose);
     if (rank.Key == pelmora::RankKey::Metamerism && !rank.Common.Whites.front().Daylight) {
         QStringList daylight;
         for (const White &white : ArgumentRules::Presets()) {
@@ -134,10 +141,14 @@ RankRequest RankOptions::ReadCatalogue(const QCommandLineParser &parser, const Q
 
 void RankOptions::RefuseRanking(const QCommandLineParser &parser) const
 {
-    for (const QCommandLineOption *option : {&m_Rank, &m_Top}) {
+    for (const QCommandLineOption *option : {&m_Rank, &m_Top, &m_Verbose}) {
         if (parser.isSet(*option)) {
-            throw UsageError(tr("--%1: only with --catalogue; accepted: --catalogue FILE --%1 %2")
-                                 .arg(option->names().front(), option->valueName()));
+            const QString usage =
+                option->valueName().isEmpty()
+                    ? u"--%1"_s.arg(option->names().front())
+                    : u"--%1 %2"_s.arg(option->names().front(), option->valueName());
+            throw UsageError(tr("--%1: only with --catalogue; accepted: --catalogue FILE %2")
+                                 .arg(option->names().front(), usage));
         }
     }
 }

@@ -31,7 +31,7 @@ public:
     // positional: the arguments that are not options (none are accepted).
     RankRequest ReadCatalogue(const QCommandLineParser &parser, const QString &path,
                               const QStringList &positional) const;
-    // Without --catalogue: refuses --rank and --top.
+    // Without --catalogue: refuses --rank, --top and --verbose.
     void RefuseRanking(const QCommandLineParser &parser) const;
     // Without --catalogue: --max-power and --efficiency, none without either; refused in a
     // sweep and without --lumens.
@@ -49,6 +49,7 @@ public:
 private:
     QCommandLineOption m_Rank;
     QCommandLineOption m_Top;
+    QCommandLineOption m_Verbose;
     QCommandLineOption m_MaxPower;
     QCommandLineOption m_Efficiency;
 };

@@ -76,6 +76,8 @@ struct RankRequest
     QString CataloguePath;
     pelmora::RankKey Key = pelmora::RankKey::Bt2020;
     std::size_t Top = 10;
+    // --verbose: the count of combinations on standard error wherever it goes.
+    bool Verbose = false;
 };
 
 // Lasers of a catalogue lit together: which, and the objective of their mix.

@@ -84,7 +84,7 @@ ExitStatus CalcCommand::Run(const QStringList &arguments, OutputStream &out, Plo
             else if constexpr (std::is_same_v<Asked, SweepRequest>)
                 return Sweep(asked, out, settings.ProgressDelay);
             else if constexpr (std::is_same_v<Asked, RankRequest>)
-                return RankCommand::Run(asked, out);
+                return RankCommand::Run(asked, out, settings.ProgressDelay);
             else
                 return MixCommand::Run(asked, out);
         },

@@ -18,7 +18,7 @@ class PlotLoader;
 // How the program runs, beyond what its command line asks for.
 struct RunSettings
 {
-    // How long a sweep runs before its progress bar shows.
+    // How long a sweep or a ranking runs before its progress bar shows.
     std::chrono::milliseconds ProgressDelay = ProgressBar::kDelay;
 };
 

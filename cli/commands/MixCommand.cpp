@@ -12,6 +12,7 @@
 #include "text/TerminalText.h"
 
 #include <QSet>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -50,6 +51,8 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         CommandEnd::ReportError(CatalogueErrorText(*reading.Error));
         return UsageFailed;
     }
+    if (!reading.IgnoredColumns.empty())
+        CommandEnd::ReportError(IgnoredColumnsText(request.CataloguePath, reading.IgnoredColumns));
 
     // The lasers lit, in the order of --use or of the file.
     QList<const CatalogueLaser *> lit;
@@ -91,6 +94,7 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
                           laser->WallPlugEfficiency.has_value()};
         if (laser->MaxPowerW) {
             mixLaser.MaxPower = *laser->MaxPowerW;
+            mixLaser.Count = laser->Count;
         } else if (objective != MixObjective::MostLumens) {
             mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *common.Lumens);
         }
@@ -166,6 +170,9 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         row.FwhmNm = lit[i]->FwhmNm;
         row.MaxPowerW = lit[i]->MaxPowerW;
         row.WallPlugEfficiency = lit[i]->WallPlugEfficiency;
+        row.Count = lit[i]->Count;
+        row.Units = mix.Units[k];
+        row.SplitEvenly = mix.SplitEvenly[k];
         row.Totals = &totals;
         row.Colour = CatalogueColourName(lit[i]->Colour);
         row.Power = mix.Powers[k];
@@ -262,6 +269,23 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
         line(tr("Most lumens"), number(*totals.MostLumens) + u" lm"_s);
     else
         line(tr("Most lumens"), tr("not known: a laser has no max_power_w"));
+    // Each group of identical parts whose load was split between them, on a line.
+    std::vector<std::size_t> splitParts;
+    for (std::size_t k = 0; k < rows.size(); ++k) {
+        if (mix.SplitEvenly[k] && std::ranges::find(splitParts, mix.PartOf[k]) == splitParts.end())
+            splitParts.push_back(mix.PartOf[k]);
+    }
+    for (const std::size_t part : splitParts) {
+        QStringList names;
+        for (std::size_t k = 0; k < rows.size(); ++k) {
+            if (mix.PartOf[k] == part)
+                names << QString::fromStdString(rows[k].Name);
+        }
+        text += tr("Identical parts %1 share their load evenly, each unit the same: any split "
+                   "between them gives the same optimum.")
+                    .arg(names.join(u", "_s)) +
+                u'\n';
+    }
     if (common.Lumens) {
         text += TextReport::Paragraph(
             totals.Reached

@@ -7,11 +7,16 @@
 #include "cli/output/Columns.h"
 #include "cli/output/TextReport.h"
 #include "cli/terminal/OutputStream.h"
+#include "cli/terminal/ProgressBar.h"
 #include "readers/Catalogue.h"
+#include "text/NumberStyle.h"
 #include "text/RegionalSettings.h"
 
 #include <algorithm>
+#include <optional>
 #include <thread>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -43,9 +48,40 @@ QString LeftOutLine(const pelmora::Ranking &ranking, bool translated)
         .arg(left.Failed);
 }
 
+// Where no combination reaches the target flux within its max powers, the line that says how
+// far the brightest comes, in the language of the messages for text, else in English; empty
+// otherwise.
+QString UnreachedLine(const pelmora::Ranking &ranking, const std::optional<double> &lumens,
+                      const std::vector<std::string> &names, bool translated, QChar separator)
+{
+    if (!lumens || ranking.Reaching > 0 || !ranking.Brightest)
+        return {};
+    const char *source = QT_TRANSLATE_NOOP(
+        "RankCommand", "No combination reaches the target of %1 lm within its max powers: at "
+                       "most %2 lm, from %3, %4 and %5.");
+    const pelmora::BrightestCombination &brightest = *ranking.Brightest;
+    const auto name = [&](std::size_t c) {
+        return QString::fromStdString(names[brightest.Lasers[c]]);
+    };
+    return (translated ? RankCommand::tr(source) : QString::fromUtf8(source))
+        .arg(FormatNumber(*lumens, NumberStyle::Significant, separator),
+             FormatNumber(brightest.MostLumens, NumberStyle::Significant, separator), name(0),
+             name(1), name(2));
+}
+
 ExitStatus UsageFailure(const QString &message)
 {
     return CommandEnd::Fail(UsageFailed, message);
+}
+
+// A count with the regional thousands separator: 124,844,412.
+QString Grouped(std::size_t count)
+{
+    QString digits = QString::number(count);
+    const QChar separator = pelmora::RegionalSettings::Current().Thousands;
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, separator);
+    return digits;
 }
 
 } // namespace
@@ -58,7 +94,8 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
     return names;
 }
 
-ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
+ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
+                            std::chrono::milliseconds progressDelay)
 {
     const CommonRequest &common = request.Common;
     const std::vector<ColumnOf<RankRow>> every = RankColumns(common.Lumens.has_value());
@@ -72,6 +109,8 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     const CatalogueReading reading = ReadCatalogue(path.toStdString());
     if (!reading.Ok())
         return UsageFailure(CatalogueErrorText(*reading.Error));
+    if (!reading.IgnoredColumns.empty())
+        CommandEnd::ReportError(IgnoredColumnsText(path, reading.IgnoredColumns));
 
     // Every laser as the chosen observer sees it, before any output.
     const pelmora::Observer &observer = pelmora::ObserverOf(common.Settings.Observer);
@@ -84,7 +123,7 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
             return UsageFailure(LaserOutsideObserverText(path, laser, observer));
         lasers.push_back({laser.WavelengthNm,
                           laser.FwhmNm,
-                          {laser.MaxPowerW, laser.WallPlugEfficiency},
+                          {laser.MaxPowerW, laser.WallPlugEfficiency, laser.Count},
                           laser.Colour});
         names.push_back(laser.Name);
         ++perColour[static_cast<std::size_t>(laser.Colour)];
@@ -108,12 +147,36 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
     settings.Key = request.Key;
     settings.Top = request.Top;
     settings.Threads = std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads);
+
+    // The bar first, so that an interrupt from now on is held; then what it is about to do,
+    // where someone watches or asks, with the bar below it.
+    constexpr ProgressBar::Work kWork = ProgressBar::Work::RankedCombinations;
+    const std::size_t combinations = pelmora::CombinationCount(lasers);
+    ProgressBar progress(static_cast<std::int64_t>(combinations), progressDelay, kWork);
+    if (request.Verbose || ProgressBar::Shows(kWork, STDOUT_FILENO, STDERR_FILENO)) {
+        WriteToStandardError(
+            (tr("Ranking %1 combinations of %2 red, %3 green and %4 blue lasers.")
+                 .arg(Grouped(combinations), Grouped(static_cast<std::size_t>(perColour[0])),
+                      Grouped(static_cast<std::size_t>(perColour[1])),
+                      Grouped(static_cast<std::size_t>(perColour[2]))) +
+             u'\n')
+                .toLocal8Bit());
+    }
+    settings.Progress = [&progress](std::size_t taken) {
+        progress.Update(static_cast<std::int64_t>(taken));
+    };
+    settings.Cancelled = [&progress] { return progress.Interrupted(); };
     pelmora::Ranking ranking;
     try {
         ranking = pelmora::RankCombinations(lasers, settings);
     } catch (const pelmora::RankError &error) {
+        progress.Finish();
         return UsageFailure(QString::fromUtf8(error.what()));
     }
+    // Interrupted: nothing of the table is written.
+    if (ranking.Cancelled || progress.Interrupted())
+        progress.EndByInterruption();
+    progress.Finish();
 
     const bool text = common.Format == OutputFormat::Text;
     const std::string separator =
@@ -152,13 +215,42 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out)
                   ",\"no_max_power\":" + std::to_string(left.NoMaxPower) +
                   ",\"no_efficiency\":" + std::to_string(left.NoEfficiency) +
                   ",\"beyond_max_power\":" + std::to_string(left.BeyondMaxPower) +
-                  ",\"failed\":" + std::to_string(left.Failed) + "}}\n";
+                  ",\"failed\":" + std::to_string(left.Failed) + "}";
+        if (!UnreachedLine(ranking, common.Lumens, names, false, u'.').isEmpty()) {
+            // No combination reaches the target: how far the brightest comes.
+            const pelmora::BrightestCombination &brightest = *ranking.Brightest;
+            std::string reach;
+            layout.BeginRow(reach);
+            layout.Put(reach, Cell::Of(*common.Lumens, NumberStyle::Significant), "target_lumens",
+                       0, true, TextAlign::Right);
+            layout.Put(reach, Cell::Of(brightest.MostLumens, NumberStyle::Significant),
+                       "most_lumens", 0, false, TextAlign::Right);
+            for (std::size_t c = 0; c < 3; ++c) {
+                layout.Put(reach, Cell::Words(names[brightest.Lasers[c]]),
+                           CatalogueColourName(static_cast<int>(c)), 0, false, TextAlign::Right);
+            }
+            layout.EndRow(reach);
+            reach.pop_back(); // the line end
+            output += ",\"unreached\":" + reach;
+        }
+        output += "}\n";
     } else {
         const QString last = LeftOutLine(ranking, text);
         output += (text ? TextReport::Paragraph(last) : u"# "_s + last + u'\n').toStdString();
+        const QString unreached =
+            UnreachedLine(ranking, common.Lumens, names, text,
+                          text ? pelmora::RegionalSettings::Current().Decimal : QChar(u'.'));
+        if (!unreached.isEmpty()) {
+            output += (text ? TextReport::Paragraph(unreached) : u"# "_s + unreached + u'\n')
+                          .toStdString();
+        }
     }
+    // The table goes out whole: an interrupt while it is written waits for its end.
     out.Write(output);
-    return CommandEnd::Finish(out);
+    const ExitStatus status = CommandEnd::Finish(out);
+    if (progress.Interrupted())
+        progress.EndByInterruption();
+    return status;
 }
 
 } // namespace pelmora

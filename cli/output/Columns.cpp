@@ -274,6 +274,8 @@ std::string BudgetColumnName(BudgetFigure figure, std::size_t primary)
         return "total_electrical_w";
     case BudgetFigure::TotalHeat:
         return "total_heat_w";
+    case BudgetFigure::Units:
+        return "units_lit_" + key;
     }
     return {};
 }
@@ -300,6 +302,8 @@ std::string BudgetColumnHeading(BudgetFigure figure, std::size_t primary)
         return Heading(QT_TRANSLATE_NOOP("Columns", "Electrical total"));
     case BudgetFigure::TotalHeat:
         return Heading(QT_TRANSLATE_NOOP("Columns", "Heat total"));
+    case BudgetFigure::Units:
+        return Heading(QT_TRANSLATE_NOOP("Columns", "%1 units lit"), which);
     }
     return {};
 }
@@ -310,6 +314,7 @@ const char *BudgetColumnUnit(BudgetFigure figure)
     case BudgetFigure::Within:
     case BudgetFigure::FirstLimit:
     case BudgetFigure::WallPlugEfficiency:
+    case BudgetFigure::Units:
         return "";
     case BudgetFigure::MostLumens:
         return "lm";
@@ -358,6 +363,8 @@ Cell BudgetCell(const pelmora::LaserBudget *budget, BudgetFigure figure, std::si
         return watts(budget->TotalElectricalWatts);
     case BudgetFigure::TotalHeat:
         return watts(budget->TotalHeatWatts);
+    case BudgetFigure::Units:
+        return budget->Units[primary] ? Cell::Whole(*budget->Units[primary]) : Cell();
     }
     return {};
 }
@@ -741,8 +748,9 @@ std::vector<ColumnOf<RankRow>> RankColumns(bool withLumens)
         Titled(columns, Heading(QT_TRANSLATE_NOOP("Columns", "%1 power"), PrimaryHeading(c)));
     }
     AppendBudgetColumns<RankRow, RankBudgetOf>(
-        columns, {BudgetFigure::Within, BudgetFigure::Shortfall, BudgetFigure::Electrical,
-                  BudgetFigure::TotalElectrical, BudgetFigure::TotalHeat});
+        columns,
+        {BudgetFigure::Units, BudgetFigure::Within, BudgetFigure::Shortfall,
+         BudgetFigure::Electrical, BudgetFigure::TotalElectrical, BudgetFigure::TotalHeat});
     return columns;
 }
 
@@ -776,6 +784,10 @@ std::vector<ColumnOf<MixRow>> MixLaserColumns()
             [](const MixRow &r, std::size_t) { return Cell::Of(r.FwhmNm, NumberStyle::Shortest); }),
         column("max_power_w", Heading(QT_TRANSLATE_NOOP("Columns", "Max power")), "W",
                [](const MixRow &r, std::size_t) { return Given(r.MaxPowerW); }),
+        column("count", Heading(QT_TRANSLATE_NOOP("Columns", "Count")), "",
+               [](const MixRow &r, std::size_t) {
+                   return Cell::Whole(static_cast<std::int64_t>(r.Count));
+               }),
         column("wall_plug_efficiency",
                Heading(QT_TRANSLATE_NOOP("Columns", "Wall-plug efficiency")), "",
                [](const MixRow &r, std::size_t) { return Given(r.WallPlugEfficiency); }),
@@ -797,6 +809,13 @@ std::vector<ColumnOf<MixRow>> MixLaserColumns()
                [](const MixRow &r, std::size_t) {
                    return r.MaxPowerW ? Cell::Words(r.AtLimit ? "yes" : "no") : Cell();
                }),
+        column("units_lit", Heading(QT_TRANSLATE_NOOP("Columns", "Units lit")), "",
+               [](const MixRow &r, std::size_t) {
+                   return r.MaxPowerW ? Cell::Whole(r.Units) : Cell();
+               }),
+        column(
+            "split_evenly", Heading(QT_TRANSLATE_NOOP("Columns", "Split evenly")), "",
+            [](const MixRow &r, std::size_t) { return Cell::Words(r.SplitEvenly ? "yes" : "no"); }),
     };
 }
 

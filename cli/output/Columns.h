@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -112,6 +113,7 @@ enum class BudgetFigure {
     Electrical,
     TotalElectrical,
     TotalHeat,
+    Units,
 };
 
 // A budget figure's column name and heading, for primary (0 red, 1 green, 2 blue) where it has one
@@ -190,10 +192,13 @@ struct MixRow
     // As the catalogue gives them.
     std::optional<double> MaxPowerW;
     std::optional<double> WallPlugEfficiency;
+    int Count = 1;
     double Power = 0.0;
     pelmora::MixLaserShare Share;
     double LumensSharePercent = 0.0;
     bool AtLimit = false;
+    std::int64_t Units = 0; // lit, where MaxPowerW is given
+    bool SplitEvenly = false;
     const MixTotals *Totals = nullptr;
 };
 

@@ -13,12 +13,20 @@
 
 namespace pelmora {
 
-// A bar on standard error for a long sweep, only where it cannot mix with the rows: when
-// standard error is a terminal and standard output is not that terminal (nor the same file),
-// and only once the work has run longer than its delay (a moment unless told otherwise).
-// Each drawing fits the terminal's width at that time; the bar is wiped when the work ends,
-// and when SIGINT, SIGTERM, SIGHUP or SIGPIPE (a reader gone) ends the program, which then
-// dies by that signal as it would without the bar.
+// A bar on standard error for long work, only on a terminal and only once the work has run
+// longer than its delay (a moment unless told otherwise). Each drawing fits the terminal's
+// width at that time; the bar is wiped when the work ends, and when a signal ends it.
+//
+// A sweep's bar counts rows, which are written while it runs: it shows only where they
+// cannot mix with it, when standard output is not standard error's terminal (nor the same
+// file), and SIGINT, SIGTERM, SIGHUP or SIGPIPE (a reader gone) wipe it and end the program,
+// which then dies by that signal as it would without the bar.
+//
+// A ranking's bar counts combinations, and its output is written only after the work: the bar
+// shows on standard error's terminal wherever standard output goes. While it lives SIGINT,
+// SIGTERM and SIGHUP are held, terminal or not: the first wipes the bar and is kept for the
+// work to see (Interrupted) and stop, a second ends the program at once; SIGPIPE is as for a
+// sweep. EndByInterruption then ends the program by the signal kept, nothing half-written.
 class ProgressBar
 {
     Q_DECLARE_TR_FUNCTIONS(ProgressBar)
@@ -28,21 +36,37 @@ public:
     // How long the work runs before the bar first shows, unless told otherwise.
     static constexpr std::chrono::milliseconds kDelay{500};
 
-    explicit ProgressBar(std::int64_t total, std::chrono::milliseconds delay = kDelay);
+    enum class Work { SweepRows, RankedCombinations };
+
+    explicit ProgressBar(std::int64_t total, std::chrono::milliseconds delay = kDelay,
+                         Work work = Work::SweepRows);
     ~ProgressBar();
 
     void Update(std::int64_t done);
+    // The work is done: the bar wiped and not drawn again. A ranking's signals stay held
+    // until the bar ends, so that the output after it is written whole.
+    void Finish();
+
+    // A ranking's bar: whether SIGINT, SIGTERM or SIGHUP has come since the bar began.
+    bool Interrupted() const;
+    // The bar wiped and its signals put back, then the program ended by the signal that came.
+    [[noreturn]] void EndByInterruption();
 
     // Whether a bar on errorDescriptor stays apart from what goes to outputDescriptor.
     static bool ShowsApart(int outputDescriptor, int errorDescriptor);
-    // The line for done of total rows in at most columns display columns.
-    static QString Line(std::int64_t done, std::int64_t total, int columns);
+    // Whether the bar of this work shows on these descriptors (once its delay has passed).
+    static bool Shows(Work work, int outputDescriptor, int errorDescriptor);
+    // The line for done of total rows (or combinations) in at most columns display columns.
+    static QString Line(std::int64_t done, std::int64_t total, int columns,
+                        Work work = Work::SweepRows);
 
 private:
     void Draw(std::int64_t done);
+    void RestoreSignals();
 
     std::int64_t m_Total;
     qint64 m_DelayMs;
+    Work m_Work;
     bool m_Terminal;
     int m_Shown = 0; // columns of the bar's line now on the terminal
     // When the bar was last drawn; none before the first drawing.

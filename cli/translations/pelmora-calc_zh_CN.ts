@@ -215,6 +215,14 @@
         <source>moves the %1 wavelength %2 nm of --sweep to %3 nm, outside the %4 observer&apos;s functions</source>
         <translation>使 --sweep 的%1色波长 %2 nm 移到 %3 nm，超出 %4 观察者的配色函数范围</translation>
     </message>
+    <message>
+        <source>emitter %1 is empty</source>
+        <translation>第 %1 个发光器为空</translation>
+    </message>
+    <message>
+        <source>SHARE too large: the shares overflow when added up</source>
+        <translation>SHARE 过大：各份额相加时溢出</translation>
+    </message>
 </context>
 <context>
     <name>BudgetReport</name>
@@ -326,6 +334,26 @@
 </context>
 <context>
     <name>Catalogue</name>
+    <message>
+        <source>UTF-16 text (little-endian); save it as UTF-8</source>
+        <translation>UTF-16 文本（小端序）；请另存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>UTF-16 text (big-endian); save it as UTF-8</source>
+        <translation>UTF-16 文本（大端序）；请另存为 UTF-8</translation>
+    </message>
+    <message>
+        <source>count &apos;%1&apos;: not a whole number of units from 1 to %2</source>
+        <translation>count“%1”：不是 1 到 %2 之间的整数件数</translation>
+    </message>
+    <message>
+        <source>(a column without a name)</source>
+        <translation>（无名称的列）</translation>
+    </message>
+    <message>
+        <source>%1: ignoring columns %2</source>
+        <translation>%1：忽略列 %2</translation>
+    </message>
     <message>
         <source>%1 %2 to %3 nm</source>
         <translation>%1 %2 到 %3 nm</translation>
@@ -697,6 +725,22 @@
         <translation>最大功率</translation>
     </message>
     <message>
+        <source>Count</source>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Units lit</source>
+        <translation>点亮 个数</translation>
+    </message>
+    <message>
+        <source>Split evenly</source>
+        <translation>均分 负载</translation>
+    </message>
+    <message>
+        <source>%1 units lit</source>
+        <translation>%1 点亮 个数</translation>
+    </message>
+    <message>
         <source>Wall-plug efficiency</source>
         <translation>电光转换效率</translation>
     </message>
@@ -895,16 +939,16 @@
         <translation>蓝光波长：发光器，每个波长为 %1 到 %2 nm。</translation>
     </message>
     <message>
-        <source>Also how the white moves when each primary drifts by +D and -D nm, alone and at the eight corners of the box.</source>
-        <translation>同时给出每个基色单独漂移 +D 和 -D nm 以及在八个角点同时漂移时白场的移动。</translation>
+        <source>Also how the white moves when each primary drifts by +D and -D nm (decimals allowed), alone and at the eight corners of the box.</source>
+        <translation>同时给出每个基色单独漂移 +D 和 -D nm（可带小数）以及在八个角点同时漂移时白场的移动。</translation>
     </message>
     <message>
         <source>DR,DG,DB</source>
         <translation>DR,DG,DB</translation>
     </message>
     <message>
-        <source>With --sweep, the step between wavelengths in nm (1, the default).</source>
-        <translation>与 --sweep 一起使用时，波长之间的步长（nm，默认 1）。</translation>
+        <source>With --sweep, the step between wavelengths in nm, decimals allowed, at least %1 (1, the default).</source>
+        <translation>与 --sweep 一起使用时，波长之间的步长（nm，可带小数，不小于 %1，默认 1）。</translation>
     </message>
     <message>
         <source>NM</source>
@@ -1059,6 +1103,10 @@
 <context>
     <name>MixCommand</name>
     <message>
+        <source>Identical parts %1 share their load evenly, each unit the same: any split between them gives the same optimum.</source>
+        <translation>相同部件 %1 平均分担负载，每个单元相同：它们之间任何分配方式都给出同一最优值。</translation>
+    </message>
+    <message>
         <source>--use &apos;%1&apos;: not in %2; accepted: the names of its name column, joined by commas</source>
         <translation>--use &apos;%1&apos;：不在 %2 中；可接受：其 name 列中的名称，以逗号连接</translation>
     </message>
@@ -1160,9 +1208,21 @@
         <source>%1% %2 of %3 rows</source>
         <translation>%1% 已完成 %2 / %3 行</translation>
     </message>
+    <message>
+        <source>[%1] %2% %3 of %4 combinations</source>
+        <translation>[%1] %2% 已完成 %3 / %4 个组合</translation>
+    </message>
+    <message>
+        <source>%1% %2 of %3 combinations</source>
+        <translation>%1% 已完成 %2 / %3 个组合</translation>
+    </message>
 </context>
 <context>
     <name>RankCommand</name>
+    <message>
+        <source>No combination reaches the target of %1 lm within its max powers: at most %2 lm, from %3, %4 and %5.</source>
+        <translation>没有组合能在其最大功率内达到 %1 lm 的目标：最多 %2 lm，来自 %3、%4 和 %5。</translation>
+    </message>
     <message>
         <source>%1: no %2 laser; accepted: a catalogue with at least one laser of each colour</source>
         <translation>%1：没有%2色激光器；可接受：每种颜色至少有一个激光器的目录</translation>
@@ -1170,6 +1230,10 @@
     <message>
         <source>%1 combinations: %2 ranked, %3 left out (white outside the triangle %4, no max power %5, no efficiency %6, beyond a max power %7, calculation failed %8).</source>
         <translation>共 %1 种组合：%2 种参与排名，%3 种被略去（白场在三角形之外 %4，缺最大功率 %5，缺效率 %6，超出最大功率 %7，计算失败 %8）。</translation>
+    </message>
+    <message>
+        <source>Ranking %1 combinations of %2 red, %3 green and %4 blue lasers.</source>
+        <translation>正在排名 %1 个组合：%2 个红色、%3 个绿色和 %4 个蓝色激光器。</translation>
     </message>
 </context>
 <context>
@@ -1203,16 +1267,16 @@
         <translation>N</translation>
     </message>
     <message>
-        <source>With --lumens, each primary&apos;s maximum optical power in watts: whether it suffices, the most lumens.</source>
-        <translation>与 --lumens 一起使用时每个基色的最大光功率（瓦）：是否足够，以及最多流明。</translation>
+        <source>With --lumens, one calculation only (not --sweep nor --catalogue): each primary&apos;s maximum optical power in watts, whether it suffices and the most lumens.</source>
+        <translation>与 --lumens 一起使用，仅用于单次计算（不用于 --sweep 或 --catalogue）：每个基色的最大光功率（瓦），是否足够，以及最多流明。</translation>
     </message>
     <message>
         <source>R,G,B</source>
         <translation>R,G,B</translation>
     </message>
     <message>
-        <source>With --lumens, each primary&apos;s wall-plug efficiency (0 to 1): electrical watts and heat.</source>
-        <translation>与 --lumens 一起使用时每个基色的电光转换效率（0 到 1）：电功率与发热。</translation>
+        <source>With --lumens, one calculation only (not --sweep nor --catalogue): each primary&apos;s wall-plug efficiency (above 0, at most 1), electrical watts and heat.</source>
+        <translation>与 --lumens 一起使用，仅用于单次计算（不用于 --sweep 或 --catalogue）：每个基色的电光转换效率（大于 0，不大于 1），电功率与发热。</translation>
     </message>
     <message>
         <source>unknown key</source>
@@ -1271,8 +1335,8 @@
         <translation>--rank electrical --lumens L</translation>
     </message>
     <message>
-        <source>--%1: only with --catalogue; accepted: --catalogue FILE --%1 %2</source>
-        <translation>--%1：只能与 --catalogue 一起使用；可接受：--catalogue FILE --%1 %2</translation>
+        <source>--%1: only with --catalogue; accepted: --catalogue FILE %2</source>
+        <translation>--%1：只能与 --catalogue 一起使用；可接受：--catalogue FILE %2</translation>
     </message>
     <message>
         <source>--%1: not with --sweep; accepted: one calculation</source>
@@ -1281,6 +1345,10 @@
     <message>
         <source>--%1: only with --lumens; accepted: --lumens L --%1 R,G,B</source>
         <translation>--%1：只能与 --lumens 一起使用；可接受：--lumens L --%1 R,G,B</translation>
+    </message>
+    <message>
+        <source>With --catalogue, say how many combinations the ranking evaluates, on standard error before it starts, wherever that goes (on a terminal it always does).</source>
+        <translation>与 --catalogue 一起使用时，在排名开始前于标准错误输出说明要评估的组合数，无论标准错误输出指向何处（在终端上总会说明）。</translation>
     </message>
 </context>
 <context>

@@ -211,8 +211,9 @@ void ExpectConsistent(const std::vector<MixLaser> &lasers, const MixTarget &targ
     double lumens = 0.0, optical = 0.0, electrical = 0.0;
     for (std::size_t i = 0; i < lasers.size(); ++i) {
         EXPECT_GE(mix.Powers[i], 0.0) << "laser " << i;
-        EXPECT_LE(mix.Powers[i], lasers[i].MaxPower) << "laser " << i;
-        EXPECT_EQ(mix.AtMax[i], mix.Powers[i] == lasers[i].MaxPower) << "laser " << i;
+        const double most = lasers[i].MaxPower * lasers[i].Count;
+        EXPECT_LE(mix.Powers[i], most) << "laser " << i;
+        EXPECT_EQ(mix.AtMax[i], mix.Powers[i] == most) << "laser " << i;
         white = white + mix.Powers[i] * lasers[i].PerWatt;
         lumens += mix.Powers[i] * LumensPerWatt(lasers[i]);
         optical += mix.Powers[i];
@@ -419,6 +420,103 @@ TEST(MixOptimum, TwoIdenticalLasersActAsOne)
     }
     const MixOptimum most = OptimumMix(split, {kD65, MixObjective::MostLumens, 0.0});
     EXPECT_TRUE(most.AtMax[1] && most.AtMax[2]);
+}
+
+// Units of one part: a laser of Count units gives up to Count times its max power, and the
+// units it lights are its power over one unit's, rounded up. At D65 the mix of the most lumens
+// is the unique ratios scaled until the first laser reaches all its units' power.
+TEST(MixOptimum, ALaserOfSeveralUnitsGivesTheirPowerAndCountsThoseLit)
+{
+    for (const int count : {1, 2, 3, 7}) {
+        SCOPED_TRACE(count);
+        std::vector<MixLaser> lasers = Rgb(0.5, 1.0, 4.0);
+        lasers[0].Count = count;
+        const MixTarget target{kD65, MixObjective::MostLumens, 0.0};
+        const MixOptimum mix = OptimumMix(lasers, target);
+        ExpectConsistent(lasers, target, mix);
+        const std::vector<double> r = UniqueRatios(lasers, kD65);
+        double scale = INFINITY;
+        for (std::size_t i = 0; i < 3; ++i)
+            scale = std::min(scale, lasers[i].MaxPower * lasers[i].Count / r[i]);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const double expected = r[i] * scale;
+            EXPECT_NEAR(mix.Powers[i], expected, 1e-9 * expected) << i;
+            // Rounded up, a whole number of units where the power is all of them.
+            const double units = mix.Powers[i] / lasers[i].MaxPower;
+            const double whole = std::round(units);
+            const auto lit = std::fabs(units - whole) < 1e-9 ? whole : std::ceil(units);
+            EXPECT_EQ(mix.Units[i], static_cast<std::int64_t>(lit)) << i;
+            if (mix.AtMax[i]) {
+                EXPECT_EQ(mix.Units[i], lasers[i].Count) << i;
+            }
+            EXPECT_FALSE(mix.SplitEvenly[i]) << i;
+        }
+    }
+    // Red is the first limit until three units of it outlast the green.
+    std::vector<MixLaser> lasers = Rgb(0.5, 1.0, 4.0);
+    EXPECT_TRUE(OptimumMix(lasers, {kD65, MixObjective::MostLumens, 0.0}).AtMax[0]);
+    lasers[0].Count = 7;
+    const MixOptimum seven = OptimumMix(lasers, {kD65, MixObjective::MostLumens, 0.0});
+    EXPECT_FALSE(seven.AtMax[0]);
+    EXPECT_LT(seven.Units[0], 7);
+}
+
+// Two identical parts (the same light, max power and efficiency) lit together give the optimum
+// of one part of both their units, whatever the objective: their share of it is split evenly
+// and said to be. Parts that differ in anything are solved apart.
+TEST(MixOptimum, IdenticalPartsShareTheirLoadEvenly)
+{
+    // Green 1 W a unit: the greens are not the first limit, so their power is a choice.
+    const MixLaser green = Laser(520.0, 2.0, 1.0, 0.20);
+    std::vector<MixLaser> apart = Rgb(0.5, 1.0, 4.0);
+    apart.insert(apart.begin() + 2, green);
+    std::vector<MixLaser> together = Rgb(0.5, 1.0, 4.0);
+    together[1].Count = 2;
+    const MixOptimum reach = OptimumMix(together, {kD65, MixObjective::MostLumens, 0.0});
+    for (const auto &[objective, lumens] :
+         {std::pair{MixObjective::MostLumens, 0.0},
+          std::pair{MixObjective::FewestElectricalWatts, reach.MostLumens / 2.0},
+          std::pair{MixObjective::FewestOpticalWatts, reach.MostLumens / 2.0}}) {
+        SCOPED_TRACE(static_cast<int>(objective));
+        const MixTarget target{kD65, objective, lumens};
+        const MixOptimum two = OptimumMix(apart, target);
+        const MixOptimum one = OptimumMix(together, target);
+        ExpectConsistent(apart, target, two);
+        ASSERT_TRUE(two.Feasible);
+        EXPECT_NEAR(ObjectiveOf(apart, two.Powers, objective),
+                    ObjectiveOf(together, one.Powers, objective),
+                    1e-12 * ObjectiveOf(together, one.Powers, objective));
+        EXPECT_NEAR(two.MostLumens, one.MostLumens, 1e-12 * one.MostLumens);
+        EXPECT_GT(two.Powers[1], 0.0);
+        EXPECT_DOUBLE_EQ(two.Powers[1], two.Powers[2]);
+        EXPECT_NEAR(two.Powers[1] + two.Powers[2], one.Powers[1], 1e-12 * one.Powers[1]);
+        EXPECT_EQ(two.SplitEvenly, (std::vector<bool>{false, true, true, false}));
+        EXPECT_EQ(two.PartOf, (std::vector<std::size_t>{0, 1, 1, 2}));
+        EXPECT_EQ(one.SplitEvenly, std::vector<bool>(3, false));
+        // Each part lights its own units.
+        EXPECT_EQ(two.Units[1], static_cast<std::int64_t>(std::ceil(two.Powers[1] - 1e-9)));
+    }
+
+    // Counts differ: the load is still the same on every unit.
+    std::vector<MixLaser> uneven = apart;
+    uneven[2].Count = 3;
+    const MixOptimum shared = OptimumMix(uneven, {kD65, MixObjective::MostLumens, 0.0});
+    EXPECT_NEAR(shared.Powers[2], 3.0 * shared.Powers[1], 1e-12 * shared.Powers[2]);
+    EXPECT_TRUE(shared.SplitEvenly[1] && shared.SplitEvenly[2]);
+
+    // All at their maximum or all dark: nothing to split.
+    std::vector<MixLaser> limiting = apart;
+    limiting[1].MaxPower = limiting[2].MaxPower = 0.05;
+    const MixOptimum full = OptimumMix(limiting, {kD65, MixObjective::MostLumens, 0.0});
+    EXPECT_TRUE(full.AtMax[1] && full.AtMax[2]);
+    EXPECT_EQ(full.SplitEvenly, std::vector<bool>(4, false));
+
+    // A part that differs in its max power alone is another part.
+    std::vector<MixLaser> different = apart;
+    different[2].MaxPower = 1.0 + 1e-6;
+    const MixOptimum other = OptimumMix(different, {kD65, MixObjective::MostLumens, 0.0});
+    EXPECT_EQ(other.SplitEvenly, std::vector<bool>(4, false));
+    EXPECT_EQ(other.PartOf, (std::vector<std::size_t>{0, 1, 2, 3}));
 }
 
 // A white outside every mix of the lasers (no blue for D65): nothing can be lit.
@@ -718,6 +816,11 @@ TEST_P(RefusedInput, IsRefusedWithALineNamingIt)
         lasers[2].MaxPower = 0.0;
     } else if (what == "infinite power") {
         lasers[0].MaxPower = INFINITY;
+    } else if (what == "no unit") {
+        lasers[2].Count = 0;
+    } else if (what == "units beyond any power") {
+        lasers[0].MaxPower = 1e308;
+        lasers[0].Count = 10;
     } else if (what == "wall-plug 0") {
         lasers[1].WallPlugEfficiency = 0.0;
     } else if (what == "wall-plug above 1") {
@@ -751,6 +854,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadInput{"efficiency above 1", 1, "laser 2: luminous efficiency 1.5"},
                     BadInput{"zero power", 2, "laser 3: max power 0 W"},
                     BadInput{"infinite power", 0, "laser 1: max power inf W"},
+                    BadInput{"no unit", 2, "laser 3: count 0;"},
+                    BadInput{"units beyond any power", 0, "laser 1: count 10;"},
                     BadInput{"wall-plug 0", 1, "laser 2: wall-plug efficiency 0;"},
                     BadInput{"wall-plug above 1", 1, "laser 2: wall-plug efficiency 1.2"},
                     BadInput{"white off the diagram", -1, "white x 0.7, y 0.4"},

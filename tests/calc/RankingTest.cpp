@@ -9,10 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace pelmora;
@@ -98,6 +100,82 @@ TEST(LaserBudget, MostLumensPutsTheFirstLimitAtItsMaximum)
     }
 }
 
+// Units lit: the watts over one unit's max power rounded up, a whole number of units taken as
+// it is despite the rounding of a product.
+TEST(LaserBudget, UnitsLitRoundUpAWholeNumberKeptWhole)
+{
+    struct Case
+    {
+        double Watts, MaxPower;
+        std::int64_t Units;
+    };
+    for (const Case &c : {Case{0.0, 1.0, 0}, Case{1e-300, 2.0, 1}, Case{1.0, 1.0, 1},
+                          Case{1.001, 1.0, 2}, Case{2.5, 1.0, 3}, Case{0.3 * 3.0, 0.3, 3},
+                          Case{0.1 * 7.0, 0.1, 7}, Case{6.0, 2.0, 3}, Case{6.0 + 1e-6, 2.0, 4}}) {
+        SCOPED_TRACE(c.Watts);
+        EXPECT_EQ(UnitsLit(c.Watts, c.MaxPower), c.Units);
+    }
+    // Products of a count and a power are whole numbers of units for every count.
+    std::mt19937 random(5);
+    std::uniform_real_distribution<double> power(0.001, 50.0);
+    for (int round = 0; round < 1000; ++round) {
+        const double unit = power(random);
+        const int count = 1 + round % 97;
+        EXPECT_EQ(UnitsLit(unit * count, unit), count) << unit << " x " << count;
+    }
+}
+
+// A laser of Count units: its budget is that of one laser of Count times the max power, and
+// it lights the units its watts need, rounded up; at the most lumens the first limit lights
+// them all.
+TEST(LaserBudget, CountsMultiplyTheMaxPowerAndUnitsLitRoundUp)
+{
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> ratio(0.1, 10.0), efficiency(0.01, 0.9), power(0.1, 5.0);
+    std::uniform_int_distribution<int> units(1, 6);
+    for (int round = 0; round < 200; ++round) {
+        const PowerRatios ratios = {ratio(random), ratio(random), ratio(random)};
+        const std::array<double, 3> v = {efficiency(random), efficiency(random),
+                                         efficiency(random)};
+        std::array<LaserLimits, 3> counted{}, whole{};
+        for (std::size_t i = 0; i < 3; ++i) {
+            counted[i] = {power(random), 0.3, units(random)};
+            whole[i] = {*counted[i].MaxPower * counted[i].Count, 0.3};
+        }
+        const LaserBudget asked = BudgetOf(500.0, ratios, v, counted);
+        const LaserBudget one = BudgetOf(500.0, ratios, v, whole);
+        for (std::size_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(asked.Within[i], one.Within[i]);
+            EXPECT_EQ(asked.Shortfall[i], one.Shortfall[i]);
+            const double need = asked.OpticalWatts[i] / *counted[i].MaxPower;
+            ASSERT_TRUE(asked.Units[i]);
+            EXPECT_EQ(*asked.Units[i], static_cast<std::int64_t>(std::ceil(need)));
+            EXPECT_EQ(*asked.Within[i], *asked.Units[i] <= counted[i].Count);
+        }
+        EXPECT_EQ(asked.MostLumens, one.MostLumens);
+        EXPECT_EQ(asked.FirstLimit, one.FirstLimit);
+        ASSERT_TRUE(asked.MostLumens && asked.FirstLimit);
+        const LaserBudget most = BudgetOf(*asked.MostLumens, ratios, v, counted);
+        const auto first = static_cast<std::size_t>(*asked.FirstLimit);
+        EXPECT_EQ(most.Units[first], counted[first].Count);
+        for (std::size_t i = 0; i < 3; ++i)
+            EXPECT_LE(*most.Units[i], counted[i].Count);
+    }
+    // By hand: red needs 40/21 W, 1.27 of its 1.5 W units, and is within two of them; blue needs
+    // 20/21 W, 1.9 of its 0.5 W units, and is short of one.
+    const LaserBudget budget =
+        BudgetOf(683.0, {2.0, 1.0, 1.0}, {0.2, 0.6, 0.05},
+                 {LaserLimits{1.5, 0.3, 2}, LaserLimits{2.0, 0.2, 3}, LaserLimits{0.5, 0.4}});
+    EXPECT_EQ(budget.Units[0], 2);
+    EXPECT_EQ(budget.Units[1], 1);
+    EXPECT_EQ(budget.Units[2], 2);
+    EXPECT_EQ(budget.Within[0], true);
+    EXPECT_EQ(budget.Within[2], false);
+    EXPECT_NEAR(*budget.Shortfall[2], 20.0 / 21.0 - 0.5, 1e-12);
+    // Max over needed: 3 x 0.7875, 3 x 2.1 and 0.525: blue first, as with one unit each.
+    EXPECT_NEAR(*budget.MostLumens, 358.575, 1e-9);
+}
+
 // --- The locus's part inside triangles -------------------------------------------------------
 
 TEST(LocusPockets, AgreesWithTheClipOfTheWholeLocusForCornersAtDecimalWavelengths)
@@ -172,6 +250,17 @@ std::vector<RankLaser> CatalogueWithLines()
     return lasers;
 }
 
+// The small catalogue with several units of some parts: the faint blue 465 nm forty times,
+// the green 520 nm twice and one of the twin reds three times.
+std::vector<RankLaser> CatalogueWithCounts()
+{
+    std::vector<RankLaser> lasers = SmallCatalogue();
+    lasers[8].Limits.Count = 40;
+    lasers[4].Limits.Count = 2;
+    lasers[3].Limits.Count = 3;
+    return lasers;
+}
+
 struct Plain
 {
     std::array<std::size_t, 3> Lasers{};
@@ -187,6 +276,9 @@ struct PlainRanking
 {
     std::vector<Plain> Ranked; // best first
     LeftOut Left;
+    // Those whose white is inside: within every max power at the target; the most lumens.
+    std::size_t Reaching = 0;
+    std::optional<Plain> Brightest;
 };
 
 bool Better(RankKey key, double a, double b)
@@ -264,8 +356,9 @@ PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &
                         settings.Lumens ? *settings.Lumens * ratios[c] / (683.0 * weighted) : 0.0;
                     plain.Watts[c] = watts;
                     if (limits.MaxPower) {
-                        scale = std::min(scale, *limits.MaxPower / ratios[c]);
-                        within = within && watts <= *limits.MaxPower;
+                        const double all = *limits.MaxPower * limits.Count;
+                        scale = std::min(scale, all / ratios[c]);
+                        within = within && watts <= all;
                     } else {
                         allMax = false;
                     }
@@ -278,6 +371,12 @@ PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &
                     plain.MostLumens = 683.0 * scale * weighted;
                 if (allEfficient && settings.Lumens)
                     plain.Electrical = electrical;
+                if (settings.Lumens && within)
+                    ++out.Reaching;
+                // Combinations are met in the order of their indices: the first of equals kept.
+                if (plain.MostLumens &&
+                    (!out.Brightest || *plain.MostLumens > *out.Brightest->MostLumens))
+                    out.Brightest = plain;
                 switch (settings.Key) {
                 case RankKey::Bt709:
                     plain.Key = plain.Shares[0];
@@ -341,7 +440,8 @@ struct RankCase
     ChromaticityXY White;
     bool Daylight;
     std::optional<double> Lumens;
-    bool Lines = false; // CatalogueWithLines instead of SmallCatalogue
+    bool Lines = false;  // CatalogueWithLines instead of SmallCatalogue
+    bool Counts = false; // CatalogueWithCounts
 };
 
 class RankingAgainstPlain : public ::testing::TestWithParam<RankCase>
@@ -351,7 +451,9 @@ class RankingAgainstPlain : public ::testing::TestWithParam<RankCase>
 TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
 {
     const RankCase &param = GetParam();
-    const std::vector<RankLaser> lasers = param.Lines ? CatalogueWithLines() : SmallCatalogue();
+    const std::vector<RankLaser> lasers = param.Lines    ? CatalogueWithLines()
+                                          : param.Counts ? CatalogueWithCounts()
+                                                         : SmallCatalogue();
     RankSettings settings;
     settings.Sources.Observer = param.Observer;
     settings.Sources.Shape = param.Shape;
@@ -385,6 +487,13 @@ TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
             EXPECT_EQ(ranking.Left.NoEfficiency, plain.Left.NoEfficiency);
             EXPECT_EQ(ranking.Left.BeyondMaxPower, plain.Left.BeyondMaxPower);
             EXPECT_EQ(ranking.Ranked + ranking.Left.Total(), ranking.Combinations);
+            EXPECT_EQ(ranking.Reaching, plain.Reaching);
+            ASSERT_EQ(ranking.Brightest.has_value(), plain.Brightest.has_value());
+            if (plain.Brightest) {
+                EXPECT_EQ(ranking.Brightest->Lasers, plain.Brightest->Lasers);
+                ExpectClose(ranking.Brightest->MostLumens, *plain.Brightest->MostLumens,
+                            "brightest");
+            }
             ASSERT_EQ(ranking.Best.size(), std::min(top, plain.Ranked.size()));
             for (std::size_t i = 0; i < ranking.Best.size(); ++i) {
                 const RankedCombination &got = ranking.Best[i];
@@ -471,7 +580,47 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{RankKey::Electrical, ObserverId::Cie1931TwoDegree,
                                LineShape::Gaussian, kD65, true, 150.0, true},
                       RankCase{RankKey::Lumens, ObserverId::Cie1964TenDegree, LineShape::Gaussian,
-                               kD65, true, std::nullopt, true}));
+                               kD65, true, std::nullopt, true},
+                      RankCase{RankKey::Lumens, ObserverId::Cie1931TwoDegree, LineShape::Gaussian,
+                               kD65, true, std::nullopt, false, true},
+                      RankCase{RankKey::Electrical, ObserverId::Cie1931TwoDegree,
+                               LineShape::Gaussian, kD65, true, 150.0, false, true},
+                      // A flux no combination reaches: the brightest says how far they come.
+                      RankCase{RankKey::Bt2020, ObserverId::Cie1931TwoDegree, LineShape::Gaussian,
+                               kD65, true, 1e6, false, true}));
+
+// Units of one part let a ranking reach what one unit does not: the brightest combination at
+// a flux beyond every single laser comes within reach of forty faint blues, lit in units.
+TEST(Ranking, CountsWidenWhatIsReachedAndNothingReachedSaysTheBrightest)
+{
+    RankSettings settings;
+    settings.White = kD65;
+    settings.DaylightWhite = true;
+    settings.Top = 1000;
+    const Ranking single = RankCombinations(SmallCatalogue(), settings);
+    const Ranking counted = RankCombinations(CatalogueWithCounts(), settings);
+    ASSERT_TRUE(single.Brightest && counted.Brightest);
+    EXPECT_GT(counted.Brightest->MostLumens, single.Brightest->MostLumens);
+    EXPECT_EQ(single.Reaching, 0u); // no target flux: nothing to reach
+    // Just beyond the brightest: nothing reaches it; just within, the brightest does.
+    for (const auto &[lumens, reaching] : {std::pair{single.Brightest->MostLumens * 1.001, false},
+                                           std::pair{single.Brightest->MostLumens * 0.999, true}}) {
+        settings.Lumens = lumens;
+        const Ranking ranking = RankCombinations(SmallCatalogue(), settings);
+        EXPECT_EQ(ranking.Reaching > 0, reaching) << lumens;
+        ASSERT_TRUE(ranking.Brightest);
+        EXPECT_EQ(ranking.Brightest->Lasers, single.Brightest->Lasers);
+        const auto brightest =
+            std::ranges::find(ranking.Best, ranking.Brightest->Lasers, &RankedCombination::Lasers);
+        ASSERT_NE(brightest, ranking.Best.end());
+        EXPECT_EQ(brightest->Budget->AllWithin(), reaching);
+        for (std::size_t c = 0; c < 3; ++c) {
+            const LaserLimits &limits = SmallCatalogue()[brightest->Lasers[c]].Limits;
+            EXPECT_EQ(brightest->Budget->Units[c],
+                      UnitsLit(brightest->Budget->OpticalWatts[c], *limits.MaxPower));
+        }
+    }
+}
 
 // Two equal lasers give bitwise equal figures: the one given first ranks first, whatever the
 // threads.
@@ -524,6 +673,92 @@ TEST(Ranking, ATopBeyondTheCombinationsKeepsThemAll)
     ASSERT_EQ(huge.Best.size(), huge.Ranked);
     for (std::size_t i = 0; i < huge.Best.size(); ++i)
         EXPECT_EQ(huge.Best[i].Lasers, exact.Best[i].Lasers);
+}
+
+// Lines and widths across each primary's range: 9 x 7 x 10 = 630 x 10 combinations, enough for
+// several checks of the hooks.
+std::vector<RankLaser> ManyLasers()
+{
+    std::vector<RankLaser> lasers;
+    for (int k = 0; k < 90; ++k)
+        lasers.push_back({610.0 + k * 0.5, (k % 3) * 0.7, {}, 0});
+    for (int k = 0; k < 70; ++k)
+        lasers.push_back({505.0 + k * 0.9, (k % 2) * 1.1, {}, 1});
+    for (int k = 0; k < 10; ++k)
+        lasers.push_back({440.0 + k * 3.0, 1.0, {}, 2});
+    return lasers;
+}
+
+// The progress hook runs on the calling thread, counts up and ends at every combination;
+// hooks that never stop the ranking leave it as it is without them, whatever the threads.
+TEST(Ranking, ReportsProgressOnTheCallingThread)
+{
+    const std::vector<RankLaser> lasers = ManyLasers();
+    const std::size_t combinations = 90 * 70 * 10;
+    EXPECT_EQ(CombinationCount(lasers), combinations);
+    for (const unsigned threads : {1u, 3u}) {
+        RankSettings settings;
+        settings.White = kD65;
+        settings.Key = RankKey::Bt2020;
+        settings.Top = 20;
+        settings.Threads = threads;
+        const Ranking plain = RankCombinations(lasers, settings);
+
+        const std::thread::id caller = std::this_thread::get_id();
+        std::vector<std::size_t> told;
+        bool elsewhere = false;
+        int asked = 0;
+        settings.Progress = [&](std::size_t taken) {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            told.push_back(taken);
+        };
+        settings.Cancelled = [&] {
+            elsewhere = elsewhere || std::this_thread::get_id() != caller;
+            ++asked;
+            return false;
+        };
+        const Ranking hooked = RankCombinations(lasers, settings);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_FALSE(hooked.Cancelled);
+        ASSERT_FALSE(told.empty());
+        // Asked at each check, told once more at the end: every combination.
+        EXPECT_EQ(asked + 1, static_cast<int>(told.size()));
+        EXPECT_TRUE(std::ranges::is_sorted(told));
+        EXPECT_EQ(told.back(), combinations);
+        // The calling thread's part, a share 1 / threads of the reds or more, is checked every
+        // kCheckEvery combinations.
+        EXPECT_GE((told.size() + 1) * RankSettings::kCheckEvery * threads, combinations);
+        EXPECT_EQ(hooked.Combinations, plain.Combinations);
+        EXPECT_EQ(hooked.Ranked, plain.Ranked);
+        EXPECT_EQ(hooked.Left.Total(), plain.Left.Total());
+        ASSERT_EQ(hooked.Best.size(), plain.Best.size());
+        for (std::size_t i = 0; i < plain.Best.size(); ++i)
+            EXPECT_EQ(hooked.Best[i].Lasers, plain.Best[i].Lasers);
+    }
+}
+
+// Cancelled at its first check, the ranking stops every thread there: it keeps nothing, says
+// so, and took no more than each thread's first check's worth.
+TEST(Ranking, StopsAtTheCheckAfterCancelled)
+{
+    const std::vector<RankLaser> lasers = ManyLasers();
+    for (const unsigned threads : {1u, 3u}) {
+        RankSettings settings;
+        settings.White = kD65;
+        settings.Threads = threads;
+        std::size_t lastTold = 0;
+        int asked = 0;
+        settings.Progress = [&](std::size_t taken) { lastTold = taken; };
+        settings.Cancelled = [&] { return ++asked == 1; };
+        const Ranking ranking = RankCombinations(lasers, settings);
+        EXPECT_TRUE(ranking.Cancelled);
+        EXPECT_EQ(asked, 1);
+        EXPECT_TRUE(ranking.Best.empty());
+        EXPECT_EQ(ranking.Ranked, 0u);
+        EXPECT_EQ(ranking.Combinations, 90u * 70u * 10u);
+        EXPECT_GE(lastTold, RankSettings::kCheckEvery);
+        EXPECT_LE(lastTold, threads * RankSettings::kCheckEvery);
+    }
 }
 
 TEST(Ranking, RefusesWhatAKeyLacks)

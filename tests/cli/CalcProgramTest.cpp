@@ -4,6 +4,8 @@
 #include "calc/SpectralTables.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,9 +16,11 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <csignal>
 #include <sys/types.h>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -238,11 +242,20 @@ private slots:
     void progressBarNeverWhereRowsShow();
     void progressBarWipedWhenASignalEnds_data();
     void progressBarWipedWhenASignalEnds();
+    void rankingSaysItsCountWhereAsked();
+    void rankingProgressOnATerminal_data();
+    void rankingProgressOnATerminal();
+    void rankingInterruptedWritesNothing_data();
+    void rankingInterruptedWritesNothing();
+    void rankingInterruptedWhileWritingWritesAll();
     void closedPipeEndsQuietly();
     void writeErrorFails_data();
     void writeErrorFails();
     void outOfMemoryIsOneLine();
     void helpAndVersion();
+    void helpSaysWhatOptionsTake_data();
+    void helpSaysWhatOptionsTake();
+    void manualAgreesWithTheProgram();
     void chineseLocale();
     void textFitsEightyColumns_data();
     void textFitsEightyColumns();
@@ -275,7 +288,7 @@ void CalcProgramTest::usageErrors_data()
     // A whole number is ASCII digits after an optional sign: no blanks inside, no other
     // digits (blanks around it are left out).
     const QString accepted581 = u"; "_s + kRedSources;
-    for (const QString &red : {u"63 5"_s, u"\uff16\uff13\uff15"_s, u"+"_s, u"0x27b"_s}) {
+    for (const QString &red : {u"63 5"_s, u"\uff16\uff13\uff15"_s, u"0x27b"_s}) {
         QTest::addRow("red '%s'", qPrintable(red))
             << QStringList{red, u"532"_s, u"457"_s}
             << u"RED '"_s + red + u"': not a number"_s + accepted581;
@@ -291,10 +304,15 @@ void CalcProgramTest::usageErrors_data()
         u"RED '600-610': a range, only with --sweep; "_s + kRedSources);
     // A range with blanks and signs around its parts is still a range; one part short of one,
     // or anything after it, is not.
-    for (const QString &red : {u" +600 - -610 "_s, u"\t600-\v610\n"_s}) {
-        QTest::addRow("range '%s' without --sweep", qPrintable(red))
+    // The message stays one line: the control characters it quotes are shown escaped.
+    const std::array<std::pair<QString, QString>, 2> ranges = {{
+        {u" +600 - -610 "_s, u" +600 - -610 "_s},
+        {u"\t600-\v610\n"_s, u"\\t600-\\v610\\n"_s},
+    }};
+    for (const auto &[red, shown] : ranges) {
+        QTest::addRow("range '%s' without --sweep", qPrintable(shown))
             << QStringList{red, u"532"_s, u"457"_s}
-            << u"RED '"_s + red + u"': a range, only with --sweep"_s + accepted581;
+            << u"RED '"_s + shown + u"': a range, only with --sweep"_s + accepted581;
     }
     for (const QString &red : {u"600-"_s, u"600-610x"_s, u"600 610"_s}) {
         QTest::addRow("red '%s' not a range", qPrintable(red))
@@ -304,7 +322,8 @@ void CalcProgramTest::usageErrors_data()
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
         u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size, "_s
-        u"--catalogue, --columns, --rank, --top, --max-power, --efficiency, --all, --use, "_s
+        u"--catalogue, --columns, --rank, --top, --verbose, --max-power, --efficiency, --all, "_s
+        u"--use, "_s
         u"--objective "_s
         u"(see --help)"_s;
     row("unknown option", u"635 532 457 --frobnicate"_s,
@@ -383,8 +402,29 @@ void CalcProgramTest::usageErrors_data()
         u"RED '638/1/2': not WAVELENGTH[/FWHM][:SHARE]; "_s + kRedSources);
     row("share before the width", u"638:2/1 520 450"_s,
         u"RED '638:2/1': not WAVELENGTH[/FWHM][:SHARE]; "_s + kRedSources);
+    // '+' joins emitters, so one at either end or doubled leaves an emitter empty: the
+    // message names the primary and the emitter's place.
     row("emitter missing after +", u"638+ 520 450"_s,
-        u"RED '638+': emitter 2 '': the wavelength is not a number; "_s + kRedSources);
+        u"RED '638+': emitter 2 is empty; "_s + kRedSources);
+    row("emitter missing before +", u"+638 520 450"_s,
+        u"RED '+638': emitter 1 is empty; "_s + kRedSources);
+    row("emitter missing between two +", u"638/1++655 520 450"_s,
+        u"RED '638/1++655': emitter 2 is empty; "_s + kRedSources);
+    QTest::newRow("blank emitter of green")
+        << QStringList{u"638"_s, u"520+ +530"_s, u"450"_s}
+        << u"GREEN '520+ +530': emitter 2 is empty; "_s + kGreenSources;
+    row("a lone + for blue", u"638 520 +"_s, u"BLUE '+': emitter 1 is empty; "_s + kBlueSources);
+    row("third of three emitters missing", u"638 520 450+460+"_s,
+        u"BLUE '450+460+': emitter 3 is empty; "_s + kBlueSources);
+    // Shares are normalised by their sum: one that overflows a double is refused, not left to
+    // make every part 0.
+    row("shares whose sum overflows", u"638:1e308+655:1e308 520 450"_s,
+        u"RED '638:1e308+655:1e308': SHARE too large: the shares overflow when added up; "_s +
+            kRedSources);
+    row("three shares whose sum overflows", u"638 520:9e307+530:9e307+540:1e308 450"_s,
+        u"GREEN '520:9e307+530:9e307+540:1e308': SHARE too large: the shares overflow when "_s
+        u"added up; "_s +
+            kGreenSources);
     row("width not a number", u"638/wide 520 450"_s,
         u"RED '638/wide': the width is not a number; "_s + kRedSources);
     row("negative width", u"638 520/-1 450"_s,
@@ -437,6 +477,11 @@ void CalcProgramTest::usageErrors_data()
     row("every white makes too many rows",
         u"--sweep 581-829 501-579 381-499 --step 0.2 --white all --format csv"_s,
         u"--sweep: 2294172168 rows"_s + mostRows);
+    row("--verbose without a catalogue", u"630 520 450 --verbose"_s,
+        u"--verbose: only with --catalogue; accepted: --catalogue FILE --verbose"_s);
+    row("--verbose with lasers lit together", u"--catalogue lasers.csv --all --verbose"_s,
+        u"--verbose: not with --all or --use; accepted: --all or --use, --objective, --white, "_s
+        u"--lumens, --observer, --shape, --format"_s);
     row("step without a sweep", u"630 520 450 --step 0.5"_s,
         u"--step: only with --sweep; accepted: --sweep ... --step NM"_s);
     row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
@@ -497,12 +542,12 @@ void CalcProgramTest::usageErrors()
     QCOMPARE(QDir(folder.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
-// Other spellings of 635 that a whole number allows: a sign, leading zeros, blanks and line
-// ends around it (as a shell's $(...) may leave).
+// Other spellings of 635 that a whole number allows: leading zeros, blanks and line ends
+// around it (as a shell's $(...) may leave). A '+' before it is an empty emitter.
 void CalcProgramTest::wavelengthSpellings_data()
 {
     QTest::addColumn<QString>("red");
-    for (const QString &red : {u"+635"_s, u"0635"_s, u"635\n"_s, u" 635"_s, u"635\n\n"_s})
+    for (const QString &red : {u"0635"_s, u"635\n"_s, u" 635"_s, u"635\n\n"_s})
         QTest::addRow("'%s'", qPrintable(red)) << red;
 }
 
@@ -1301,8 +1346,7 @@ void CalcProgramTest::calculationPath_data()
     const QString table =
         u"Numbers from the window's table (CIE 1931 2°, lines at whole nanometres)."_s;
     QTest::newRow("lines") << args("635 532 457") << u"table"_s << table << false;
-    QTest::newRow("a sign and leading zeros")
-        << args("+635 0532 457") << u"table"_s << table << false;
+    QTest::newRow("leading zeros") << args("0635 0532 457") << u"table"_s << table << false;
     QTest::newRow("red at 828 nm") << args("828 544 493") << u"table"_s << table << true;
     QTest::newRow("blue at 388 nm") << args("635 532 388") << u"table"_s << table << true;
     QTest::newRow("blue at 389 nm") << args("635 532 389") << u"table"_s << table << false;
@@ -2175,6 +2219,214 @@ void CalcProgramTest::progressBarWipedWhenASignalEnds()
     QVERIFY2(last.size() > 2 && last.trimmed().isEmpty(), last.constData());
 }
 
+namespace {
+
+// A catalogue of perColour lasers of each colour, lines and widths spread over each primary's
+// range (the colour by the range: no colour column): perColour^3 combinations.
+QString WriteCatalogue(const QTemporaryDir &folder, int perColour)
+{
+    const QString path = folder.filePath(u"lasers.csv"_s);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    QByteArray text = "name,wavelength_nm,fwhm_nm\n";
+    const std::array<std::pair<double, double>, 3> ranges = {{{600, 700}, {505, 575}, {420, 495}}};
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (int k = 0; k < perColour; ++k) {
+            const double wavelength =
+                ranges[c].first + (ranges[c].second - ranges[c].first) * k / perColour;
+            text += "RGB"[c] + QByteArray::number(k) + ',' +
+                    QByteArray::number(wavelength, 'f', 3) + ',' +
+                    QByteArray::number((k % 3) * 0.5) + '\n';
+        }
+    }
+    file.write(text);
+    return path;
+}
+
+// The count line for n lasers of each colour, its counts grouped by hand: 27,000 and 30.
+QByteArray CountLine(const QByteArray &combinations, int perColour)
+{
+    const QByteArray n = QByteArray::number(perColour);
+    return "Ranking " + combinations + " combinations of " + n + " red, " + n + " green and " + n +
+           " blue lasers.";
+}
+
+} // namespace
+
+// Before it ranks, standard error says how many combinations: with --verbose wherever it
+// goes, else only on a terminal; standard output has the table alone either way.
+void CalcProgramTest::rankingSaysItsCountWhereAsked()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString catalogue = WriteCatalogue(folder, 30);
+    QVERIFY(!catalogue.isEmpty());
+    const QStringList ranking = {u"--catalogue"_s, catalogue, u"--top"_s, u"3"_s};
+    const CalcRun quiet = RunCalc(ranking);
+    QCOMPARE(quiet.exitCode, 0);
+    QCOMPARE(quiet.err, QByteArray());
+    // 30 x 30 x 30: the last line counts them too.
+    QVERIFY2(quiet.out.contains("\n27000 combinations: "), quiet.out.constData());
+
+    const CalcRun verbose = RunCalc(ranking + QStringList{u"--verbose"_s});
+    QCOMPARE(verbose.exitCode, 0);
+    QCOMPARE(verbose.err, CountLine("27,000", 30) + '\n');
+    QCOMPARE(verbose.out, quiet.out);
+    // The regional thousands separator: a German locale groups by full stops.
+    const CalcRun german = RunCalc(ranking + QStringList{u"--verbose"_s, u"--format"_s, u"csv"_s},
+                                   {u"LC_ALL=de_DE.UTF-8"_s, u"LC_MESSAGES=C.UTF-8"_s});
+    QCOMPARE(german.err, CountLine("27.000", 30) + '\n');
+}
+
+void CalcProgramTest::rankingProgressOnATerminal_data()
+{
+    QTest::addColumn<QString>("redirection"); // of standard output, on the terminal's shell
+    QTest::newRow("the table to a file") << u" >%1"_s;
+    // The table comes after the bar is wiped: the bar shows though the table goes there too.
+    QTest::newRow("the table on the terminal") << QString();
+}
+
+// On a terminal the ranking says its count, then draws its bar of combinations (at once, in
+// this program) below it and wipes it before the table, which is the table of a run without.
+void CalcProgramTest::rankingProgressOnATerminal()
+{
+    QFETCH(QString, redirection);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString catalogue = WriteCatalogue(folder, 30);
+    const QString table = folder.filePath(u"table"_s);
+    const QStringList ranking = {u"--catalogue"_s, catalogue, u"--top"_s, u"3"_s};
+    QProcess terminal;
+    StartOnTerminal(terminal, u"exec %1 %2%3"_s.arg(
+                                  kBarAtOnce, ranking.join(u' '),
+                                  redirection.isEmpty() ? QString() : redirection.arg(table)));
+    QVERIFY(terminal.waitForFinished(300000));
+    QCOMPARE(terminal.exitCode(), 0);
+    const QByteArray shown = terminal.readAllStandardOutput();
+    const QByteArray expected = RunCalc(ranking).out;
+    QVERIFY(!expected.isEmpty());
+
+    // The count line, then the drawings, then blanks over the last: the terminal ends its
+    // lines with CR LF.
+    const QByteArray count = CountLine("27,000", 30) + "\r\n";
+    QVERIFY2(shown.startsWith(count), shown.left(200).constData());
+    const qsizetype wipeEnd = shown.lastIndexOf('\r') + 1;
+    QByteArray bar = shown.mid(count.size());
+    if (redirection.isEmpty()) {
+        // The table after the bar's line, as the terminal shows it.
+        const QByteArray onTerminal = QByteArray(expected).replace("\n", "\r\n");
+        QVERIFY2(shown.endsWith(onTerminal), shown.right(300).constData());
+        bar = shown.mid(count.size(), shown.size() - count.size() - onTerminal.size());
+    } else {
+        QCOMPARE(wipeEnd, shown.size());
+        QFile file(table);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), expected);
+    }
+    QVERIFY2(bar.startsWith("\r[") && bar.contains(" of 27000 combinations"),
+             bar.left(200).constData());
+    QVERIFY(bar.endsWith('\r'));
+    const QByteArray last = bar.mid(bar.lastIndexOf('\r', bar.size() - 2));
+    QVERIFY2(last.size() > 2 && last.trimmed().isEmpty(), last.constData());
+}
+
+void CalcProgramTest::rankingInterruptedWritesNothing_data()
+{
+    QTest::addColumn<QString>("whom"); // the terminal's Ctrl+C, or the program's pid
+    QTest::addColumn<int>("sent");
+    QTest::newRow("Ctrl+C") << u"terminal"_s << SIGINT;
+    QTest::newRow("SIGTERM") << u"program"_s << SIGTERM;
+    QTest::newRow("SIGHUP") << u"program"_s << SIGHUP;
+    // Standard error no terminal: no bar, but the ranking stops all the same.
+    QTest::newRow("SIGTERM, no terminal") << QString() << SIGTERM;
+}
+
+// A ranking of 8 million combinations interrupted once it is under way: the bar is wiped,
+// nothing reaches standard output, and the program dies by the signal.
+void CalcProgramTest::rankingInterruptedWritesNothing()
+{
+    QFETCH(QString, whom);
+    QFETCH(int, sent);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString catalogue = WriteCatalogue(folder, 200);
+    const QString table = folder.filePath(u"table"_s);
+    QVERIFY(QFile(table).open(QIODevice::WriteOnly));
+    const QStringList ranking = {u"--catalogue"_s, catalogue, u"--verbose"_s};
+
+    if (whom.isEmpty()) {
+        QProcess program;
+        program.setStandardOutputFile(table);
+        program.setReadChannel(QProcess::StandardError);
+        program.start(QStringLiteral(PELMORA_CALC_EXECUTABLE), ranking);
+        QVERIFY(program.waitForStarted());
+        // Under way once it has said its count: the interrupt is held from before that.
+        QByteArray err;
+        while (!err.contains('\n') && program.waitForReadyRead(60000))
+            err += program.readAllStandardError();
+        QCOMPARE(err, CountLine("8,000,000", 200) + '\n');
+        QCOMPARE(::kill(static_cast<pid_t>(program.processId()), sent), 0);
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(program.readAllStandardError(), QByteArray());
+        QCOMPARE(QFileInfo(table).size(), 0);
+        return;
+    }
+
+    const QString programPid = folder.filePath(u"program"_s);
+    QProcess terminal;
+    StartOnTerminal(terminal, u"echo $$ >%1; exec %2 %3 >%4"_s.arg(programPid, kBarAtOnce,
+                                                                   ranking.join(u' '), table));
+    QByteArray shown;
+    while (!shown.contains(" combinations\r") && terminal.waitForReadyRead(60000))
+        shown += terminal.readAllStandardOutput();
+    QVERIFY2(shown.contains("\r[") && shown.contains(" of 8000000 combinations"),
+             shown.left(300).constData());
+    if (whom == u"terminal"_s) {
+        QCOMPARE(terminal.write("\x03"), 1);
+    } else {
+        QFile file(programPid);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t pid = file.readAll().trimmed().toInt();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid, sent), 0);
+    }
+    QVERIFY(terminal.waitForFinished(60000));
+    shown += terminal.readAllStandardOutput();
+    QCOMPARE(terminal.exitCode(), 128 + sent);
+    QCOMPARE(QFileInfo(table).size(), 0);
+    // The last thing on the terminal is the wipe: blanks over the bar (and an echoed ^C).
+    QVERIFY2(shown.endsWith('\r'), shown.right(100).constData());
+    const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 2));
+    QVERIFY2(last.size() > 2 && last.trimmed().isEmpty(), last.constData());
+}
+
+// An interrupt that comes while the table is being written (to a reader that has stopped
+// reading) lets the table be written whole; then the program dies by it.
+void CalcProgramTest::rankingInterruptedWhileWritingWritesAll()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString catalogue = WriteCatalogue(folder, 30);
+    // Some 20,000 rows, far more than a pipe holds.
+    const QStringList ranking = {u"--catalogue"_s, catalogue,     u"--top"_s,
+                                 u"20000"_s,       u"--format"_s, u"csv"_s};
+    const QByteArray whole = RunCalc(ranking).out;
+    QVERIFY(whole.size() > 1000000);
+
+    QProcess program;
+    program.start(QStringLiteral(PELMORA_CALC_EXECUTABLE), ranking);
+    // The first bytes of the table: the ranking is over and the writing blocks on the pipe,
+    // which this test does not read meanwhile.
+    QVERIFY(program.waitForReadyRead(120000));
+    QCOMPARE(::kill(static_cast<pid_t>(program.processId()), SIGTERM), 0);
+    QVERIFY(program.waitForFinished(120000));
+    QCOMPARE(program.exitStatus(), QProcess::CrashExit);
+    QCOMPARE(program.readAllStandardOutput(), whole);
+    QCOMPARE(program.readAllStandardError(), QByteArray());
+}
+
 void CalcProgramTest::closedPipeEndsQuietly()
 {
     // The whole accepted space would take seconds; the reader stops after one line.
@@ -2265,18 +2517,141 @@ void CalcProgramTest::helpAndVersion()
     QVERIFY(!help.out.contains("--help-all"));
     QCOMPARE(RunCalc({u"-h"_s}).out, help.out);
     QCOMPARE(WideLines(help.out), QStringList());
-    // Every named white with its coordinates.
-    const QStringList presets = {
-        u"D65 0.313 0.329"_s,   u"D93 0.283 0.297"_s,
-        u"D55 0.3325 0.3476"_s, u"D73 0.3015 0.3176"_s,
-        u"D85 0.2893 0.3042"_s, u"D50 0.3457 0.3585"_s,
-        u"DCI 0.314 0.351"_s,   u"E 0.3333333333333333 0.3333333333333333"_s};
+    // Every named white with its coordinates, six decimals as every output writes a white's.
+    const QStringList presets = {u"D65 0.313000 0.329000"_s, u"D93 0.283000 0.297000"_s,
+                                 u"D55 0.332500 0.347600"_s, u"D73 0.301500 0.317600"_s,
+                                 u"D85 0.289300 0.304200"_s, u"D50 0.345700 0.358500"_s,
+                                 u"DCI 0.314000 0.351000"_s, u"E 0.333333 0.333333"_s};
     QStringList shown;
     for (const QString &line : QString::fromUtf8(help.out).split(u'\n')) {
         if (QRegularExpression(u"^  (D[0-9]{2}|DCI|E) "_s).match(line).hasMatch())
             shown << line.simplified();
     }
     QCOMPARE(shown, presets);
+}
+
+namespace {
+
+// The help's options, each name (as --white) to its description, its wrapped lines joined.
+QHash<QString, QString> HelpDescriptions(const QByteArray &help)
+{
+    QHash<QString, QString> descriptions;
+    QString current;
+    static const QRegularExpression option(u"^  (?:-[a-z], )?(--[a-z-]+)(?: <[^>]+>)?(.*)$"_s);
+    for (const QString &line : QString::fromUtf8(help).split(u'\n')) {
+        const QRegularExpressionMatch match = option.match(line);
+        if (match.hasMatch()) {
+            current = match.captured(1);
+            if (descriptions.contains(current))
+                descriptions[current] += u" (listed twice)"_s;
+            descriptions[current] += match.captured(2).trimmed();
+        } else if (line.startsWith(u"      "_s) && !current.isEmpty()) {
+            descriptions[current] += u' ' + line.trimmed();
+        } else {
+            current.clear();
+        }
+    }
+    for (QString &description : descriptions)
+        description = description.trimmed();
+    return descriptions;
+}
+
+} // namespace
+
+void CalcProgramTest::helpSaysWhatOptionsTake_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QStringList>("says");
+
+    QTest::newRow("--step") << u"--step"_s
+                            << QStringList{u"With --sweep"_s, u"decimals allowed"_s,
+                                           u"at least 0.001"_s};
+    QTest::newRow("--drift") << u"--drift"_s << QStringList{u"decimals allowed"_s};
+    QTest::newRow("--max-power") << u"--max-power"_s
+                                 << QStringList{u"With --lumens"_s, u"one calculation only"_s,
+                                                u"not --sweep nor --catalogue"_s};
+    QTest::newRow("--efficiency") << u"--efficiency"_s
+                                  << QStringList{u"With --lumens"_s, u"one calculation only"_s,
+                                                 u"not --sweep nor --catalogue"_s};
+    QTest::newRow("--verbose") << u"--verbose"_s
+                               << QStringList{u"With --catalogue"_s, u"combinations"_s,
+                                              u"standard error"_s};
+    QTest::newRow("--lumens") << u"--lumens"_s << QStringList{u"lumens of the white."_s};
+}
+
+// Each option's description, once in the help, says what it takes and where it applies.
+void CalcProgramTest::helpSaysWhatOptionsTake()
+{
+    QFETCH(QString, option);
+    QFETCH(QStringList, says);
+    const CalcRun help = RunCalc({u"--help"_s});
+    QCOMPARE(help.exitCode, 0);
+    const QHash<QString, QString> descriptions = HelpDescriptions(help.out);
+    QVERIFY2(descriptions.contains(option), qPrintable(descriptions.keys().join(u' ')));
+    const QString &description = descriptions[option];
+    QVERIFY2(!description.contains(u"(listed twice)"_s), qPrintable(description));
+    for (const QString &words : says)
+        QVERIFY2(description.contains(words), qPrintable(option + u": "_s + description));
+    // Wavelengths take decimals: the help never asks for a whole number.
+    QVERIFY(!help.out.contains("whole number"));
+}
+
+namespace {
+
+// A section of the manual's source: from its .SH line to the next one.
+QString ManualSection(const QString &page, const QString &name)
+{
+    const qsizetype start = page.indexOf(u".SH "_s + name + u'\n');
+    if (start < 0)
+        return {};
+    const qsizetype end = page.indexOf(u"\n.SH "_s, start + 1);
+    return page.mid(start, end < 0 ? -1 : end - start);
+}
+
+} // namespace
+
+// The manual by hand against the program: the whites' table is the help's, each form of the
+// synopsis names each option once, and nothing says that a wavelength is a whole number but
+// a sweep's ranges.
+void CalcProgramTest::manualAgreesWithTheProgram()
+{
+    QFile manual(QStringLiteral(PELMORA_SOURCE_DIR "/cli/pelmora-calc.1"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(manual.readAll());
+
+    QStringList helpWhites;
+    static const QRegularExpression helpWhite(u"^  (D[0-9]{2}|DCI|E) "_s);
+    for (const QString &line : QString::fromUtf8(RunCalc({u"--help"_s}).out).split(u'\n')) {
+        if (helpWhite.match(line).hasMatch())
+            helpWhites << line.simplified();
+    }
+    QCOMPARE(helpWhites.size(), 8);
+    QStringList manualWhites;
+    static const QRegularExpression manualWhite(u"^(D[0-9]{2}|DCI|E)\t([^\t]+)\t([^\t ]+)"_s);
+    for (const QString &line : ManualSection(page, u"OPTIONS"_s).split(u'\n')) {
+        if (const QRegularExpressionMatch match = manualWhite.match(line); match.hasMatch())
+            manualWhites << match.captured(1) + u' ' + match.captured(2) + u' ' + match.captured(3);
+    }
+    QCOMPARE(manualWhites, helpWhites);
+
+    const QString synopsis = ManualSection(page, u"SYNOPSIS"_s);
+    QVERIFY(!synopsis.isEmpty());
+    static const QRegularExpression optionName(u"\\\\-\\\\-([a-z]+(?:\\\\-[a-z]+)?)"_s);
+    for (const QString &form : synopsis.split(u"\n.br\n"_s)) {
+        QStringList named;
+        for (const QRegularExpressionMatch &match : optionName.globalMatch(form)) {
+            QVERIFY2(!named.contains(match.captured(1)), qPrintable(form));
+            named << match.captured(1);
+        }
+        QVERIFY2(!named.isEmpty() || form.contains(u"RED GREEN BLUE"_s), qPrintable(form));
+    }
+
+    for (const QString &section : {u"DESCRIPTION"_s, u"EXIT STATUS"_s}) {
+        const QString text = ManualSection(page, section);
+        QVERIFY(!text.isEmpty());
+        QVERIFY2(!text.contains(u"whole nanometre"_s) && !text.contains(u"whole number"_s),
+                 qPrintable(section));
+    }
 }
 
 void CalcProgramTest::chineseLocale()
@@ -2342,8 +2717,7 @@ void CalcProgramTest::chineseLocale()
     QVERIFY(!helpText.contains(u"--help-all"_s));
     // Wrapped by the columns a terminal gives each character, two for a Chinese one.
     QCOMPARE(WideLines(help.out), QStringList());
-    QVERIFY(
-        helpText.contains(u"\n  E                   0.3333333333333333  0.3333333333333333\n"_s));
+    QVERIFY(helpText.contains(u"\n  E                   0.333333  0.333333\n"_s));
 
     // Machine formats stay as they are.
     const CalcRun csv = RunCalc({u"635"_s, u"532"_s, u"457"_s, u"--format"_s, u"csv"_s}, chinese);
@@ -2655,7 +3029,7 @@ void CalcProgramTest::decimalCommaInTextOnly()
     // numbers; it describes the x;y form.
     const CalcRun help = RunCalc({u"--help"_s}, german);
     const QString helpText = QString::fromUtf8(help.out);
-    QVERIFY(helpText.contains(u"\n  D50                 0,3457              0,3585\n"_s));
+    QVERIFY(helpText.contains(u"\n  D50                 0,345700  0,358500\n"_s));
     QVERIFY(helpText.contains(u"--white <NAME|X;Y>"_s));
     QVERIFY(helpText.contains(u"0,3127;0,3290"_s));
     QVERIFY2(!QRegularExpression(u"[0-9], *[0-9]+,"_s).match(helpText).hasMatch(),

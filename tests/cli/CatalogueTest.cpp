@@ -37,6 +37,8 @@ private slots:
     void refusesBadContents_data();
     void refusesBadContents();
     void refusesSpecialFiles();
+    void namesIgnoredColumns_data();
+    void namesIgnoredColumns();
 
 private:
     QTemporaryDir m_Folder;
@@ -61,14 +63,6 @@ void CatalogueTest::refusesBadContents_data()
     QTest::newRow("no name column")
         << QByteArray("wavelength_nm\n638\n") << 1
         << u"the header lacks the column 'name'; it needs name and wavelength_nm"_s;
-    QTest::newRow("unknown column")
-        << QByteArray("name,wavelength_nm,fwhm\nA,638,1\n") << 1
-        << u"unknown column 'fwhm'; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
-           u"wall_plug_efficiency, colour"_s;
-    QTest::newRow("empty column name")
-        << QByteArray("name,wavelength_nm,\nA,638,\n") << 1
-        << u"unknown column ''; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
-           u"wall_plug_efficiency, colour"_s;
     QTest::newRow("duplicate column")
         << QByteArray("name,wavelength_nm,Name\nA,638,B\n") << 1 << u"column 'name' named twice"_s;
     QTest::newRow("not a number") << header + "A,63x\n"
@@ -161,17 +155,15 @@ void CatalogueTest::refusesBadContents_data()
                                                   "ELF\x02\x01\x01\0\0\0",
                                                   10)
                                     << 1 << u"a NUL byte: binary data, not text"_s;
-    QTest::newRow("long text cut short")
-        << QByteArray("name,wavelength_nm," + QByteArray(38, 'x') + "\xF0\x9F\x98\x80z\n") << 1
-        << u"unknown column '"_s + QString(38, u'x') +
-               u"\U0001F600…'; the columns: name, wavelength_nm, fwhm_nm, max_power_w, "
-               u"wall_plug_efficiency, colour"_s;
-    QTest::newRow("line ends and separators escaped")
-        << QByteArray("name,wavelength_nm,\"a\tb\nc\xE2\x80\xA8"
-                      "d\"\n")
-        << 1
-        << u"unknown column 'a\\u0009b\\nc\\u2028d'; the columns: name, wavelength_nm, fwhm_nm, "
-           u"max_power_w, wall_plug_efficiency, colour"_s;
+    QTest::newRow("UTF-16, little-endian") << QByteArray("\xFF\xFEn\0a\0m\0e\0,\0", 12) << 0
+                                           << u"UTF-16 text (little-endian); save it as UTF-8"_s;
+    QTest::newRow("UTF-16, big-endian, no mark") << QByteArray("\0n\0a\0m\0e\0,\0w", 12) << 0
+                                                 << u"UTF-16 text (big-endian); save it as UTF-8"_s;
+    QTest::newRow("count not whole") << QByteArray("name,wavelength_nm,count\nA,638,0\n") << 2
+                                     << u"count '0': not a whole number of units from 1 to "
+                                        u"1000000"_s;
+    QTest::newRow("count column twice") << QByteArray("name,count,wavelength_nm,COUNT\nA,1,638,1\n")
+                                        << 1 << u"column 'count' named twice"_s;
     QTest::newRow("just over the limit")
         << header + QByteArray(kCatalogueMostBytes + 1 - header.size(), '#') << 0
         << u"larger than 16 MiB, the most a catalogue may have"_s;
@@ -250,6 +242,41 @@ void CatalogueTest::refusesSpecialFiles()
     QCOMPARE(CatalogueErrorText(*oddReading.Error),
              m_Folder.filePath(
                  u"two\\nlines of a rather long name, not cut short.csv: an empty file"_s));
+}
+
+void CatalogueTest::namesIgnoredColumns_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("message"); // after "FILE: "; empty for none
+    QTest::newRow("none") << QByteArray("name,wavelength_nm,count\nA,638,2\n") << QString();
+    QTest::newRow("a misspelt column")
+        << QByteArray("name,wavelength_nm,fwhm\nA,638,1\n") << u"ignoring columns fwhm"_s;
+    QTest::newRow("a column without a name") << QByteArray("name,wavelength_nm,\nA,638,\n")
+                                             << u"ignoring columns (a column without a name)"_s;
+    QTest::newRow("each named once")
+        << QByteArray("part_no,name,price,wavelength_nm,PART_NO\nX,A,1,638,Y\n")
+        << u"ignoring columns part_no, price"_s;
+    QTest::newRow("long text cut short")
+        << QByteArray("name,wavelength_nm," + QByteArray(38, 'x') + "\xF0\x9F\x98\x80z\nA,638,1\n")
+        << u"ignoring columns "_s + QString(38, u'x') + u"\U0001F600…"_s;
+    QTest::newRow("line ends and separators escaped")
+        << QByteArray("name,wavelength_nm,\"a\tb\nc\xE2\x80\xA8"
+                      "d\"\nA,638,1\n")
+        << u"ignoring columns a\\u0009b\\nc\\u2028d"_s;
+}
+
+// The columns a catalogue's reader ignores, named on one line after the file's name.
+void CatalogueTest::namesIgnoredColumns()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, message);
+    const CatalogueReading reading =
+        ParseCatalogue(std::string_view(contents.constData(), contents.size()), "given");
+    QVERIFY(reading.Ok());
+    QCOMPARE(reading.Lasers.size(), std::size_t{1});
+    const QString line = IgnoredColumnsText(u"lasers.csv"_s, reading.IgnoredColumns);
+    QCOMPARE(line, message.isEmpty() ? QString() : u"lasers.csv: "_s + message);
+    QVERIFY(!line.contains(u'\n'));
 }
 
 } // namespace pelmora

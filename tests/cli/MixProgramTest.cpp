@@ -133,6 +133,10 @@ private slots:
     void manualListsEveryColumn();
     void textNamesTheFunctions_data();
     void textNamesTheFunctions();
+    void identicalPartsShareTheirLoad_data();
+    void identicalPartsShareTheirLoad();
+    void unknownColumnsAreIgnoredAndNamed_data();
+    void unknownColumnsAreIgnoredAndNamed();
 };
 
 // Three lasers mix the white in one way only: the most lumens is that mix scaled until the
@@ -444,10 +448,21 @@ void MixProgramTest::textShowsTheCsvFigures()
     const QList<QHash<QString, QString>> rows = CsvRows(arguments);
     QCOMPARE(rows.size(), 15);
     // The laser's columns picked, so that each row is one line.
-    const QStringList columns = {u"laser"_s,        u"colour"_s,      u"wavelength_nm"_s,
-                                 u"fwhm_nm"_s,      u"max_power_w"_s, u"wall_plug_efficiency"_s,
-                                 u"power_w"_s,      u"lumens"_s,      u"lumens_share_pct"_s,
-                                 u"electrical_w"_s, u"heat_w"_s,      u"at_limit"_s};
+    const QStringList columns = {u"laser"_s,
+                                 u"colour"_s,
+                                 u"wavelength_nm"_s,
+                                 u"fwhm_nm"_s,
+                                 u"max_power_w"_s,
+                                 u"count"_s,
+                                 u"wall_plug_efficiency"_s,
+                                 u"power_w"_s,
+                                 u"lumens"_s,
+                                 u"lumens_share_pct"_s,
+                                 u"electrical_w"_s,
+                                 u"heat_w"_s,
+                                 u"at_limit"_s,
+                                 u"units_lit"_s,
+                                 u"split_evenly"_s};
     const CalcRun text = RunCalc(arguments + QStringList{u"--columns"_s, columns.join(u',')},
                                  {u"LC_ALL="_s + locale});
     QCOMPARE(text.exitCode, 0);
@@ -474,9 +489,9 @@ void MixProgramTest::textShowsTheCsvFigures()
         QStringList cells = line->mid(name.size()).split(u' ', Qt::SkipEmptyParts);
         QStringList expected;
         for (const QString &column :
-             {u"colour"_s, u"wavelength_nm"_s, u"fwhm_nm"_s, u"max_power_w"_s,
+             {u"colour"_s, u"wavelength_nm"_s, u"fwhm_nm"_s, u"max_power_w"_s, u"count"_s,
               u"wall_plug_efficiency"_s, u"power_w"_s, u"lumens"_s, u"lumens_share_pct"_s,
-              u"electrical_w"_s, u"heat_w"_s, u"at_limit"_s})
+              u"electrical_w"_s, u"heat_w"_s, u"at_limit"_s, u"units_lit"_s, u"split_evenly"_s})
             expected << local(row.value(column));
         QCOMPARE(cells, expected);
         const QString power = local(row.value(u"power_w"_s));
@@ -739,6 +754,108 @@ void MixProgramTest::textNamesTheFunctions()
     const CalcRun table = RunCalc({u"638"_s, u"520"_s, u"450"_s}, environment);
     QCOMPARE(table.exitCode, 0);
     QVERIFY(!table.out.contains(functions->toUtf8()));
+}
+
+void MixProgramTest::identicalPartsShareTheirLoad_data()
+{
+    QTest::addColumn<QString>("objective");
+    QTest::newRow("lumens") << u"lumens"_s;
+    QTest::newRow("electrical") << u"electrical"_s;
+    QTest::newRow("optical") << u"optical"_s;
+}
+
+// Two identical greens lit together give the mix of one green of two units: the same totals,
+// their power split evenly and flagged in CSV and JSON and said in the text; each laser's
+// units lit are its power over one unit's max power, rounded up.
+void MixProgramTest::identicalPartsShareTheirLoad()
+{
+    QFETCH(QString, objective);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString header = u"name,wavelength_nm,fwhm_nm,max_power_w,wall_plug_efficiency,count\n"_s;
+    const QString twins = WriteCatalogue(
+        folder, u"twins.csv"_s,
+        header + u"R,638,1,0.5,0.3,3\nG1,520,2,1,0.2,\nB,450,1.5,4,0.35,1\nG2,520,2,1,0.2,1\n"_s);
+    const QString merged =
+        WriteCatalogue(folder, u"merged.csv"_s,
+                       header + u"R,638,1,0.5,0.3,3\nG,520,2,1,0.2,2\nB,450,1.5,4,0.35,1\n"_s);
+    const QStringList options = {u"--all"_s, u"--objective"_s, objective, u"--lumens"_s, u"40"_s};
+    const auto twinRows = CsvRows(QStringList{u"--catalogue"_s, twins} + options);
+    const auto mergedRows = CsvRows(QStringList{u"--catalogue"_s, merged} + options);
+    QCOMPARE(twinRows.size(), 4);
+    QCOMPARE(mergedRows.size(), 3);
+    for (const QString &total : kTotalFigures)
+        QCOMPARE(twinRows[0].value(total), mergedRows[0].value(total));
+    const double g1 = twinRows[1].value(u"power_w"_s).toDouble();
+    QVERIFY(g1 > 0.0);
+    QCOMPARE(twinRows[1].value(u"power_w"_s), twinRows[3].value(u"power_w"_s));
+    QVERIFY(
+        Near(twinRows[1].value(u"power_w"_s), mergedRows[1].value(u"power_w"_s).toDouble() / 2));
+    const QStringList split = {u"no"_s, u"yes"_s, u"no"_s, u"yes"_s};
+    for (qsizetype i = 0; i < twinRows.size(); ++i) {
+        QCOMPARE(twinRows[i].value(u"split_evenly"_s), split[i]);
+        const double power = twinRows[i].value(u"power_w"_s).toDouble();
+        const double unit = twinRows[i].value(u"max_power_w"_s).toDouble();
+        QCOMPARE(twinRows[i].value(u"units_lit"_s).toLongLong(),
+                 static_cast<qlonglong>(std::ceil(power / unit * (1.0 - 1e-5))));
+    }
+    QCOMPARE(twinRows[0].value(u"count"_s), u"3"_s);
+    QCOMPARE(twinRows[1].value(u"count"_s), u"1"_s);
+    QCOMPARE(mergedRows[1].value(u"count"_s), u"2"_s);
+    for (const auto &row : mergedRows)
+        QCOMPARE(row.value(u"split_evenly"_s), u"no"_s);
+
+    const CalcRun json =
+        RunCalc(QStringList{u"--catalogue"_s, twins, u"--format"_s, u"json"_s} + options);
+    QCOMPARE(json.exitCode, 0);
+    const QJsonArray lines = JsonLines(json.out);
+    QCOMPARE(lines.size(), 5);
+    for (qsizetype i = 0; i < 4; ++i)
+        QCOMPARE(lines[i].toObject().value(u"split_evenly"_s).toString(), split[i]);
+
+    const CalcRun text = RunCalc(QStringList{u"--catalogue"_s, twins} + options);
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY(text.out.contains("\nIdentical parts G1, G2 share their load evenly, each unit the "
+                              "same: any split between them gives the same optimum.\n"));
+    const CalcRun one = RunCalc(QStringList{u"--catalogue"_s, merged} + options);
+    QVERIFY(!one.out.contains("Identical parts"));
+}
+
+void MixProgramTest::unknownColumnsAreIgnoredAndNamed_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("English") << u"C.UTF-8"_s << u"%1: ignoring columns part_no, Price, notes"_s;
+    QTest::newRow("Chinese") << u"zh_CN.UTF-8"_s << u"%1：忽略列 part_no, Price, notes"_s;
+}
+
+// A vendor's sheet: its other columns are read past, named once on standard error, and the
+// mix is the one of the lasers' own columns alone.
+void MixProgramTest::unknownColumnsAreIgnoredAndNamed()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString sheet =
+        WriteCatalogue(folder, u"sheet.csv"_s,
+                       u"part_no,name,Price,wavelength_nm,notes,max_power_w,price\n"
+                       "X-1,R,12.50,638,\"red, \"\"bright\"\"\",2,1e999\n"
+                       "X-2,G,9,520,,1.5,\n"
+                       "X-3,B,7,450,blue,3,abc\n"_s);
+    const QString plain = WriteCatalogue(
+        folder, u"plain.csv"_s, u"name,wavelength_nm,max_power_w\nR,638,2\nG,520,1.5\nB,450,3\n"_s);
+    const QStringList environment = {u"LC_ALL="_s + locale};
+    for (const QString &format : {u"text"_s, u"csv"_s, u"json"_s}) {
+        const CalcRun run =
+            RunCalc({u"--catalogue"_s, sheet, u"--all"_s, u"--format"_s, format}, environment);
+        const CalcRun expected =
+            RunCalc({u"--catalogue"_s, plain, u"--all"_s, u"--format"_s, format}, environment);
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(run.err), u"pelmora-calc: "_s + line.arg(sheet) + u'\n');
+        QCOMPARE(expected.err, QByteArray());
+        QCOMPARE(QString::fromUtf8(run.out).replace(sheet, plain), QString::fromUtf8(expected.out));
+    }
 }
 
 } // namespace pelmora

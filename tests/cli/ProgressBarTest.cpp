@@ -87,6 +87,8 @@ class ProgressBarTest : public QObject
 private slots:
     void line_data();
     void line();
+    void lineOfCombinations_data();
+    void lineOfCombinations();
     void lineFitsEveryWidth_data();
     void lineFitsEveryWidth();
     void showsApart();
@@ -127,6 +129,34 @@ void ProgressBarTest::line()
     QFETCH(int, columns);
     QFETCH(QString, line);
     QCOMPARE(ProgressBar::Line(done, total, columns), line);
+}
+
+void ProgressBarTest::lineOfCombinations_data()
+{
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<int>("columns");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("a third") << qint64(41614804) << qint64(124844412) << 79
+                             << u"[##########....................] 33% 41614804 of 124844412 "
+                                u"combinations"_s;
+    // 33 columns of words leave 10 for the bar, the shortest; one fewer and it goes.
+    QTest::newRow("43 columns") << qint64(0) << qint64(124844412) << 43
+                                << u"[..........] 0% 0 of 124844412 combinations"_s;
+    QTest::newRow("42 columns") << qint64(0) << qint64(124844412) << 42
+                                << u"0% 0 of 124844412 combinations"_s;
+    QTest::newRow("20 columns") << qint64(0) << qint64(124844412) << 20
+                                << u"0% 0 of 124844412 co"_s;
+}
+
+// A ranking's bar counts combinations, by the same rules as a sweep's rows.
+void ProgressBarTest::lineOfCombinations()
+{
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(int, columns);
+    QFETCH(QString, line);
+    QCOMPARE(ProgressBar::Line(done, total, columns, ProgressBar::Work::RankedCombinations), line);
 }
 
 void ProgressBarTest::lineFitsEveryWidth_data()

@@ -54,6 +54,8 @@ private slots:
     void budgetOfOneCalculation();
     void rowsAgreeWithTheSingleCalculation_data();
     void rowsAgreeWithTheSingleCalculation();
+    void nothingReachedSaysTheBrightest();
+    void countsMultiplyTheMaxPower();
 };
 
 void RankProgramTest::argumentErrors_data()
@@ -138,6 +140,32 @@ void RankProgramTest::catalogueErrorsComeFirst_data()
                                     << QStringList()
                                     << u": no green laser; accepted: a catalogue with at least "
                                        "one laser of each colour"_s;
+    // The header and rows in UTF-16, as a spreadsheet may save them.
+    const auto utf16 = [&](bool littleEndian, bool mark) {
+        const QString text = QString::fromLatin1(header + "A,638,1\nB,520,1\nC,450,1\n");
+        QByteArray bytes;
+        if (mark)
+            bytes = littleEndian ? QByteArray("\xFF\xFE") : QByteArray("\xFE\xFF");
+        for (const QChar c : text) {
+            const char low = static_cast<char>(c.unicode() & 0xFF);
+            const char high = static_cast<char>(c.unicode() >> 8);
+            bytes += littleEndian ? QByteArray{1, low} + QByteArray{1, high}
+                                  : QByteArray{1, high} + QByteArray{1, low};
+        }
+        return bytes;
+    };
+    const QString little = u": UTF-16 text (little-endian); save it as UTF-8"_s;
+    const QString big = u": UTF-16 text (big-endian); save it as UTF-8"_s;
+    QTest::newRow("UTF-16 LE, marked") << utf16(true, true) << QStringList() << little;
+    QTest::newRow("UTF-16 BE, marked") << utf16(false, true) << QStringList() << big;
+    QTest::newRow("UTF-16 LE") << utf16(true, false) << QStringList() << little;
+    QTest::newRow("UTF-16 BE") << utf16(false, false) << QStringList() << big;
+    QTest::newRow("a count of units not whole")
+        << QByteArray("name,wavelength_nm,count\nA,638,2\nB,520,1.5\nC,450,\n") << QStringList()
+        << u":3: count '1.5': not a whole number of units from 1 to 1000000"_s;
+    QTest::newRow("a count column named twice")
+        << QByteArray("name,wavelength_nm,count,Count\nA,638,2,2\n") << QStringList()
+        << u":1: column 'count' named twice"_s;
     QTest::newRow("blue outside the observer")
         << header + "A,638,1\nB,520,1\n# a comment line\nC,385,0\n"
         << QStringList{u"--observer"_s, u"2015-2"_s}
@@ -303,6 +331,105 @@ void RankProgramTest::budgetOfOneCalculation()
     QVERIFY(Unwrapped(text.out).contains(u"At most 812.456 lm of this white within the max "
                                          u"powers: green reaches its max first. "_s));
     QVERIFY(!text.out.contains("In all:"));
+}
+
+// A flux beyond every combination of the example: a last line names the brightest, whose most
+// lumens is the largest of every row's, in text, CSV and JSON alike; a flux within reach has
+// no such line.
+void RankProgramTest::nothingReachedSaysTheBrightest()
+{
+    const QStringList all = {u"--catalogue"_s, kExample,      u"--top"_s,
+                             u"1000"_s,        u"--format"_s, u"csv"_s};
+    const CalcRun rows = RunCalc(all + QStringList{u"--lumens"_s, u"1e6"_s});
+    QCOMPARE(rows.exitCode, 0);
+    QCOMPARE(rows.err, QByteArray());
+    QStringList lines = QString::fromUtf8(rows.out).split(u'\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 3);
+    const QString last = lines.takeLast();
+    QVERIFY(lines.takeLast().startsWith(u"# 125 combinations: "_s));
+    const auto records = CsvRecords((lines.join(u'\n') + u'\n').toUtf8());
+    QCOMPARE(records.size(), 125);
+    qsizetype brightest = 0;
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        QCOMPARE(records[i].value(u"within_max_r"_s) == u"yes"_s &&
+                     records[i].value(u"within_max_g"_s) == u"yes"_s &&
+                     records[i].value(u"within_max_b"_s) == u"yes"_s,
+                 false);
+        if (Number(records[i], u"most_lumens"_s) > Number(records[brightest], u"most_lumens"_s))
+            brightest = i;
+    }
+    const QHash<QString, QString> &best = records[brightest];
+    const QString sentence = u"No combination reaches the target of 1e+06 lm within its max "
+                             "powers: at most %1 lm, from %2, %3 and %4."_s.arg(
+                                 best.value(u"most_lumens"_s), best.value(u"red"_s),
+                                 best.value(u"green"_s), best.value(u"blue"_s));
+    QCOMPARE(last, u"# "_s + sentence);
+
+    const CalcRun text = RunCalc({u"--catalogue"_s, kExample, u"--lumens"_s, u"1e6"_s});
+    QCOMPARE(text.exitCode, 0);
+    QVERIFY2(Unwrapped(text.out).endsWith(sentence + u' '), text.out.constData());
+
+    const CalcRun json =
+        RunCalc({u"--catalogue"_s, kExample, u"--lumens"_s, u"1e6"_s, u"--format"_s, u"json"_s});
+    QCOMPARE(json.exitCode, 0);
+    const QJsonObject root = JsonLines(json.out).last().toObject();
+    const QJsonObject unreached = root.value(u"unreached"_s).toObject();
+    QCOMPARE(unreached.value(u"target_lumens"_s).toDouble(), 1e6);
+    QCOMPARE(unreached.value(u"most_lumens"_s).toDouble(), best.value(u"most_lumens"_s).toDouble());
+    QCOMPARE(unreached.value(u"red"_s).toString(), best.value(u"red"_s));
+    QCOMPARE(unreached.value(u"green"_s).toString(), best.value(u"green"_s));
+    QCOMPARE(unreached.value(u"blue"_s).toString(), best.value(u"blue"_s));
+
+    // Just below the brightest's most lumens: reached, nothing said.
+    const double within = best.value(u"most_lumens"_s).toDouble() * 0.999;
+    const CalcRun reached =
+        RunCalc({u"--catalogue"_s, kExample, u"--lumens"_s, QString::number(within, 'g', 9)});
+    QCOMPARE(reached.exitCode, 0);
+    QVERIFY(!reached.out.contains("No combination reaches"));
+    const CalcRun reachedJson =
+        RunCalc({u"--catalogue"_s, kExample, u"--lumens"_s, QString::number(within, 'g', 9),
+                 u"--format"_s, u"json"_s});
+    QVERIFY(!JsonLines(reachedJson.out).last().toObject().contains(u"unreached"_s));
+}
+
+// A catalogue's count multiplies the max power of its laser: three units of each laser of a
+// combination reach three times the lumens of one, and the units lit of each laser are its
+// watts over one unit's max power, rounded up.
+void RankProgramTest::countsMultiplyTheMaxPower()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto write = [&](const QString &name, const QByteArray &content) {
+        QFile file(folder.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    };
+    const QByteArray header = "name,wavelength_nm,fwhm_nm,max_power_w,count\n";
+    QVERIFY(write(u"one.csv"_s, header + "R,638,1,2,\nG,520,2,1.5,1\nB,450,1.5,3,\n"));
+    QVERIFY(write(u"three.csv"_s, header + "R,638,1,2,3\nG,520,2,1.5,3\nB,450,1.5,3,3\n"));
+    const QStringList options = {u"--lumens"_s, u"2000"_s, u"--format"_s, u"csv"_s};
+    const CalcRun one =
+        RunCalc(QStringList{u"--catalogue"_s, folder.filePath(u"one.csv"_s)} + options);
+    const CalcRun three =
+        RunCalc(QStringList{u"--catalogue"_s, folder.filePath(u"three.csv"_s)} + options);
+    QCOMPARE(one.exitCode, 0);
+    QCOMPARE(three.exitCode, 0);
+    const auto firstRow = [](const QByteArray &out) {
+        const QStringList lines = QString::fromUtf8(out).split(u'\n', Qt::SkipEmptyParts);
+        return CsvRecords((lines.mid(0, 2).join(u'\n') + u'\n').toUtf8()).front();
+    };
+    const QHash<QString, QString> a = firstRow(one.out), b = firstRow(three.out);
+    QVERIFY(Close(Number(b, u"most_lumens"_s), 3.0 * Number(a, u"most_lumens"_s)));
+    QCOMPARE(b.value(u"first_limit"_s), a.value(u"first_limit"_s));
+    const std::array<double, 3> unit = {2.0, 1.5, 3.0};
+    const std::array<QString, 3> keys = {u"r"_s, u"g"_s, u"b"_s};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double watts = Number(b, u"power_"_s + keys[i] + u"_w"_s);
+        QCOMPARE(Number(a, u"power_"_s + keys[i] + u"_w"_s), watts);
+        QCOMPARE(Number(b, u"units_lit_"_s + keys[i]), std::ceil(watts / unit[i]));
+        QCOMPARE(Number(a, u"units_lit_"_s + keys[i]), std::ceil(watts / unit[i]));
+        QCOMPARE(b.value(u"within_max_"_s + keys[i]), watts <= 3 * unit[i] ? u"yes"_s : u"no"_s);
+        QCOMPARE(a.value(u"within_max_"_s + keys[i]), watts <= unit[i] ? u"yes"_s : u"no"_s);
+    }
 }
 
 void RankProgramTest::rowsAgreeWithTheSingleCalculation_data()

@@ -32,6 +32,12 @@ CatalogueLaser Line(std::string name, double wavelength, int colour, int line, d
     return {std::move(name), wavelength, fwhm, power, efficiency, colour, line};
 }
 
+CatalogueLaser Counted(CatalogueLaser laser, int count)
+{
+    laser.Count = count;
+    return laser;
+}
+
 bool Write(const std::filesystem::path &path, const std::string &bytes)
 {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -90,6 +96,17 @@ private:
     std::filesystem::path m_Path;
 };
 
+// A UTF-16 form of ASCII text, with or without its byte-order mark; order 0 little-endian.
+std::string Utf16(std::string_view text, int order, bool mark)
+{
+    std::string bytes = mark ? (order == 0 ? "\xFF\xFE" : "\xFE\xFF") : "";
+    for (const char c : text) {
+        bytes += order == 0 ? c : '\0';
+        bytes += order == 0 ? '\0' : c;
+    }
+    return bytes;
+}
+
 // What a refusal names besides the file.
 CatalogueError Refusal(P problem, int line, CatalogueError names = {})
 {
@@ -145,12 +162,12 @@ std::vector<BadCase> BadCases()
         {"no wavelength column", "# ours\nname,colour\nA,red\n",
          Refusal(P::ColumnMissing, 2, column("wavelength_nm"))},
         {"no name column", "wavelength_nm\n638\n", Refusal(P::ColumnMissing, 1, column("name"))},
-        {"unknown column", "name,wavelength_nm,fwhm\nA,638,1\n",
-         Refusal(P::UnknownColumn, 1, text("fwhm"))},
-        {"empty column name", "name,wavelength_nm,\nA,638,\n",
-         Refusal(P::UnknownColumn, 1, text(""))},
         {"duplicate column", "name,wavelength_nm,Name\nA,638,B\n",
          Refusal(P::ColumnTwice, 1, column("name"))},
+        {"duplicate count column", "name,wavelength_nm,count,part_no,COUNT\nA,638,1,x,2\n",
+         Refusal(P::ColumnTwice, 1, column("count"))},
+        {"an ignored column still counts its fields", "name,wavelength_nm,price\nA,638\n",
+         Refusal(P::FieldCount, 2, numbers({2, 3}))},
         {"not a number", h + "A,63x\n", Refusal(P::NotNumber, 2, column("wavelength_nm", "63x"))},
         {"decimal comma", "name,wavelength_nm,fwhm_nm\nA,638,\"1,5\"\n",
          Refusal(P::NotNumber, 2, column("fwhm_nm", "1,5"))},
@@ -183,7 +200,7 @@ std::vector<BadCase> BadCases()
         {"wavelength too small for a double", h + "A,1e-99999999999999999999\n",
          Refusal(P::OutsideEveryColour, 2, text("1e-99999999999999999999"))},
         {"a second byte-order mark is text", "\xEF\xBB\xBF\xEF\xBB\xBFname,wavelength_nm\nA,638\n",
-         Refusal(P::UnknownColumn, 1, text("\xEF\xBB\xBFname"))},
+         Refusal(P::ColumnMissing, 1, column("name"))},
         {"hexadecimal", h + "A,0x27E\n",
          Refusal(P::NotNumber, 2, column("wavelength_nm", "0x27E"))},
         {"empty wavelength", h + "A, \n", Refusal(P::EmptyRequired, 2, column("wavelength_nm"))},
@@ -230,6 +247,16 @@ std::vector<BadCase> BadCases()
          Refusal(P::ControlCharacter, 2, numbers({0x85}))},
         {"lone carriage return", h + "A,638\rB,450\n",
          Refusal(P::ControlCharacter, 2, numbers({0x0D}))},
+        {"UTF-16 little-endian with a byte-order mark",
+         Utf16("name,wavelength_nm\nA,638\n", 0, true), Refusal(P::Utf16, 0, numbers({0}))},
+        {"UTF-16 big-endian with a byte-order mark", Utf16("name,wavelength_nm\nA,638\n", 1, true),
+         Refusal(P::Utf16, 0, numbers({1}))},
+        {"UTF-16 little-endian without a mark", Utf16("name,wavelength_nm\nA,638\n", 0, false),
+         Refusal(P::Utf16, 0, numbers({0}))},
+        {"UTF-16 big-endian without a mark", Utf16("# ours\nname,wavelength_nm\n", 1, false),
+         Refusal(P::Utf16, 0, numbers({1}))},
+        {"a UTF-16 byte-order mark alone", "\xFF\xFE", Refusal(P::Utf16, 0, numbers({0}))},
+        {"NUL bytes in a few places are not UTF-16", h + "A\0,638\0\n"s, Refusal(P::NulByte, 2)},
         {"binary garbage",
          "\x7F"
          "ELF\x02\x01\x01\0\0\0"s,
@@ -240,32 +267,64 @@ std::vector<BadCase> BadCases()
     };
 }
 
-// The offending text shown on one line and cut short.
-std::vector<BadCase> ShownCases()
+// Counts of units refused: anything but a whole number from 1 to the most.
+std::vector<BadCase> CountCases()
 {
-    const auto unknown = [](std::string shown) {
+    const auto refused = [](std::string field, std::string shown) {
         CatalogueError e;
         e.Text = std::move(shown);
-        return Refusal(P::UnknownColumn, 1, e);
+        e.Numbers = {kCatalogueMostCount};
+        return BadCase{"count", "name,wavelength_nm,count\nA,638,1\nB,450," + field + "\n",
+                       Refusal(P::CountNotWhole, 3, e)};
+    };
+    std::vector<BadCase> cases;
+    for (const std::string field : {"0", "-1", "+2", "2.5", "2.0", "1e3", "two", "0x10", "1000001",
+                                    "99999999999999999999", "\xEF\xBC\x92"}) {
+        cases.push_back(refused(field, field));
+        cases.back().Name = "refused count";
+    }
+    cases.push_back(refused("\"3 units\"", "3 units"));
+    return cases;
+}
+
+// The column names a reading ignores, shown on one line and cut short.
+struct IgnoredCase
+{
+    const char *Name;
+    std::string Contents;
+    std::vector<std::string> Ignored;
+};
+
+void PrintTo(const IgnoredCase &c, std::ostream *out)
+{
+    *out << c.Name;
+}
+
+std::vector<IgnoredCase> ShownCases()
+{
+    const auto unknown = [](std::string shown) {
+        return std::vector<std::string>{std::move(shown)};
     };
     const std::string forty(40, 'x');
     const std::string smile = "\xF0\x9F\x98\x80"; // two UTF-16 units
     return {
-        {"forty characters, whole", "name,wavelength_nm," + forty + "\n", unknown(forty)},
-        {"forty-one, cut", "name,wavelength_nm," + forty + "y\n", unknown(forty + "\xE2\x80\xA6")},
-        {"counted in UTF-16 units", "name,wavelength_nm," + std::string(38, 'x') + smile + "z\n",
+        {"forty characters, whole", "name,wavelength_nm," + forty + "\nA,638,x\n", unknown(forty)},
+        {"forty-one, cut", "name,wavelength_nm," + forty + "y\nA,638,x\n",
+         unknown(forty + "\xE2\x80\xA6")},
+        {"counted in UTF-16 units",
+         "name,wavelength_nm," + std::string(38, 'x') + smile + "z\nA,638,x\n",
          unknown(std::string(38, 'x') + smile + "\xE2\x80\xA6")},
-        {"a pair cut in half", "name,wavelength_nm," + std::string(39, 'x') + smile + "\n",
+        {"a pair cut in half", "name,wavelength_nm," + std::string(39, 'x') + smile + "\nA,638,x\n",
          unknown(std::string(39, 'x') + "\xEF\xBF\xBD\xE2\x80\xA6")},
-        {"a tab and a line end escaped", "name,wavelength_nm,\"a\tb\nc\"\n",
+        {"a tab and a line end escaped", "name,wavelength_nm,\"a\tb\nc\"\nA,638,x\n",
          unknown("a\\u0009b\\nc")},
         {"separators escaped",
          "name,wavelength_nm,a\xE2\x80\xA8"
          "b\xE2\x80\xA9"
-         "c\n",
+         "c\nA,638,x\n",
          unknown("a\\u2028b\\u2029c")},
-        {"Unicode blanks trimmed", "name,wavelength_nm,\xE3\x80\x80\xC2\xA0odd\xE2\x80\x83\n",
-         unknown("odd")},
+        {"Unicode blanks trimmed",
+         "name,wavelength_nm,\xE3\x80\x80\xC2\xA0odd\xE2\x80\x83\nA,638,x\n", unknown("odd")},
     };
 }
 
@@ -295,7 +354,33 @@ TEST_P(RefusedContents, NamesTheProblemAndItsLine)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, RefusedContents, testing::ValuesIn(BadCases()));
-INSTANTIATE_TEST_SUITE_P(Shown, RefusedContents, testing::ValuesIn(ShownCases()));
+INSTANTIATE_TEST_SUITE_P(Count, RefusedContents, testing::ValuesIn(CountCases()));
+
+class IgnoredColumns : public testing::TestWithParam<IgnoredCase>
+{
+};
+
+// An unknown column is read past, its name shown once as an error's text would be.
+TEST_P(IgnoredColumns, AreNamedOnceAndShown)
+{
+    const CatalogueReading reading = ParseCatalogue(GetParam().Contents, "lasers.csv");
+    ASSERT_TRUE(reading.Ok()) << static_cast<int>(reading.Error->Problem) << " on line "
+                              << reading.Error->Line;
+    ASSERT_EQ(reading.Lasers.size(), 1u);
+    EXPECT_EQ(reading.Lasers[0], Line("A", 638, 0, reading.Lasers[0].Line));
+    EXPECT_EQ(reading.IgnoredColumns, GetParam().Ignored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shown, IgnoredColumns, testing::ValuesIn(ShownCases()));
+INSTANTIATE_TEST_SUITE_P(
+    Catalogue, IgnoredColumns,
+    testing::Values(
+        IgnoredCase{"misspelt", "name,wavelength_nm,wavelenght\nA,638,1\n", {"wavelenght"}},
+        IgnoredCase{"no name", "name,wavelength_nm,\nA,638,\n", {""}},
+        IgnoredCase{"a vendor's sheet, each named once (whatever its case) in the header's order",
+                    "part_no,name,Price,wavelength_nm,notes,part_no,price\n"
+                    "X-1,A,12.50,638,\"anything, \"\"quoted\"\"\",X-2,1e999\n",
+                    {"part_no", "Price", "notes"}}));
 
 TEST(Catalogue, RefusesSpecialFiles)
 {
@@ -419,6 +504,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "c,520,0e999999,1e0000000000000000000001,4.9e-324\n",
                  {Line("a", 638, 0, 2, 0.5, 1e5, 1e-310), Line("b", 450, 2, 3, 0.0, 0.25, 0.1),
                   Line("c", 520, 1, 4, 0.0, 10.0, 4.9e-324)}},
+        GoodCase{"counts, the column or the field empty for one unit",
+                 "name,count,wavelength_nm,max_power_w\nA,3,638,2\nB,,450,1\nC, 0012 ,520,\n"
+                 "D,1000000,532,\n",
+                 {Counted(Line("A", 638, 0, 2, 0, 2.0), 3), Line("B", 450, 2, 3, 0, 1.0),
+                  Counted(Line("C", 520, 1, 4), 12), Counted(Line("D", 532, 1, 5), 1000000)}},
         GoodCase{"noncharacters are text",
                  "name,wavelength_nm\nA\xEF\xBF\xBE,638\n",
                  {Line("A\xEF\xBF\xBE", 638, 0, 2)}}));
