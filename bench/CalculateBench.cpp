@@ -116,7 +116,7 @@ void BM_EmitterIntegral(benchmark::State &bench)
     const Observer &observer = ObserverOf(ObserverId::Cie1931TwoDegree);
     double wavelength = 520.0;
     for (auto _ : bench) {
-        const Tristimulus t = EmitterTristimulus(observer, observer, shape, wavelength, 2.0);
+        const Tristimulus t = EmitterTristimulus(observer, shape, wavelength, 2.0);
         benchmark::DoNotOptimize(t);
         wavelength = wavelength == 520.0 ? 520.5 : 520.0;
     }

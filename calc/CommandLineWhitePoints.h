@@ -1,8 +1,10 @@
 #pragma once
 
 #include "calc/CalculatorState.h"
+#include "calc/Observers.h"
 
 #include <array>
+#include <string_view>
 
 namespace pelmora {
 
@@ -14,5 +16,16 @@ inline constexpr std::array<WhitePointPreset, 3> CommandLineWhitePointPresets = 
     {"DCI", 0.314, 0.351, false},
     {"E", 1.0 / 3.0, 1.0 / 3.0, false},
 }};
+
+// The spectrum a preset names: a daylight for D50 to D93, the equal-energy spectrum for E,
+// none for DCI, which is a chromaticity only.
+constexpr WhiteSpectrum WhiteSpectrumOf(const WhitePointPreset &preset)
+{
+    if (preset.Daylight)
+        return WhiteSpectrum::Daylight;
+    if (std::string_view(preset.Name) == "E")
+        return WhiteSpectrum::EqualEnergy;
+    return WhiteSpectrum::Chromaticity;
+}
 
 } // namespace pelmora

@@ -191,25 +191,37 @@ SourceError DriftError(SourceProblem problem, int primaryIndex, int emitterIndex
                        where + ": " + Describe(problem, moved, observer));
 }
 
-Tristimulus EmitterTristimulus(const Observer &seenBy, const Observer &powerRange, LineShape shape,
-                               double wavelength, double fwhm)
+namespace {
+
+// The Gaussian's sigma * sqrt(2) or the Lorentzian's half width gamma, from the FWHM.
+double ScaleOf(LineShape shape, double fwhm)
+{
+    return shape == LineShape::Gaussian
+               ? fwhm / (2.0 * std::sqrt(2.0 * std::numbers::ln2)) * std::numbers::sqrt2
+               : fwhm / 2.0;
+}
+
+} // namespace
+
+double LineMassBetween(LineShape shape, double wavelength, double fwhm, double first, double last)
+{
+    if (fwhm == 0.0)
+        return wavelength >= first && wavelength <= last ? 1.0 : 0.0;
+    const ShapeNodes nodes{shape, wavelength, ScaleOf(shape, fwhm)};
+    const double ua = nodes.Standard(first);
+    const double ub = nodes.Standard(last);
+    return MassBetween(ua, nodes.Tail(ua), ub, nodes.Tail(ub));
+}
+
+Tristimulus EmitterTristimulus(const Observer &seenBy, LineShape shape, double wavelength,
+                               double fwhm)
 {
     if (fwhm == 0.0)
         return seenBy.At(wavelength);
 
-    const double scale =
-        shape == LineShape::Gaussian
-            ? fwhm / (2.0 * std::sqrt(2.0 * std::numbers::ln2)) * std::numbers::sqrt2
-            : fwhm / 2.0;
-    const ShapeNodes nodes{shape, wavelength, scale};
-
-    // The power counted: the shape's mass over the chosen observer's wavelengths.
-    const double uFirst = nodes.Standard(powerRange.First);
-    const double uLast = nodes.Standard(powerRange.Last);
-    const double mass = MassBetween(uFirst, nodes.Tail(uFirst), uLast, nodes.Tail(uLast));
-
-    const std::int32_t first = std::max(seenBy.First, powerRange.First);
-    const std::int32_t last = std::min(seenBy.Last, powerRange.Last);
+    const ShapeNodes nodes{shape, wavelength, ScaleOf(shape, fwhm)};
+    const std::int32_t first = seenBy.First;
+    const std::int32_t last = seenBy.Last;
     Tristimulus sum;
     double ua = nodes.Standard(first);
     double ta = nodes.Tail(ua);
@@ -243,7 +255,7 @@ Tristimulus EmitterTristimulus(const Observer &seenBy, const Observer &powerRang
         ta = tb;
         ma = mb;
     }
-    return (1.0 / mass) * sum;
+    return sum;
 }
 
 std::size_t EmitterCache::KeyHash::operator()(const Key &key) const
@@ -297,8 +309,7 @@ const Tristimulus &EmitterCache::Seen(ObserverId seenBy, double wavelength, doub
     const auto found = m_Values.find(key);
     if (found != m_Values.end())
         return found->second;
-    const Tristimulus value =
-        EmitterTristimulus(ObserverOf(seenBy), ObserverOf(m_Chosen), m_Shape, wavelength, fwhm);
+    const Tristimulus value = EmitterTristimulus(ObserverOf(seenBy), m_Shape, wavelength, fwhm);
     return m_Values.emplace(key, value).first->second;
 }
 

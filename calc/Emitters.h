@@ -126,19 +126,24 @@ std::optional<SourceProblem> ProblemOf(const Emitter &emitter, const Observer &o
 void CheckPrimary(const Primary &primary, int primaryIndex, const Observer &observer);
 
 // The tristimulus values that one watt of the emitter's power gives to seenBy's functions.
-// The emitter's spectrum is its line shape centred on the wavelength and normalised over
-// powerRange's wavelengths (power outside them is neither seen nor counted); the values are
-// the exact integral of that spectrum times seenBy's functions, linearly interpolated between
-// their 1-nm rows, over the wavelengths both observers hold (closed forms on each 1-nm
-// segment: erf and exp for the Gaussian, arctan and log for the Lorentzian). A line (width
-// 0) gives seenBy's interpolated functions at its wavelength, zero where seenBy holds none.
-// Units: the functions' own per watt, so that Y is a luminous efficiency from 0 to 1 and
-// 683 Y is lm/W when seenBy is the photometric observer. The emitter must pass ProblemOf.
-Tristimulus EmitterTristimulus(const Observer &seenBy, const Observer &powerRange, LineShape shape,
-                               double wavelength, double fwhm);
+// One watt is the whole line over all wavelengths: the line shape centred on the wavelength
+// and normalised over the real line, so that whatever lies outside seenBy's range carries
+// watts that it does not see. The values are the exact integral of that spectrum times
+// seenBy's functions, linearly interpolated between their 1-nm rows, over seenBy's range
+// (closed forms on each 1-nm segment: erf and exp for the Gaussian, arctan and log for the
+// Lorentzian). A line (width 0) gives seenBy's interpolated functions at its wavelength,
+// zero where seenBy holds none. Units: the functions' own per watt, so that Y is a luminous
+// efficiency from 0 to 1 and 683 Y is lm/W when seenBy is the photometric observer. The
+// emitter must pass ProblemOf.
+Tristimulus EmitterTristimulus(const Observer &seenBy, LineShape shape, double wavelength,
+                               double fwhm);
 
-// Each distinct emitter's tristimulus values computed once, for one chosen observer (whose
-// wavelengths count the power) and one line shape. Not thread-safe: one a thread, or fill it
+// The part of one watt of the line that lies between two wavelengths (first <= last): the
+// shape's closed-form mass there, 1 for a line at a wavelength between them, 0 otherwise.
+double LineMassBetween(LineShape shape, double wavelength, double fwhm, double first, double last);
+
+// Each distinct emitter's tristimulus values computed once, for one chosen observer (the
+// default one to see them) and one line shape. Not thread-safe: one a thread, or fill it
 // before the threads share it read-only through Find.
 class EmitterCache
 {

@@ -61,11 +61,13 @@ Evaluation Evaluate(const Design &design)
     evaluation.Path = evaluator.Path();
     if (!evaluator.SourceFailure()) {
         evaluation.Chromaticity = evaluator.Chromaticity();
+        evaluation.Cie1931 = evaluator.Cie1931Primaries();
         evaluation.Coverage = evaluator.Coverage();
     }
     if (evaluator.Prepared())
         evaluation.Prepared = *evaluator.Prepared();
-    evaluation.Result = evaluator.Solve(design.White);
+    evaluation.AimedWhite = evaluator.Aim(design.White, design.Spectrum);
+    evaluation.Result = evaluator.Solve(evaluation.AimedWhite);
     const Solution &solution = evaluation.Result;
     if (design.Lumens) {
         evaluation.Budget = evaluator.Budget(*design.Lumens, solution);
@@ -73,7 +75,7 @@ Evaluation Evaluate(const Design &design)
             evaluation.Limits = BudgetOf(*design.Lumens, solution.Ratios,
                                          evaluator.Sources().LuminousEfficiency, *design.Limits);
     }
-    evaluation.Figures = evaluator.FiguresOf(solution, design.White);
+    evaluation.Figures = evaluator.FiguresOf(solution, evaluation.AimedWhite, design.White);
     if (design.Drift) {
         try {
             evaluation.Drift = evaluator.DriftOf(solution, *design.Drift);
@@ -154,6 +156,7 @@ void Evaluator::SetSweptSources(const std::array<SweptSource, 3> &sources,
         prepared.Primaries[c].assign(1, sources[c].Source);
         prepared.Responses[c].Chromaticity = {column.X, column.Y};
         prepared.Responses[c].LuminousEfficiency = column.LuminousEfficiency;
+        prepared.Cie1931[c] = sources[c].Cie1931;
         m_SweptResponses[c] = sources[c].Responses;
         if (!column.HasChromaticity && !m_SourceFailure) {
             // The first primary without one, as Prepare raises it.
@@ -184,13 +187,31 @@ Triangle Evaluator::Primaries() const
                                m_TableSources.TableWavelengths[2]);
 }
 
+Triangle Evaluator::Cie1931Primaries() const
+{
+    if (FromFunctions() && m_Prepared)
+        return m_Prepared->Cie1931;
+    return Primaries();
+}
+
 GamutCoverage Evaluator::Coverage() const
 {
     if (FromFunctions())
-        return m_Gamut.Coverage(Primaries());
+        return m_Gamut.Coverage(Cie1931Primaries(), Primaries(),
+                                m_Sources ? m_Sources->Settings().Observer
+                                          : ObserverId::Cie1931TwoDegree);
     return m_Gamut.CoverageOfWavelengths(m_TableSources.TableWavelengths[0],
                                          m_TableSources.TableWavelengths[1],
                                          m_TableSources.TableWavelengths[2]);
+}
+
+pelmora::Chromaticity Evaluator::Aim(const pelmora::Chromaticity &white, WhiteSpectrum spectrum)
+{
+    if (!FromFunctions() || !m_Sources ||
+        m_Sources->Settings().Observer == ObserverId::Cie1931TwoDegree)
+        return white;
+    const ChromaticityXY aimed = m_Sources->WhiteAimedAt({white.X, white.Y}, spectrum);
+    return {aimed.X, aimed.Y, (1.0 - aimed.Y) - aimed.X};
 }
 
 Solution Evaluator::Solve(const pelmora::Chromaticity &white)
@@ -289,13 +310,20 @@ std::optional<DriftReport> Evaluator::DriftOf(const Solution &solution,
 
 WhiteFigures Evaluator::FiguresOf(const Solution &solution, const pelmora::Chromaticity &white)
 {
+    return FiguresOf(solution, white, white);
+}
+
+WhiteFigures Evaluator::FiguresOf(const Solution &solution, const pelmora::Chromaticity &white,
+                                  const pelmora::Chromaticity &given)
+{
     WhiteFigures figures;
     if (!solution.Solved())
         return figures;
     if (!m_Sources)
         m_Sources.emplace();
     const PreparedSources &sources = Sources();
-    const ChromaticityXY point = {white.X, white.Y};
+    const ChromaticityXY point = {given.X, given.Y};
+    const ChromaticityXY aimed = {white.X, white.Y};
     try {
         figures.Efficacy = m_Sources->LuminousEfficacy(sources, solution.Ratios);
     } catch (const Exception &) {
@@ -331,7 +359,7 @@ WhiteFigures Evaluator::FiguresOf(const Solution &solution, const pelmora::Chrom
             figures.Temperature = ColourTemperatureOf((*figures.Seen)[0].White);
     }
     try {
-        figures.Nearest = m_Sources->NearestReachableWhite(sources, point);
+        figures.Nearest = m_Sources->NearestReachableWhite(sources, aimed);
     } catch (const Exception &) {
         // Two primaries of one chromaticity: no shares that mix the point.
     }

@@ -81,7 +81,10 @@ struct WhiteFigures
 struct Design
 {
     std::array<Primary, 3> Primaries;
+    // The white as given (a preset's x, y, or any x, y) and the spectrum it names: under the
+    // chosen observer the powers are balanced to WhiteUnder of the two.
     Chromaticity White{};
+    WhiteSpectrum Spectrum = WhiteSpectrum::Chromaticity;
     SourceSettings Settings;
     // The luminous flux of the white: each primary's watts and lumens.
     std::optional<double> Lumens;
@@ -99,7 +102,13 @@ struct Evaluation
     std::optional<PreparedSources> Prepared;
     // The triangle's figures; absent without chromaticities (Prepared none).
     std::optional<Matrix3> Chromaticity; // rows x, y, z; columns red, green, blue
+    // The primaries' CIE 1931 x, y: the corners of the references' coverage.
+    std::optional<Triangle> Cie1931;
+    // The references against the CIE 1931 triangle, the locus share of the chosen observer's
+    // own locus (GamutCalculator::Coverage).
     std::optional<GamutCoverage> Coverage;
+    // The white that the powers are balanced to, in the chosen observer's diagram.
+    pelmora::Chromaticity AimedWhite{};
     Solution Result;
     // With Lumens.
     std::optional<PowerBudget> Budget;
@@ -144,6 +153,7 @@ public:
         Emitter Source;
         const PrimaryColumn *Column = nullptr;
         const ObserverResponses *Responses = nullptr;
+        ChromaticityXY Cie1931; // its CIE 1931 x, y
     };
     // SetSources of three such emitters, the functions' path, from their columns: the same
     // numbers without an integral or an allocation. The prepared sources' responses hold
@@ -168,7 +178,16 @@ public:
     // One wavelength's x, y, z in the window's table, whatever the primaries.
     pelmora::Chromaticity ChromaticityOf(std::int32_t wavelength) const;
     Triangle Primaries() const;
+    // The primaries' CIE 1931 x, y, whatever the observer: Primaries() under the 1931 2° one.
+    Triangle Cie1931Primaries() const;
+    // The references against the CIE 1931 triangle and the locus share of the observer's
+    // own locus against Primaries() (GamutCalculator::Coverage).
     GamutCoverage Coverage() const;
+    // The white that the powers are balanced to under the observer of the sources
+    // (SourceCalculator::WhiteAimedAt); the given white itself on the window's table path
+    // and under the CIE 1931 2° observer.
+    pelmora::Chromaticity Aim(const pelmora::Chromaticity &white, WhiteSpectrum spectrum);
+    // The power ratios for a white in the chosen observer's diagram (Aim's).
     Solution Solve(const pelmora::Chromaticity &white);
     // Watts and lumens of each primary for the luminous flux of the white solved for;
     // none when it lies outside, a failure when the watts are not finite.
@@ -178,7 +197,11 @@ public:
 
     // The figures of a solved white (SourceCalculator), of the prepared sources or of the
     // window's table.
+    // white: the one solved for; given: the white as given, whose daylight each observer's
+    // distance is measured from (the same as white where none is named).
     WhiteFigures FiguresOf(const Solution &solution, const pelmora::Chromaticity &white);
+    WhiteFigures FiguresOf(const Solution &solution, const pelmora::Chromaticity &white,
+                           const pelmora::Chromaticity &given);
     // The drift report (SourceCalculator::Drift) of a white solved inside the triangle; none
     // otherwise. Raises SourceError for a drift it refuses.
     std::optional<DriftReport> DriftOf(const Solution &solution,

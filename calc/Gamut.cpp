@@ -3,6 +3,7 @@
 #include "calc/FloatErrors.h"
 #include "calc/HalfPlaneClip.h"
 #include "calc/LocusPolygon.h"
+#include "calc/Observers.h"
 #include "calc/ReferenceCoverage.h"
 
 #include <algorithm>
@@ -148,6 +149,22 @@ GamutCoverage GamutCalculator::Coverage(const Triangle &primariesXY) const
     coverage.LocusShareUV = ShareOf(
         AreaInside(m_Accelerator ? &m_Accelerator->PocketsUV() : nullptr, prepared.LocusUV, uv),
         prepared.LocusAreaUV);
+    return coverage;
+}
+
+GamutCoverage GamutCalculator::Coverage(const Triangle &cie1931XY, const Triangle &ownXY,
+                                        ObserverId observer) const
+{
+    if (observer == ObserverId::Cie1931TwoDegree)
+        return Coverage(ownXY);
+    const Prepared &prepared = *m_Prepared;
+    GamutCoverage coverage = CoverageBesideLocus(reference::Prepare(cie1931XY),
+                                                 reference::Prepare(TriangleToUV(cie1931XY)),
+                                                 prepared.ReferencesXY, prepared.ReferencesUV);
+    // The pockets where a sweep has asked for speed by its accelerator.
+    const std::array<double, 2> shares = OwnLocusOf(observer).Shares(ownXY, Accelerated());
+    coverage.LocusShareXY = shares[0];
+    coverage.LocusShareUV = shares[1];
     return coverage;
 }
 

@@ -61,6 +61,7 @@ struct GamutCoverage
 };
 
 class LocusAccelerator;
+enum class ObserverId;
 
 // Built once from the tables: the spectral locus 360..830 nm, closed by the line of purples,
 // in xy and u'v', and the reference triangles in both diagrams. Cheap to build; the locus
@@ -84,6 +85,14 @@ public:
     // accelerator, for a triangle inside the locus's hull, from the hull's pockets
     // (LocusPockets), which give the same up to rounding.
     GamutCoverage Coverage(const Triangle &primariesXY) const;
+
+    // The primaries seen by another observer than the tables': the references (defined in
+    // CIE 1931 xy) against their CIE 1931 triangle, which gives the areas too, and the locus
+    // shares of the observer's own locus (OwnLocusOf) against their triangle in its diagram,
+    // through its pockets when there is an accelerator. Under the CIE 1931 2° observer the two
+    // triangles are one, and this is Coverage(own).
+    GamutCoverage Coverage(const Triangle &cie1931XY, const Triangle &ownXY,
+                           ObserverId observer) const;
 
     // The triangle of three wavelengths, whole nanometres inside the tables. With an
     // accelerator its locus shares come from its corners' table rows; without, this is

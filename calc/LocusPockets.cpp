@@ -1,5 +1,7 @@
 #include "calc/LocusPockets.h"
 
+#include "calc/SpectralTables.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -157,6 +159,89 @@ double AreaInside(const LocusPockets *pockets, std::span<const ChromaticityXY> p
             return *area;
     }
     return IntersectionArea(polygon, triangle.Points);
+}
+
+namespace {
+
+std::vector<ChromaticityXY> ToUVAll(std::span<const ChromaticityXY> xy)
+{
+    std::vector<ChromaticityXY> uv;
+    uv.reserve(xy.size());
+    for (const ChromaticityXY &p : xy)
+        uv.push_back(ToUV(p));
+    return uv;
+}
+
+std::vector<ChromaticityXY> LocusPointsOf(ObserverId id)
+{
+    std::vector<ChromaticityXY> xy;
+    if (id == ObserverId::Cie1931TwoDegree) {
+        const SpectralTableSet tables = Cie1931Tables();
+        for (std::int32_t w = kFirstWavelength; w <= kLastWavelength; ++w)
+            xy.push_back({tables.X(w), tables.Y(w)});
+        return xy;
+    }
+    const Observer &observer = ObserverOf(id);
+    for (const ColourMatchingRow &row : observer.Rows) {
+        const double sum = (row.XBar + row.YBar) + row.ZBar;
+        if (sum > 0.0)
+            xy.push_back({row.XBar / sum, row.YBar / sum});
+    }
+    return xy;
+}
+
+double ShareOf(double common, double whole)
+{
+    return whole > 0.0 ? common / whole : 0.0;
+}
+
+} // namespace
+
+ObserverLocus::ObserverLocus(std::vector<ChromaticityXY> xy)
+    : m_XY(std::move(xy)), m_UV(ToUVAll(m_XY)), m_AreaXY(PolygonArea(m_XY)),
+      m_AreaUV(PolygonArea(m_UV))
+{
+}
+
+const ObserverLocus::Pockets &ObserverLocus::Built() const
+{
+    std::call_once(m_Once, [this] {
+        m_Pockets =
+            std::make_unique<const Pockets>(Pockets{LocusPockets(m_XY), LocusPockets(m_UV)});
+    });
+    return *m_Pockets;
+}
+
+std::array<double, 2> ObserverLocus::Shares(const Triangle &xy, bool pockets) const
+{
+    const reference::PreparedTriangle inXY = reference::Prepare(xy);
+    const reference::PreparedTriangle inUV =
+        reference::Prepare({ToUV(xy[0]), ToUV(xy[1]), ToUV(xy[2])});
+    return {ShareOf(AreaInside(pockets ? &PocketsXY() : nullptr, m_XY, inXY), m_AreaXY),
+            ShareOf(AreaInside(pockets ? &PocketsUV() : nullptr, m_UV, inUV), m_AreaUV)};
+}
+
+const ObserverLocus &OwnLocusOf(ObserverId observer)
+{
+    // Each built on its first use only: one calculation needs one of them.
+    switch (observer) {
+    case ObserverId::Cie1964TenDegree: {
+        static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie1964TenDegree));
+        return locus;
+    }
+    case ObserverId::Cie2015TwoDegree: {
+        static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie2015TwoDegree));
+        return locus;
+    }
+    case ObserverId::Cie2015TenDegree: {
+        static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie2015TenDegree));
+        return locus;
+    }
+    case ObserverId::Cie1931TwoDegree:
+        break;
+    }
+    static const ObserverLocus locus(LocusPointsOf(ObserverId::Cie1931TwoDegree));
+    return locus;
 }
 
 } // namespace pelmora

@@ -2,9 +2,12 @@
 
 #include "calc/Gamut.h"
 #include "calc/HalfPlaneClip.h"
+#include "calc/Observers.h"
 #include "calc/ReferenceCoverage.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -57,5 +60,48 @@ private:
 // given and the triangle lies in their hull, by clipping the whole polygon otherwise.
 double AreaInside(const LocusPockets *pockets, std::span<const ChromaticityXY> polygon,
                   const reference::PreparedTriangle &triangle);
+
+// An observer's own spectral locus, closed by the line of purples, in xy and u'v' with its
+// areas: the chromaticity of each 1-nm row of its functions over its range (a row whose
+// functions add up to 0 has none and is left out). The CIE 1931 2° observer's is the
+// window's table's locus, the same chromaticities to six decimals. Its hull's pockets cost
+// about as much as 20 plain clips of the locus and are built on first use, by what asks for
+// many triangles.
+class ObserverLocus
+{
+public:
+    explicit ObserverLocus(std::vector<ChromaticityXY> xy);
+
+    std::span<const ChromaticityXY> XY() const { return m_XY; }
+    std::span<const ChromaticityXY> UV() const { return m_UV; }
+    double AreaXY() const { return m_AreaXY; }
+    double AreaUV() const { return m_AreaUV; }
+    // Built once, on the first call from any thread.
+    const LocusPockets &PocketsXY() const { return Built().XY; }
+    const LocusPockets &PocketsUV() const { return Built().UV; }
+
+    // The share of the locus's area in each diagram that the triangle of the xy corners
+    // covers (its u'v' triangle in u'v'): through the pockets (where the triangle lies in the
+    // hull) when asked, else by clipping the whole locus; the same up to rounding.
+    std::array<double, 2> Shares(const Triangle &xy, bool pockets) const;
+
+private:
+    struct Pockets
+    {
+        LocusPockets XY;
+        LocusPockets UV;
+    };
+    const Pockets &Built() const;
+
+    std::vector<ChromaticityXY> m_XY;
+    std::vector<ChromaticityXY> m_UV;
+    double m_AreaXY = 0.0;
+    double m_AreaUV = 0.0;
+    mutable std::once_flag m_Once;
+    mutable std::unique_ptr<const Pockets> m_Pockets;
+};
+
+// The observer's locus, built once for the whole program on first use (safe from any thread).
+const ObserverLocus &OwnLocusOf(ObserverId observer);
 
 } // namespace pelmora

@@ -157,4 +157,33 @@ Tristimulus DaylightSeenBy(const Observer &observer, ChromaticityXY white)
     return sum;
 }
 
+Tristimulus EqualEnergySeenBy(const Observer &observer)
+{
+    // The trapezoid rule is exact for functions linear between their rows.
+    Tristimulus sum;
+    for (std::size_t i = 0; i < observer.Rows.size(); ++i) {
+        const double weight = i == 0 || i + 1 == observer.Rows.size() ? 0.5 : 1.0;
+        const ColourMatchingRow &row = observer.Rows[i];
+        sum.X += weight * row.XBar;
+        sum.Y += weight * row.YBar;
+        sum.Z += weight * row.ZBar;
+    }
+    return sum;
+}
+
+ChromaticityXY WhiteUnder(const Observer &observer, ChromaticityXY point, WhiteSpectrum spectrum)
+{
+    if (observer.Id == ObserverId::Cie1931TwoDegree)
+        return point;
+    switch (spectrum) {
+    case WhiteSpectrum::Daylight:
+        return ChromaticityOf(DaylightSeenBy(observer, point));
+    case WhiteSpectrum::EqualEnergy:
+        return ChromaticityOf(EqualEnergySeenBy(observer));
+    case WhiteSpectrum::Chromaticity:
+        break;
+    }
+    return point;
+}
+
 } // namespace pelmora

@@ -112,4 +112,23 @@ std::array<double, kDaylightLength> DaylightSpectrum(ChromaticityXY white);
 // every whole nanometre of 380-780 nm that the observer holds. Only its chromaticity matters.
 Tristimulus DaylightSeenBy(const Observer &observer, ChromaticityXY white);
 
+// The equal-energy spectrum (one watt a nanometre over the observer's whole range) seen by
+// the observer: the integral of its functions, linearly interpolated between their rows.
+Tristimulus EqualEnergySeenBy(const Observer &observer);
+
+// What a white point names beyond its x, y: a CIE daylight (whose spectrum the daylight
+// formula gives from the x, y), the equal-energy spectrum, or nothing but a chromaticity.
+enum class WhiteSpectrum {
+    Chromaticity,
+    Daylight,
+    EqualEnergy,
+};
+
+// The chromaticity, in the observer's own diagram, that the powers are balanced to under the
+// observer. Under the CIE 1931 2° observer every white keeps its x, y. Under another, a
+// daylight is the chromaticity of DaylightSeenBy(observer, point), so that the observer sees
+// that daylight exactly; the equal-energy white is EqualEnergySeenBy's chromaticity; and any
+// other white is its x, y taken in the observer's diagram.
+ChromaticityXY WhiteUnder(const Observer &observer, ChromaticityXY point, WhiteSpectrum spectrum);
+
 } // namespace pelmora

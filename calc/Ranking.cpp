@@ -27,6 +27,7 @@ struct LaserLight
 {
     PrimaryColumn Column;            // under the chosen observer
     ChromaticityXY XY;               // the same, x and y
+    ChromaticityXY Cie1931XY;        // x, y under the CIE 1931 2° functions
     std::array<Tristimulus, 4> Seen; // one watt under each observer, kObservers order
     bool Dark = false;               // no chromaticity under the chosen observer
     // A line at a whole nanometre under the 1931 2° observer: its row of the window's table.
@@ -45,9 +46,7 @@ struct Shared
     Chromaticity White{};
     std::array<ChromaticityXY, 4> Daylight{};
     reference::ReferenceSet References;
-    const LocusPockets *Locus = nullptr;
-    std::span<const ChromaticityXY> LocusXY;
-    double LocusArea = 0.0;
+    const ObserverLocus *Locus = nullptr; // the chosen observer's own
 };
 
 struct Entry
@@ -143,16 +142,19 @@ Verdict Evaluate(const Shared &shared, const std::array<std::size_t, 3> &lasers,
     if (out.Ratios[0] < 0.0 || out.Ratios[1] < 0.0 || out.Ratios[2] < 0.0)
         return Verdict::Outside;
 
-    for (std::size_t c = 0; c < 3; ++c)
+    for (std::size_t c = 0; c < 3; ++c) {
         out.Primaries[c] = table ? light[c]->TableXY : light[c]->XY;
+        out.Cie1931[c] = table ? light[c]->TableXY : light[c]->Cie1931XY;
+    }
     const reference::PreparedTriangle triangle = reference::Prepare(out.Primaries);
     std::array<CoverageOf, 3> coverage{};
-    reference::CoverReferences(triangle, shared.References, coverage);
+    reference::CoverReferences(reference::Prepare(out.Cie1931), shared.References, coverage);
     for (std::size_t k = 0; k < 3; ++k)
         out.ReferenceShares[k] = coverage[k].Share;
     // Through the locus's pockets when the triangle lies in its hull, as the lasers' light
     // always does; by clipping the whole locus otherwise.
-    out.LocusShare = AreaInside(shared.Locus, shared.LocusXY, triangle) / shared.LocusArea;
+    const ObserverLocus &locus = *shared.Locus;
+    out.LocusShare = AreaInside(&locus.PocketsXY(), locus.XY(), triangle) / locus.AreaXY();
 
     std::array<double, 3> efficiency{};
     std::array<LaserLimits, 3> limits{};
@@ -349,8 +351,9 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     Shared shared;
     shared.Lasers = lasers;
     shared.Settings = settings;
-    shared.White = {settings.White.X, settings.White.Y,
-                    (1.0 - settings.White.X) - settings.White.Y};
+    const ChromaticityXY aimed =
+        WhiteUnder(ObserverOf(settings.Sources.Observer), settings.White, settings.Spectrum);
+    shared.White = {aimed.X, aimed.Y, (1.0 - aimed.Y) - aimed.X};
     if (settings.DaylightWhite) {
         for (std::size_t o = 0; o < kObservers.size(); ++o)
             shared.Daylight[o] =
@@ -358,11 +361,7 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
     }
     shared.References = reference::PrepareReferences(
         {ReferenceGamuts[0].Primaries, ReferenceGamuts[1].Primaries, ReferenceGamuts[2].Primaries});
-    const GamutCalculator gamut(Cie1931Tables());
-    const LocusPockets locus(gamut.LocusXY());
-    shared.Locus = &locus;
-    shared.LocusXY = gamut.LocusXY();
-    shared.LocusArea = gamut.LocusAreaXY();
+    shared.Locus = &OwnLocusOf(settings.Sources.Observer);
 
     EmitterCache cache(settings.Sources.Observer, settings.Sources.Shape);
     const SpectralTableSet tables = Cie1931Tables();
@@ -379,6 +378,9 @@ Ranking RankCombinations(std::span<const RankLaser> lasers, const RankSettings &
         light.Dark = !light.Column.HasChromaticity;
         for (std::size_t o = 0; o < kObservers.size(); ++o)
             light.Seen[o] = cache.Seen(kObservers[o], emitter);
+        const Tristimulus &cie1931 = light.Seen[0];
+        if (cie1931.X + cie1931.Y + cie1931.Z > 0.0)
+            light.Cie1931XY = ChromaticityOf(cie1931);
         // The path a single calculation of the same line would take (PathFor).
         const Primary line = {emitter};
         if (PathFor({line, line, line}, settings.Sources) == CalculationPath::WindowTable) {

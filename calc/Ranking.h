@@ -44,9 +44,11 @@ enum class RankKey {
 
 struct RankSettings
 {
-    SourceSettings Sources;       // the observer that balances the white, the line shape
-    ChromaticityXY White;         // x > 0, y > 0, x + y < 1
-    bool DaylightWhite = false;   // a CIE daylight preset: the metamerism figure exists
+    SourceSettings Sources;     // the observer that balances the white, the line shape
+    ChromaticityXY White;       // x > 0, y > 0, x + y < 1
+    bool DaylightWhite = false; // a CIE daylight preset: the metamerism figure exists
+    // What the white names: the powers are balanced to WhiteUnder(observer, White, Spectrum).
+    WhiteSpectrum Spectrum = WhiteSpectrum::Chromaticity;
     std::optional<double> Lumens; // a target flux (> 0): the budget of every combination
     RankKey Key = RankKey::Bt2020;
     std::size_t Top = 10; // how many combinations are kept, >= 1
@@ -72,8 +74,10 @@ struct RankedCombination
     CalculationPath Path = CalculationPath::ColourMatchingFunctions;
     PowerRatios Ratios{}; // radiant power, scaled as the window's solve does
     Triangle Primaries{}; // x, y of each laser: the table's row, or the chosen observer's
+    Triangle Cie1931{};   // CIE 1931 x, y of each laser: the table's row, or the 1931 functions'
     // Fractions (1 is all): the part of each reference (ReferenceGamuts order: BT.709,
-    // DCI-P3, BT.2020) and of the spectral locus that the triangle covers, in xy.
+    // DCI-P3, BT.2020) that the CIE 1931 triangle covers in CIE 1931 xy, and of the chosen
+    // observer's own spectral locus that the triangle of Primaries covers in its xy.
     std::array<double, 3> ReferenceShares{};
     double LocusShare = 0.0;
     double Efficacy = 0.0; // lm/W of optical power

@@ -140,6 +140,16 @@ PreparedSources SourceCalculator::Prepare(const std::array<Primary, 3> &primarie
                                          sources.Responses[c].LuminousEfficiency);
     }
     FillColumns(sources, sources.Path, {&columns[0], &columns[1], &columns[2]});
+    for (int i = 0; i < 3; ++i) {
+        const auto c = static_cast<std::size_t>(i);
+        if (sources.Path == CalculationPath::WindowTable)
+            sources.Cie1931[c] = {columns[c].X, columns[c].Y};
+        else if (m_Settings.Observer == ObserverId::Cie1931TwoDegree)
+            sources.Cie1931[c] = sources.Responses[c].Chromaticity;
+        else
+            sources.Cie1931[c] =
+                ResponseOf(primaries[c], i, m_Cache, ObserverId::Cie1931TwoDegree).Chromaticity;
+    }
     return sources;
 }
 
@@ -189,6 +199,21 @@ Tristimulus SourceCalculator::MixedWhite(const std::array<Primary, 3> &primaries
     if (luminance)
         *luminance = v;
     return white;
+}
+
+ChromaticityXY SourceCalculator::WhiteAimedAt(ChromaticityXY point, WhiteSpectrum spectrum)
+{
+    if (m_Settings.Observer == ObserverId::Cie1931TwoDegree)
+        return point;
+    if (spectrum == WhiteSpectrum::Daylight)
+        return DaylightOf(point)[static_cast<std::size_t>(m_Settings.Observer)];
+    if (spectrum == WhiteSpectrum::EqualEnergy) {
+        // A sweep asks for it on every row: its integral once.
+        if (!m_EqualEnergy)
+            m_EqualEnergy = WhiteUnder(ChosenObserver(), point, spectrum);
+        return *m_EqualEnergy;
+    }
+    return point;
 }
 
 const std::array<ChromaticityXY, 4> &SourceCalculator::DaylightOf(ChromaticityXY preset)

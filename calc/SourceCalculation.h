@@ -77,6 +77,10 @@ struct PreparedSources
     // Each primary under the chosen observer from the functions, in both paths: one watt of
     // the primary and of each emitter, with their chromaticities.
     std::array<PrimaryResponse, 3> Responses;
+    // Each primary's CIE 1931 x, y, whatever the chosen observer: the corners of the
+    // coverage of the references, which are defined in CIE 1931 xy. The table's rows in the
+    // table path, the 1931 2° functions' integrals of the same emitters otherwise.
+    Triangle Cie1931{};
 };
 
 // What the solve works on, from the three primaries' columns: the one filling of the path,
@@ -186,6 +190,10 @@ public:
     std::optional<NearestWhite> NearestReachableWhite(const PreparedSources &sources,
                                                       ChromaticityXY white) const;
 
+    // The white that the powers are balanced to under the chosen observer (WhiteUnder), its
+    // daylight through DaylightOf's figures: the chosen observer sees that daylight exactly.
+    ChromaticityXY WhiteAimedAt(ChromaticityXY point, WhiteSpectrum spectrum);
+
     // The daylight of a preset as each observer sees it (kObservers order), computed once
     // per preset: a sweep asks for the same few presets on every row.
     const std::array<ChromaticityXY, 4> &DaylightOf(ChromaticityXY preset);
@@ -201,6 +209,8 @@ private:
     SourceSettings m_Settings;
     EmitterCache m_Cache;
     std::vector<std::pair<ChromaticityXY, std::array<ChromaticityXY, 4>>> m_Daylights;
+    // The equal-energy white under the chosen observer, once computed.
+    std::optional<ChromaticityXY> m_EqualEnergy;
 };
 
 // One watt of a primary of one emitter under each observer, kObservers order

@@ -46,11 +46,11 @@ QList<White> ArgumentRules::Presets()
 {
     QList<White> whites;
     for (const pelmora::WhitePointPreset &preset : pelmora::WhitePointPresets)
-        whites.append(
-            {QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset), preset.Daylight});
+        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset),
+                       preset.Daylight, pelmora::WhiteSpectrumOf(preset)});
     for (const pelmora::WhitePointPreset &preset : pelmora::CommandLineWhitePointPresets)
-        whites.append(
-            {QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset), preset.Daylight});
+        whites.append({QString::fromLatin1(preset.Name), pelmora::WhitePointOf(preset),
+                       preset.Daylight, pelmora::WhiteSpectrumOf(preset)});
     return whites;
 }
 

@@ -125,6 +125,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     Design design;
     design.Primaries = request.Sources;
     design.White = white.Point;
+    design.Spectrum = white.Spectrum;
     design.Settings = common.Settings;
     design.Lumens = common.Lumens;
     design.Limits = request.Limits;
@@ -162,6 +163,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         values.Sources[i] = sources[i];
     values.Path = evaluation.Path == CalculationPath::WindowTable ? "table" : "functions";
     values.Chromaticity = evaluation.Chromaticity ? &*evaluation.Chromaticity : nullptr;
+    values.Cie1931 = evaluation.Cie1931 ? &*evaluation.Cie1931 : nullptr;
     values.Coverage = evaluation.Coverage ? &*evaluation.Coverage : nullptr;
     values.Prepared = evaluation.Prepared ? &*evaluation.Prepared : nullptr;
     values.Settings = &common.Settings;
@@ -171,6 +173,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
     values.Temperature = figures.Temperature ? &*figures.Temperature : nullptr;
     values.Drift = evaluation.Drift ? &*evaluation.Drift : nullptr;
     values.WhitePoint = &white;
+    values.AimedWhite = &evaluation.AimedWhite;
     values.WhiteName = whiteName;
     values.Result = &solution;
     values.Budget = budget ? &*budget : nullptr;

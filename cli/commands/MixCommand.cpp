@@ -139,12 +139,14 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     MixTotals totals;
     totals.WhiteName = white.Name.toStdString();
     totals.White = {white.Point.X, white.Point.Y};
+    // The white as the chosen observer sees what it names.
+    const ChromaticityXY aimedWhite = WhiteUnder(observer, totals.White, white.Spectrum);
     totals.Observer = observer.Name;
     totals.Shape = LineShapeName(common.Settings.Shape);
     totals.Objective = objective;
     totals.Target = common.Lumens;
     try {
-        totals.Mix = OptimumMix(lasers, {totals.White, objective, common.Lumens.value_or(0.0)});
+        totals.Mix = OptimumMix(lasers, {aimedWhite, objective, common.Lumens.value_or(0.0)});
     } catch (const MixError &error) {
         const QString name = error.LaserIndex() >= 0
                                  ? QString::fromStdString(lit[error.LaserIndex()]->Name) + u": "_s
@@ -258,7 +260,11 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     // functions'.
     const bool widths =
         std::ranges::any_of(rows, [](const MixRow &row) { return row.FwhmNm > 0.0; });
-    text += TextReport::FunctionsLine(common.Settings, widths) + u'\n';
+    // The white balanced to under another observer, after the white as given.
+    if (common.Settings.Observer != ObserverId::Cie1931TwoDegree)
+        text += TextReport::AimedWhiteLine(white, aimedWhite, common.Settings.Observer, separator);
+    text += TextReport::FunctionsLine(common.Settings, widths);
+    text += u'\n';
     // The text for people shows a few columns by default, fitted to the line; with --columns
     // those picked, the mix's figures on every laser's row as in CSV.
     text += QString::fromStdString(

@@ -154,6 +154,7 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
     settings.Sources = common.Settings;
     settings.White = {white.Point.X, white.Point.Y};
     settings.DaylightWhite = white.Daylight;
+    settings.Spectrum = white.Spectrum;
     settings.Lumens = common.Lumens;
     settings.Key = request.Key;
     settings.Top = request.Top;

@@ -46,9 +46,15 @@ SweptSources::SweptSources(const SourceSettings &settings,
         }
     }
     for (std::size_t i = 0; i < 3; ++i) {
-        for (std::size_t k = 0; k < wavelengths[i].size(); ++k)
+        for (std::size_t k = 0; k < wavelengths[i].size(); ++k) {
+            // The 1931 2° functions' view: the corner of the references' coverage.
+            const Tristimulus &cie1931 = m_Responses[i][k][0];
+            const ChromaticityXY xy = cie1931.X + cie1931.Y + cie1931.Z > 0.0
+                                          ? ChromaticityOf(cie1931)
+                                          : ChromaticityXY{};
             Sources[i].push_back(
-                {{wavelengths[i][k], widths[i], 1.0}, &m_Columns[i][k], &m_Responses[i][k]});
+                {{wavelengths[i][k], widths[i], 1.0}, &m_Columns[i][k], &m_Responses[i][k], xy});
+        }
     }
 }
 

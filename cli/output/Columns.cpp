@@ -397,7 +397,7 @@ Cell MeasuredFigure(const RowValues &v, std::size_t k)
 }
 
 std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits, bool withSpectra,
-                               bool temperatureOfWhite)
+                               bool temperatureOfWhite, bool withCie1931)
 {
     using Scope = Column::Scope;
     std::vector<Column> columns;
@@ -480,6 +480,21 @@ std::vector<Column> RowColumns(bool withPowers, bool withDrift, bool withLimits,
             Titled(columns,
                    (PrimaryHeading(primary) + u' ' + QLatin1StringView(kCoordinateKeys[row]))
                        .toStdString());
+        }
+    }
+    for (std::size_t row = 0; withCie1931 && row < 2; ++row) {
+        for (std::size_t primary = 0; primary < 3; ++primary) {
+            columns.push_back({std::string(kCoordinateKeys[row]) + "_1931_" + kPrimaryKeys[primary],
+                               "", Scope::Triple, row * 3 + primary, kChromaticityWidest,
+                               [](const RowValues &v, std::size_t k) {
+                                   if (!v.Cie1931)
+                                       return Cell();
+                                   const ChromaticityXY xy = (*v.Cie1931)[k % 3];
+                                   return Cell::Of(k < 3 ? xy.X : xy.Y, NumberStyle::Window);
+                               }});
+            Titled(columns, Heading(row == 0 ? QT_TRANSLATE_NOOP("Columns", "%1 x CIE 1931")
+                                             : QT_TRANSLATE_NOOP("Columns", "%1 y CIE 1931"),
+                                    PrimaryHeading(primary)));
         }
     }
     for (std::size_t i = 0; i < 3; ++i) {

@@ -104,8 +104,11 @@ std::vector<std::string> DefaultTextRowColumns(bool withPowers, bool withDrift);
 // temperatureOfWhite: the powers are balanced under the CIE 1931 2° observer, so the colour
 // temperature is the white point's own, the same in every row of a white that the triangle
 // mixes (ColumnScope::White; a row that does not mix it leaves it empty); else each row's.
+// With the CIE 1931 chromaticities (an observer other than CIE 1931 2°), each primary's 1931
+// x, y after the nine.
 std::vector<Column> RowColumns(bool withPowers, bool withDrift = false, bool withLimits = false,
-                               bool withSpectra = false, bool temperatureOfWhite = false);
+                               bool withSpectra = false, bool temperatureOfWhite = false,
+                               bool withCie1931 = false);
 
 // The figures of a laser budget as columns: one column each, or one a primary.
 enum class BudgetFigure {

@@ -51,8 +51,13 @@ struct RowValues
     const DriftReport *Drift = nullptr;
     // Rows x, y, z; columns red, green, blue; null without chromaticities (an error).
     const Matrix3 *Chromaticity = nullptr;
+    // Each primary's CIE 1931 x, y (the references' coverage's corners); null as above.
+    const Triangle *Cie1931 = nullptr;
     const GamutCoverage *Coverage = nullptr;
     const White *WhitePoint = nullptr;
+    // The white that the powers are balanced to, in the chosen observer's diagram; null where
+    // it is the white as given (a sweep's rows show only that).
+    const pelmora::Chromaticity *AimedWhite = nullptr;
     // The white's name in UTF-8; empty for one given as x,y.
     std::string_view WhiteName;
     const Solution *Result = nullptr;

@@ -25,7 +25,8 @@ RowWriter::RowWriter(OutputFormat format, std::string decimalSeparator, QList<Wh
       m_Lumens(lumens), m_Drift(drift), m_Settings(settings),
       m_TemperatureOfWhite(settings.Observer == pelmora::ObserverId::Cie1931TwoDegree),
       m_Columns(RowColumns(lumens.has_value(), drift.has_value(), withLimits, withSpectra,
-                           m_TemperatureOfWhite))
+                           m_TemperatureOfWhite,
+                           settings.Observer != pelmora::ObserverId::Cie1931TwoDegree))
 {
     const bool text = format == OutputFormat::Text;
     if (!picked.empty())
@@ -202,11 +203,13 @@ void RowWriter::AppendSources(std::string &out, Evaluator &calculation,
     const bool triangle = !calculation.SourceFailure();
     const pelmora::GamutCoverage coverage =
         triangle ? calculation.Coverage() : pelmora::GamutCoverage{};
+    const pelmora::Triangle cie1931 = calculation.Cie1931Primaries();
     RowValues values;
     values.Wavelengths = wavelengths;
     values.Sources = sources;
     values.Path = "functions";
     values.Chromaticity = triangle ? &calculation.Chromaticity() : nullptr;
+    values.Cie1931 = triangle ? &cie1931 : nullptr;
     values.Coverage = triangle ? &coverage : nullptr;
     AppendRows(out, calculation, values, cells, false);
 }
@@ -232,7 +235,9 @@ void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &
         }
     }
     for (qsizetype w = 0; w < m_Whites.size(); ++w) {
-        const Solution solution = calculation.Solve(m_Whites[w].Point);
+        const pelmora::Chromaticity aimed =
+            calculation.Aim(m_Whites[w].Point, m_Whites[w].Spectrum);
+        const Solution solution = calculation.Solve(aimed);
         std::optional<PowerBudget> budget;
         if (m_Lumens)
             budget = calculation.Budget(*m_Lumens, solution);
@@ -242,7 +247,7 @@ void RowWriter::AppendRows(std::string &out, Evaluator &calculation, RowValues &
         values.Budget = budget ? &*budget : nullptr;
         values.Status = status.Word;
         values.Error = {};
-        const WhiteFigures figures = calculation.FiguresOf(solution, m_Whites[w].Point);
+        const WhiteFigures figures = calculation.FiguresOf(solution, aimed, m_Whites[w].Point);
         values.Efficacy = figures.Efficacy;
         values.Seen = figures.Seen ? &*figures.Seen : nullptr;
         values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;

@@ -182,6 +182,28 @@ QString TextReport::FunctionsLine(const pelmora::SourceSettings &settings, bool 
     return TerminalText::Wrap(line, kLineWidth).join(u'\n') + u'\n';
 }
 
+QString TextReport::AimedWhiteLine(const White &white, pelmora::ChromaticityXY aimed,
+                                   pelmora::ObserverId observer, QChar decimalSeparator)
+{
+    const QString title = QString::fromUtf8(pelmora::ObserverOf(observer).Title);
+    const QString coordinates = decimalSeparator == u',' ? tr("x %1; y %2") : tr("x %1, y %2");
+    const QString point =
+        coordinates.arg(FormatNumber(aimed.X, NumberStyle::SixDigits, decimalSeparator),
+                        FormatNumber(aimed.Y, NumberStyle::SixDigits, decimalSeparator));
+    const QString name = white.Name.isEmpty() ? CoordinatePairText(decimalSeparator) : white.Name;
+    QString line;
+    if (white.Spectrum == pelmora::WhiteSpectrum::Daylight)
+        line = tr("Balanced to %1 in the %2 diagram: %3's daylight as that observer sees it.")
+                   .arg(point, title, name);
+    else if (white.Spectrum == pelmora::WhiteSpectrum::EqualEnergy)
+        line = tr("Balanced to %1 in the %2 diagram: the equal-energy spectrum as that "
+                  "observer sees it.")
+                   .arg(point, title);
+    else
+        line = tr("Balanced to %1, taken in the %2 diagram.").arg(point, title);
+    return Paragraph(line);
+}
+
 QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
 {
     const auto number = [decimalSeparator](double value, NumberStyle style) {
@@ -212,7 +234,6 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
         matrixRow(tr("x"), pelmora::kRowX),
         matrixRow(tr("y"), pelmora::kRowY),
         matrixRow(tr("z"), pelmora::kRowZ),
-        {tr("Power ratio"), window(ratios[0]), window(ratios[1]), window(ratios[2])},
     };
     if (values.Prepared) {
         // Each measured primary's figures; a primary that is not one measured emitter blank.
@@ -231,6 +252,22 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
             primaries.insert(4, row(tr("FWHM (nm)"), &pelmora::SpectrumFigures::Fwhm));
         }
     }
+    // Under another observer the CIE 1931 chromaticities too: the reference gamuts' corners.
+    const bool otherObserver =
+        values.Settings && values.Settings->Observer != pelmora::ObserverId::Cie1931TwoDegree;
+    const QString title = QString::fromUtf8(
+        pelmora::ObserverOf(values.Settings ? values.Settings->Observer
+                                            : pelmora::ObserverId::Cie1931TwoDegree)
+            .Title);
+    if (otherObserver && values.Cie1931) {
+        const pelmora::Triangle &cie1931 = *values.Cie1931;
+        primaries << QStringList{tr("x (CIE 1931)"), window(cie1931[0].X), window(cie1931[1].X),
+                                 window(cie1931[2].X)}
+                  << QStringList{tr("y (CIE 1931)"), window(cie1931[0].Y), window(cie1931[1].Y),
+                                 window(cie1931[2].Y)};
+    }
+    primaries << QStringList{tr("Power ratio"), window(ratios[0]), window(ratios[1]),
+                             window(ratios[2])};
     if (budget && budget->Powers) {
         const auto row = [&](const QString &label, const std::array<double, 3> &v) {
             return QStringList{label, number(v[0], NumberStyle::Significant),
@@ -251,6 +288,9 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     const QString whiteLine = decimalSeparator == u',' ? tr("White point %1: x %2; y %3")
                                                        : tr("White point %1: x %2, y %3");
     text += u'\n' + Paragraph(whiteLine.arg(whiteName, fine(white.Point.X), fine(white.Point.Y)));
+    if (otherObserver && values.AimedWhite)
+        text += AimedWhiteLine(white, {values.AimedWhite->X, values.AimedWhite->Y},
+                               values.Settings->Observer, decimalSeparator);
     if (values.Result->Outside()) {
         text += Paragraph(tr("The white point lies outside the primaries' triangle: %1 would need "
                              "negative power.")
@@ -357,8 +397,11 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     }
 
     const pelmora::GamutCoverage &coverage = *values.Coverage;
-    text += u'\n' + Table({{tr("Triangle area, xy"), fine(coverage.AreaXY)},
-                           {tr("Triangle area, u'v'"), fine(coverage.AreaUV)}});
+    text += u'\n' +
+            Table({{otherObserver ? tr("Triangle area, CIE 1931 xy") : tr("Triangle area, xy"),
+                    fine(coverage.AreaXY)},
+                   {otherObserver ? tr("Triangle area, CIE 1931 u'v'") : tr("Triangle area, u'v'"),
+                    fine(coverage.AreaUV)}});
     QList<QStringList> gamut = {{tr("Gamut coverage (%)"), tr("xy share"), tr("xy area ratio"),
                                  tr("u'v' share"), tr("u'v' area ratio")}};
     for (std::size_t k = 0; k < pelmora::ReferenceGamuts.size(); ++k) {
@@ -370,13 +413,22 @@ QString TextReport::Text(const RowValues &values, QChar decimalSeparator)
     gamut << QStringList{tr("All chromaticities"), percent(coverage.LocusShareXY), QString(),
                          percent(coverage.LocusShareUV)};
     text += u'\n' + Table(gamut);
-    text += TerminalText::Wrap(tr("Share: the part of the reference that the triangle covers. "
-                                  "Area ratio: the triangle's area over the reference's. All "
-                                  "chromaticities: the spectral locus from 360 to 830 nm "
-                                  "closed by the line of purples."),
-                               kLineWidth)
-                .join(u'\n') +
-            u'\n';
+    const QString note =
+        otherObserver
+            ? tr("Share: the part of the reference that the triangle covers. Area ratio: the "
+                 "triangle's area over the reference's. The references are defined in CIE 1931 "
+                 "xy: their figures and the areas are of the primaries' CIE 1931 triangle, in "
+                 "CIE 1931 xy and u'v'. All chromaticities: the %1 observer's own spectral "
+                 "locus from %2 to %3 nm closed by the line of purples, against the primaries' "
+                 "triangle in its xy and u'v'.")
+                  .arg(title)
+                  .arg(pelmora::ObserverOf(values.Settings->Observer).First)
+                  .arg(pelmora::ObserverOf(values.Settings->Observer).Last)
+            : tr("Share: the part of the reference that the triangle covers. "
+                 "Area ratio: the triangle's area over the reference's. All "
+                 "chromaticities: the spectral locus from 360 to 830 nm "
+                 "closed by the line of purples.");
+    text += TerminalText::Wrap(note, kLineWidth).join(u'\n') + u'\n';
     return text;
 }
 

@@ -36,6 +36,11 @@ public:
     // has a width, the line shape; wrapped, ending in a line end.
     static QString FunctionsLine(const pelmora::SourceSettings &settings, bool widths,
                                  bool measured = false);
+    // Under another observer than CIE 1931 2°, the paragraph that says which white the powers
+    // are balanced to, in which diagram: a daylight's or E's spectrum as that observer sees
+    // it, or the x, y taken in its diagram.
+    static QString AimedWhiteLine(const White &white, pelmora::ChromaticityXY aimed,
+                                  pelmora::ObserverId observer, QChar decimalSeparator);
 
     // The terminal columns that prose is wrapped to, as the help and the tables are.
     static constexpr int kLineWidth = 80;

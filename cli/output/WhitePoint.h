@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/CalculatorState.h"
+#include "calc/Observers.h"
 
 #include <QList>
 #include <QString>
@@ -15,6 +16,9 @@ struct White
     // A CIE daylight preset (D50 to D93), whose spectrum the daylight formula gives; not
     // DCI, E or a white given as x,y.
     bool Daylight = false;
+    // What the white names beyond its x, y: a daylight's spectrum, the equal-energy one, or
+    // none; under another observer than CIE 1931 2° the powers are balanced to that spectrum.
+    pelmora::WhiteSpectrum Spectrum = pelmora::WhiteSpectrum::Chromaticity;
 };
 
 // How a white given as coordinates is written: "x,y", or "x;y" where the regional decimal

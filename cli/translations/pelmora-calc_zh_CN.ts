@@ -720,6 +720,14 @@
         <translation>线型</translation>
     </message>
     <message>
+        <source>%1 x CIE 1931</source>
+        <translation>%1 x（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>%1 y CIE 1931</source>
+        <translation>%1 y（CIE 1931）</translation>
+    </message>
+    <message>
         <source>%1 ratio</source>
         <translation>%1 配比</translation>
     </message>
@@ -1602,6 +1610,38 @@
     <message>
         <source>Triangle area, xy</source>
         <translation>三角形面积，xy</translation>
+    </message>
+    <message>
+        <source>x (CIE 1931)</source>
+        <translation>x（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>y (CIE 1931)</source>
+        <translation>y（CIE 1931）</translation>
+    </message>
+    <message>
+        <source>Balanced to %1 in the %2 diagram: %3&apos;s daylight as that observer sees it.</source>
+        <translation>按 %2 色品图中的 %1 配平：该观察者所见的 %3 日光。</translation>
+    </message>
+    <message>
+        <source>Balanced to %1 in the %2 diagram: the equal-energy spectrum as that observer sees it.</source>
+        <translation>按 %2 色品图中的 %1 配平：该观察者所见的等能光谱。</translation>
+    </message>
+    <message>
+        <source>Balanced to %1, taken in the %2 diagram.</source>
+        <translation>按 %1 配平，取自 %2 色品图。</translation>
+    </message>
+    <message>
+        <source>Triangle area, CIE 1931 xy</source>
+        <translation>三角形面积，CIE 1931 xy</translation>
+    </message>
+    <message>
+        <source>Triangle area, CIE 1931 u&apos;v&apos;</source>
+        <translation>三角形面积，CIE 1931 u&apos;v&apos;</translation>
+    </message>
+    <message>
+        <source>Share: the part of the reference that the triangle covers. Area ratio: the triangle&apos;s area over the reference&apos;s. The references are defined in CIE 1931 xy: their figures and the areas are of the primaries&apos; CIE 1931 triangle, in CIE 1931 xy and u&apos;v&apos;. All chromaticities: the %1 observer&apos;s own spectral locus from %2 to %3 nm closed by the line of purples, against the primaries&apos; triangle in its xy and u&apos;v&apos;.</source>
+        <translation>覆盖：参考色域被三角形覆盖的比例。面积比：三角形面积与参考色域面积之比。参考色域定义于 CIE 1931 xy：其数值与面积均取自三基色的 CIE 1931 三角形，在 CIE 1931 xy 与 u&apos;v&apos; 中计算。全部色品：%1 观察者自身从 %2 到 %3 nm 的光谱轨迹，由紫线封闭，与三基色在其 xy 与 u&apos;v&apos; 中的三角形相比。</translation>
     </message>
     <message>
         <source>Triangle area, u&apos;v&apos;</source>

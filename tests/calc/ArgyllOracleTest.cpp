@@ -185,7 +185,7 @@ TEST_P(ArgyllOracle, AgreesWithTheIntegralsUnderEveryObserver)
         EXPECT_NEAR(argyll.Y, sampled.Y, 2e-6);
 
         const ChromaticityXY integral =
-            ChromaticityOf(EmitterTristimulus(observer, observer, c.Shape, c.Wavelength, c.Fwhm));
+            ChromaticityOf(EmitterTristimulus(observer, c.Shape, c.Wavelength, c.Fwhm));
         EXPECT_NEAR(argyll.X, integral.X, c.IntegralTolerance);
         EXPECT_NEAR(argyll.Y, integral.Y, c.IntegralTolerance);
     }
@@ -238,6 +238,48 @@ TEST(ArgyllOracleMeasured, MeasuredFileAgreesUnderEveryObserver)
             ChromaticityOf(MeasuredTristimulus(observer, spectrum, 0.0));
         EXPECT_NEAR(argyll.X, measured.X, 2e-5);
         EXPECT_NEAR(argyll.Y, measured.Y, 2e-5);
+    }
+}
+
+// One watt is the whole line: the luminance of a wide Lorentzian's watt against the outside
+// program's. Its Y of samples at peak 1 (pi gamma W over the real line) is, up to its own
+// scale, the sum of samples times ybar over the observer's range; that scale is read from a
+// flat spectrum's Y over the sum of our rows. Our Y of one watt then matches its Y over
+// pi gamma within what 1-nm sampling of so wide a line leaves; a line normalised over the
+// observer's range instead would be brighter by the inverse of its seen part (1.47 for the
+// 400/100 line under 1931 2°, 1.58 under 2015 2°).
+TEST(ArgyllOracleWholeLine, AWideLorentziansWattIsTheWholeLine)
+{
+    const Temporary temporary;
+    ASSERT_FALSE(temporary.Dir.empty());
+    const auto argyllY = [&](const Observer &observer, const std::vector<double> &samples) {
+        const auto input = temporary.Dir / "line.sp", output = temporary.Dir / "xyz.sp";
+        WriteSpectrum(input, samples, observer.First, observer.Last);
+        const std::string command = "'" + g_Program + "' -n -o " + ArgyllObserver(observer.Id) +
+                                    " '" + input.string() + "' '" + output.string() +
+                                    "' >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return ReadFields(output).at("XYZ_Y");
+    };
+    for (const ObserverId id : {ObserverId::Cie1931TwoDegree, ObserverId::Cie2015TwoDegree}) {
+        const Observer &observer = ObserverOf(id);
+        SCOPED_TRACE(observer.Name);
+        const double centre = 400.0, fwhm = 100.0, gamma = fwhm / 2.0;
+        std::vector<double> line, flat;
+        double rows = 0.0;
+        for (std::int32_t wavelength = observer.First; wavelength <= observer.Last; ++wavelength) {
+            line.push_back(Sample(LineShape::Lorentzian, centre, fwhm, wavelength));
+            flat.push_back(1.0);
+            rows += observer.At(wavelength).Y;
+        }
+        const double scale = argyllY(observer, flat) / rows;
+        const double perWatt = argyllY(observer, line) / scale / (std::numbers::pi * gamma);
+        const double ours = EmitterTristimulus(observer, LineShape::Lorentzian, centre, fwhm).Y;
+        EXPECT_NEAR(ours, perWatt, 2e-4 * perWatt);
+        // Lumens are the 1931 ybar's whatever the observer: the photometric part of the watt.
+        EmitterCache cache(id, LineShape::Lorentzian);
+        EXPECT_EQ(cache.LuminousEfficiency(centre, fwhm),
+                  EmitterTristimulus(PhotometricObserver(), LineShape::Lorentzian, centre, fwhm).Y);
     }
 }
 

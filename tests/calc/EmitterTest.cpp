@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace pelmora;
 
@@ -28,10 +31,9 @@ double Density(LineShape shape, double centre, double fwhm, double wavelength)
 }
 
 // Composite Simpson's rule, 256 intervals a nanometre, so that the kinks of the interpolated
-// functions fall on nodes: the integral of the density times seenBy's functions over the
-// wavelengths both observers hold, over the density's integral on powerRange's wavelengths.
-Tristimulus Quadrature(const Observer &seenBy, const Observer &powerRange, LineShape shape,
-                       double centre, double fwhm)
+// functions fall on nodes: the integral of the density (one watt over the real line) times
+// seenBy's functions over seenBy's wavelengths.
+Tristimulus Quadrature(const Observer &seenBy, LineShape shape, double centre, double fwhm)
 {
     constexpr int kPerNm = 256;
     const double h = 1.0 / kPerNm;
@@ -44,22 +46,18 @@ Tristimulus Quadrature(const Observer &seenBy, const Observer &powerRange, LineS
         }
         return sum * h / 3.0;
     };
-    const double mass = simpson(powerRange.First, powerRange.Last,
-                                [&](double l) { return Density(shape, centre, fwhm, l); });
-    const std::int32_t first = std::max(seenBy.First, powerRange.First);
     Tristimulus sum;
     for (const auto member : {&Tristimulus::X, &Tristimulus::Y, &Tristimulus::Z}) {
-        sum.*member = simpson(first, seenBy.Last, [&](double l) {
+        sum.*member = simpson(seenBy.First, seenBy.Last, [&](double l) {
             return Density(shape, centre, fwhm, l) * (seenBy.At(l).*member);
         });
     }
-    return (1.0 / mass) * sum;
+    return sum;
 }
 
 struct IntegralCase
 {
     ObserverId SeenBy;
-    ObserverId PowerRange;
     LineShape Shape;
     double Wavelength;
     double Fwhm;
@@ -67,8 +65,8 @@ struct IntegralCase
 
 void PrintTo(const IntegralCase &c, std::ostream *os)
 {
-    *os << ObserverOf(c.SeenBy).Name << " of power on " << ObserverOf(c.PowerRange).Name << ", "
-        << LineShapeName(c.Shape) << " " << c.Wavelength << "/" << c.Fwhm;
+    *os << ObserverOf(c.SeenBy).Name << ", " << LineShapeName(c.Shape) << " " << c.Wavelength << "/"
+        << c.Fwhm;
 }
 
 class ClosedForm : public ::testing::TestWithParam<IntegralCase>
@@ -82,9 +80,9 @@ class ClosedForm : public ::testing::TestWithParam<IntegralCase>
 TEST_P(ClosedForm, IsTheIntegralOfTheShapeTimesTheFunctions)
 {
     const IntegralCase &c = GetParam();
-    const Observer &seenBy = ObserverOf(c.SeenBy), &range = ObserverOf(c.PowerRange);
-    const Tristimulus exact = EmitterTristimulus(seenBy, range, c.Shape, c.Wavelength, c.Fwhm);
-    const Tristimulus numeric = Quadrature(seenBy, range, c.Shape, c.Wavelength, c.Fwhm);
+    const Observer &seenBy = ObserverOf(c.SeenBy);
+    const Tristimulus exact = EmitterTristimulus(seenBy, c.Shape, c.Wavelength, c.Fwhm);
+    const Tristimulus numeric = Quadrature(seenBy, c.Shape, c.Wavelength, c.Fwhm);
     const double largest = std::max({numeric.X, numeric.Y, numeric.Z});
     ASSERT_GT(largest, 0.0);
     EXPECT_NEAR(exact.X, numeric.X, 1e-9 * largest);
@@ -97,29 +95,21 @@ TEST_P(ClosedForm, IsTheIntegralOfTheShapeTimesTheFunctions)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClosedForm,
-    ::testing::Values(IntegralCase{ObserverId::Cie1931TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Gaussian, 520.0, 2.0},
-                      IntegralCase{ObserverId::Cie1931TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Lorentzian, 520.0, 2.0},
-                      IntegralCase{ObserverId::Cie1931TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Gaussian, 638.3, 1.5},
-                      IntegralCase{ObserverId::Cie1964TenDegree, ObserverId::Cie1964TenDegree,
-                                   LineShape::Lorentzian, 450.75, 0.3},
-                      IntegralCase{ObserverId::Cie2015TwoDegree, ObserverId::Cie2015TwoDegree,
-                                   LineShape::Gaussian, 392.5, 6.0},
-                      IntegralCase{ObserverId::Cie2015TenDegree, ObserverId::Cie2015TenDegree,
-                                   LineShape::Lorentzian, 828.0, 4.0},
-                      IntegralCase{ObserverId::Cie1931TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Gaussian, 581.0, 100.0},
-                      IntegralCase{ObserverId::Cie1931TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Lorentzian, 700.0, 100.0},
-                      IntegralCase{ObserverId::Cie1931TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Gaussian, 830.0, 3.0},
-                      // Power counted over 360-830 nm, seen by an observer that starts at 390 nm.
-                      IntegralCase{ObserverId::Cie2015TwoDegree, ObserverId::Cie1931TwoDegree,
-                                   LineShape::Lorentzian, 395.0, 10.0},
-                      IntegralCase{ObserverId::Cie2015TenDegree, ObserverId::Cie1964TenDegree,
-                                   LineShape::Gaussian, 391.0, 8.0}));
+    ::testing::Values(
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Gaussian, 520.0, 2.0},
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Lorentzian, 520.0, 2.0},
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Gaussian, 638.3, 1.5},
+        IntegralCase{ObserverId::Cie1964TenDegree, LineShape::Lorentzian, 450.75, 0.3},
+        IntegralCase{ObserverId::Cie2015TwoDegree, LineShape::Gaussian, 392.5, 6.0},
+        IntegralCase{ObserverId::Cie2015TenDegree, LineShape::Lorentzian, 828.0, 4.0},
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Gaussian, 581.0, 100.0},
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Lorentzian, 700.0, 100.0},
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Gaussian, 830.0, 3.0},
+        // Lines whose tails reach past an observer that starts at 390 nm.
+        IntegralCase{ObserverId::Cie2015TwoDegree, LineShape::Lorentzian, 395.0, 10.0},
+        IntegralCase{ObserverId::Cie2015TenDegree, LineShape::Gaussian, 391.0, 8.0},
+        IntegralCase{ObserverId::Cie1931TwoDegree, LineShape::Lorentzian, 400.0, 100.0},
+        IntegralCase{ObserverId::Cie2015TwoDegree, LineShape::Lorentzian, 400.0, 100.0}));
 
 // A width tending to 0 tends to the line: the interpolated functions at the wavelength, the
 // distance shrinking with every width.
@@ -131,15 +121,15 @@ TEST(Emitter, AWidthTendingToZeroGivesTheLine)
             const ChromaticityXY line = ChromaticityOf(Cie1931().At(wavelength));
             double previous = INFINITY;
             for (const double fwhm : {1.0, 1e-1, 1e-2, 1e-3, 1e-4}) {
-                const ChromaticityXY seen = ChromaticityOf(
-                    EmitterTristimulus(Cie1931(), Cie1931(), shape, wavelength, fwhm));
+                const ChromaticityXY seen =
+                    ChromaticityOf(EmitterTristimulus(Cie1931(), shape, wavelength, fwhm));
                 const double distance = DeltaUV(seen, line);
                 EXPECT_LE(distance, previous) << fwhm;
                 previous = distance;
             }
             // The Lorentzian's error falls as its width, the Gaussian's far faster.
             EXPECT_LT(previous, shape == LineShape::Gaussian ? 1e-7 : 1e-5);
-            const Tristimulus zero = EmitterTristimulus(Cie1931(), Cie1931(), shape, wavelength, 0);
+            const Tristimulus zero = EmitterTristimulus(Cie1931(), shape, wavelength, 0);
             EXPECT_EQ(zero.Y, Cie1931().At(wavelength).Y);
         }
     }
@@ -207,29 +197,104 @@ TEST(Emitter, SharesScale)
 TEST(Emitter, LorentzianTailsMoveA520nmLineFarMoreThanTheGaussian)
 {
     const ChromaticityXY line = ChromaticityOf(Cie1931().At(520.0));
-    const double gaussian = DeltaUV(
-        ChromaticityOf(EmitterTristimulus(Cie1931(), Cie1931(), LineShape::Gaussian, 520, 2)),
-        line);
-    const double lorentzian = DeltaUV(
-        ChromaticityOf(EmitterTristimulus(Cie1931(), Cie1931(), LineShape::Lorentzian, 520, 2)),
-        line);
+    const double gaussian =
+        DeltaUV(ChromaticityOf(EmitterTristimulus(Cie1931(), LineShape::Gaussian, 520, 2)), line);
+    const double lorentzian =
+        DeltaUV(ChromaticityOf(EmitterTristimulus(Cie1931(), LineShape::Lorentzian, 520, 2)), line);
     EXPECT_GT(gaussian, 0.0);
     EXPECT_GT(lorentzian, 20.0 * gaussian);
     EXPECT_GT(lorentzian, 0.003);
 }
 
-// Power beyond the observer's last row is not counted: a line centred on 830 nm keeps only
-// its lower half, normalised to one watt, so its Y lies between the rows it covers and is not
-// halved.
-TEST(Emitter, PowerOutsideTheObserverIsNotCounted)
+// One watt is the whole line: the power beyond the observer's last row carries watts that it
+// does not see. A line centred on 830 nm shows the observer only its lower half, so its Y is
+// half a watt's worth of the rows it covers (ybar falls towards 830 nm, and 827 nm holds all
+// but 2e-4 of that half).
+TEST(Emitter, PowerOutsideTheObserverIsUnseen)
 {
-    const double y = EmitterTristimulus(Cie1931(), Cie1931(), LineShape::Gaussian, 830, 2).Y;
-    EXPECT_GT(y, Cie1931().At(830).Y);
-    EXPECT_LT(y, Cie1931().At(829).Y);
+    const double y = EmitterTristimulus(Cie1931(), LineShape::Gaussian, 830, 2).Y;
+    EXPECT_GT(y, 0.5 * Cie1931().At(830).Y);
+    EXPECT_LT(y, 0.5 * Cie1931().At(827).Y);
+    EXPECT_DOUBLE_EQ(LineMassBetween(LineShape::Gaussian, 830, 2, 360, 830), 0.5);
     // A line the observer does not hold is not seen by it.
-    const Tristimulus unseen = EmitterTristimulus(ObserverOf(ObserverId::Cie2015TwoDegree),
-                                                  Cie1931(), LineShape::Gaussian, 385, 0);
+    const Tristimulus unseen =
+        EmitterTristimulus(ObserverOf(ObserverId::Cie2015TwoDegree), LineShape::Gaussian, 385, 0);
     EXPECT_EQ(unseen.X + unseen.Y + unseen.Z, 0.0);
+}
+
+namespace {
+
+// An observer that sees every watt inside its range alike: its X, Y and Z are the part of
+// the line between its first and last rows.
+struct FlatObserver
+{
+    std::vector<ColourMatchingRow> Rows;
+    Observer View;
+    FlatObserver(std::int32_t first, std::int32_t last)
+    {
+        for (std::int32_t w = first; w <= last; ++w)
+            Rows.push_back({w, 1.0, 1.0, 1.0});
+        View = {ObserverId::Cie1931TwoDegree, "flat", "flat", first, last, Rows};
+    }
+};
+
+struct TailCase
+{
+    double Wavelength;
+    double Fwhm;
+    std::int32_t First;
+    std::int32_t Last;
+};
+
+} // namespace
+
+// The watts a Lorentzian puts outside an observer's range are its two tails in closed form:
+// 1/2 - arctan((last - centre) / gamma) / pi above and 1/2 + arctan((first - centre) / gamma)
+// / pi below. Normalising the line over the range (which once made the 400 nm line brighter
+// under the 2015 observers) would leave nothing unseen.
+TEST(Emitter, ALorentziansUnseenWattsAreItsTails)
+{
+    for (const TailCase &c :
+         {TailCase{400, 100, 360, 830}, TailCase{400, 100, 390, 830}, TailCase{638.5, 3, 360, 830},
+          TailCase{820, 40, 390, 830}, TailCase{365, 0.5, 360, 830}}) {
+        SCOPED_TRACE(std::to_string(c.Wavelength) + "/" + std::to_string(c.Fwhm));
+        const FlatObserver flat(c.First, c.Last);
+        const double gamma = c.Fwhm / 2.0;
+        const double tails = (0.5 - std::atan((c.Last - c.Wavelength) / gamma) / std::numbers::pi) +
+                             (0.5 + std::atan((c.First - c.Wavelength) / gamma) / std::numbers::pi);
+        const Tristimulus seen =
+            EmitterTristimulus(flat.View, LineShape::Lorentzian, c.Wavelength, c.Fwhm);
+        EXPECT_NEAR(1.0 - seen.Y, tails, 1e-13);
+        EXPECT_NEAR(seen.X, seen.Y, 1e-13);
+        EXPECT_NEAR(LineMassBetween(LineShape::Lorentzian, c.Wavelength, c.Fwhm, c.First, c.Last),
+                    1.0 - tails, 1e-13);
+    }
+    // A Gaussian's tails are erfc's; one of width 2 at 600 nm has none worth a rounding.
+    const FlatObserver flat(390, 830);
+    const double sigma = 10.0 / (2.0 * std::sqrt(2.0 * std::log(2.0)));
+    const double below = 0.5 * std::erfc((395.0 - 390.0) / (sigma * std::sqrt(2.0)));
+    EXPECT_NEAR(1.0 - EmitterTristimulus(flat.View, LineShape::Gaussian, 395, 10).Y, below, 1e-13);
+    EXPECT_NEAR(EmitterTristimulus(flat.View, LineShape::Gaussian, 600, 2).Y, 1.0, 1e-13);
+}
+
+// Lumens are V(lambda), the 1931 ybar over 360-830 nm, of the whole line, whatever observer
+// the colours are seen by: every cache gives the same luminous efficiency, and it is the
+// quadrature of the density times ybar.
+TEST(Emitter, LuminousEfficiencyDoesNotDependOnTheObserver)
+{
+    for (const LineShape shape : {LineShape::Gaussian, LineShape::Lorentzian}) {
+        for (const auto &[wavelength, fwhm] : {std::pair{400.0, 100.0}, std::pair{445.0, 2.0},
+                                               std::pair{638.0, 1.5}, std::pair{395.0, 20.0}}) {
+            SCOPED_TRACE(std::string(LineShapeName(shape)) + " " + std::to_string(wavelength));
+            const double quadrature = Quadrature(Cie1931(), shape, wavelength, fwhm).Y;
+            for (const ObserverId id : kObservers) {
+                EmitterCache cache(id, shape);
+                EXPECT_NEAR(cache.LuminousEfficiency(wavelength, fwhm), quadrature,
+                            1e-9 * quadrature)
+                    << ObserverOf(id).Name;
+            }
+        }
+    }
 }
 
 // Each distinct emitter is integrated once, whatever the number of primaries that use it.
@@ -244,11 +309,10 @@ TEST(Emitter, CacheComputesEachDistinctEmitterOnce)
     EXPECT_EQ(cache.Computed(), 4u);
     ASSERT_NE(cache.Find(ObserverId::Cie2015TenDegree, 655, 1.0), nullptr);
     EXPECT_EQ(cache.Find(ObserverId::Cie2015TenDegree, 655, 1.5), nullptr);
-    EXPECT_EQ(cache.Find(ObserverId::Cie2015TenDegree, 655, 1.0)->Y,
-              EmitterTristimulus(ObserverOf(ObserverId::Cie2015TenDegree),
-                                 ObserverOf(ObserverId::Cie2015TenDegree), LineShape::Gaussian, 655,
-                                 1.0)
-                  .Y);
+    EXPECT_EQ(
+        cache.Find(ObserverId::Cie2015TenDegree, 655, 1.0)->Y,
+        EmitterTristimulus(ObserverOf(ObserverId::Cie2015TenDegree), LineShape::Gaussian, 655, 1.0)
+            .Y);
     // A line of width -0 is the line of width 0.
     cache.Seen(500, 0.0);
     const std::size_t computed = cache.Computed();

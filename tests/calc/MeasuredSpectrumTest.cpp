@@ -72,8 +72,8 @@ TEST(MeasuredSpectrum, SampledGaussianHasTheGaussiansChromaticity)
             const Observer &observer = ObserverOf(id);
             const ChromaticityXY measured =
                 ChromaticityOf(MeasuredTristimulus(observer, *spectrum, 0.0));
-            const ChromaticityXY gaussian = ChromaticityOf(
-                EmitterTristimulus(observer, observer, LineShape::Gaussian, c.Centre, c.Fwhm));
+            const ChromaticityXY gaussian =
+                ChromaticityOf(EmitterTristimulus(observer, LineShape::Gaussian, c.Centre, c.Fwhm));
             EXPECT_NEAR(measured.X, gaussian.X, 1e-6);
             EXPECT_NEAR(measured.Y, gaussian.Y, 1e-6);
         }
@@ -258,9 +258,8 @@ TEST(MeasuredSpectrum, LuminousEfficiencyIsTheOneOfVLambda)
     EmitterCache cache(ObserverId::Cie2015TenDegree, LineShape::Gaussian);
     const double measured = cache.LuminousEfficiency(MeasuredEmitter(spectrum));
     EXPECT_DOUBLE_EQ(measured, MeasuredTristimulus(PhotometricObserver(), *spectrum, 0.0).Y);
-    const double gaussian = EmitterTristimulus(PhotometricObserver(), PhotometricObserver(),
-                                               LineShape::Gaussian, 555.0, 1.5)
-                                .Y;
+    const double gaussian =
+        EmitterTristimulus(PhotometricObserver(), LineShape::Gaussian, 555.0, 1.5).Y;
     EXPECT_NEAR(measured / gaussian, 1.0, 1e-5);
 }
 
@@ -288,6 +287,6 @@ TEST(MeasuredSpectrum, ProblemsAndMixedPrimaries)
     const PrimaryResponse response = ResponseOf(primary, 0, cache);
     const Tristimulus expected =
         0.25 * MeasuredTristimulus(observer, *red, 0.0) +
-        0.75 * EmitterTristimulus(observer, observer, LineShape::Gaussian, 655.0, 1.0);
+        0.75 * EmitterTristimulus(observer, LineShape::Gaussian, 655.0, 1.0);
     ExpectNear(response.PerWatt, expected, 1e-14);
 }

@@ -294,8 +294,9 @@ PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &
 {
     SourceCalculator calculator(settings.Sources);
     const GamutCalculator gamut(Cie1931Tables());
-    const Chromaticity white = {settings.White.X, settings.White.Y,
-                                (1.0 - settings.White.X) - settings.White.Y};
+    // The white the chosen observer balances to: a daylight as it sees that daylight.
+    const ChromaticityXY aimed = calculator.WhiteAimedAt(settings.White, settings.Spectrum);
+    const Chromaticity white = {aimed.X, aimed.Y, (1.0 - aimed.Y) - aimed.X};
     PlainRanking out;
     for (std::size_t r = 0; r < lasers.size(); ++r) {
         for (std::size_t g = 0; g < lasers.size(); ++g) {
@@ -328,10 +329,13 @@ PlainRanking Evaluate(const std::vector<RankLaser> &lasers, const RankSettings &
                     triangle = gamut.PrimariesOf(prepared.TableWavelengths[0],
                                                  prepared.TableWavelengths[1],
                                                  prepared.TableWavelengths[2]);
-                const GamutCoverage coverage = gamut.Coverage(triangle);
+                // The references against the CIE 1931 triangle; the locus share of the
+                // observer's own locus, clipped whole.
+                const GamutCoverage coverage = gamut.Coverage(prepared.Cie1931);
                 for (std::size_t k = 0; k < 3; ++k)
                     plain.Shares[k] = coverage.ReferenceXY[k].Share;
-                plain.Locus = coverage.LocusShareXY;
+                const ObserverLocus &locus = OwnLocusOf(settings.Sources.Observer);
+                plain.Locus = IntersectionArea(locus.XY(), triangle) / locus.AreaXY();
                 plain.Efficacy = *calculator.LuminousEfficacy(prepared, ratios);
                 if (settings.DaylightWhite) {
                     double worst = 0.0;
@@ -455,6 +459,7 @@ TEST_P(RankingAgainstPlain, EveryKeyFigureTieAndCount)
     settings.Sources.Shape = param.Shape;
     settings.White = param.White;
     settings.DaylightWhite = param.Daylight;
+    settings.Spectrum = param.Daylight ? WhiteSpectrum::Daylight : WhiteSpectrum::Chromaticity;
     settings.Lumens = param.Lumens;
     settings.Key = param.Key;
     const PlainRanking plain = Evaluate(lasers, settings);
@@ -751,8 +756,14 @@ TEST(Ranking, StopsAtTheCheckAfterCancelled)
         EXPECT_TRUE(ranking.Best.empty());
         EXPECT_EQ(ranking.Ranked, 0u);
         EXPECT_EQ(ranking.Combinations, 90u * 70u * 10u);
-        EXPECT_GE(lastTold, RankSettings::kCheckEvery);
-        EXPECT_LE(lastTold, threads * RankSettings::kCheckEvery);
+        if (threads == 1) {
+            EXPECT_EQ(lastTold, RankSettings::kCheckEvery);
+        } else {
+            // The other threads run on until they see the stop, as far as the machine lets
+            // them, but the calling thread stops at its first check, its part unfinished.
+            EXPECT_GE(lastTold, RankSettings::kCheckEvery);
+            EXPECT_LT(lastTold, ranking.Combinations);
+        }
     }
 }
 

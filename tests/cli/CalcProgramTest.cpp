@@ -216,6 +216,8 @@ private slots:
     void seenByObservers();
     void efficacyIsLumensPerWatt_data();
     void efficacyIsLumensPerWatt();
+    void cie1931CornersUnderAnotherObserver_data();
+    void cie1931CornersUnderAnotherObserver();
     void nearestReachableWhite_data();
     void nearestReachableWhite();
     void drift_data();
@@ -1496,7 +1498,8 @@ const QStringList kObserverKeys = {u"1931_2"_s, u"1964_10"_s, u"2015_2"_s, u"201
 
 // The white each observer sees, and its distance from the preset's daylight: the figures of
 // 630/532/467 nm lines balanced to D65 under the 1931 2° observer, to six decimals. Under
-// the chosen observer the white is the preset's.
+// 1931 2° the chosen observer's white is the preset's x, y; under another, the chosen
+// observer sees the preset's daylight itself (a distance below 1e-6).
 void CalcProgramTest::seenByObservers_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -1533,8 +1536,16 @@ void CalcProgramTest::seenByObservers()
     const QString chosenKey = u"seen_"_s + kObserverKeys[chosen];
     const double whiteX = record.value(u"white_x"_s).toDouble();
     const double whiteY = record.value(u"white_y"_s).toDouble();
-    QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) < 2e-6);
-    QVERIFY(std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) < 2e-6);
+    if (chosen == 0) {
+        QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) < 2e-6);
+        QVERIFY(std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) < 2e-6);
+    } else {
+        const QString own = record.value(chosenKey + u"_duv"_s);
+        QVERIFY2(!own.isEmpty() && own.toDouble() < 1e-6, qPrintable(own));
+        // The daylight as that observer sees it is not the preset's 1931 x, y.
+        QVERIFY(std::abs(record.value(chosenKey + u"_x"_s).toDouble() - whiteX) > 1e-4 ||
+                std::abs(record.value(chosenKey + u"_y"_s).toDouble() - whiteY) > 1e-4);
+    }
     for (qsizetype o = 0; o < 4; ++o) {
         const QString key = u"seen_"_s + kObserverKeys[o];
         // Six significant digits at least.
@@ -1563,6 +1574,64 @@ void CalcProgramTest::seenByObservers()
              : u"  "_s.repeated(1) +
                    QString(19 - record.value(u"seen_2015_10_duv"_s).size(), u' ') +
                    record.value(u"seen_2015_10_duv"_s))));
+}
+
+// Under another observer the rows carry each primary's CIE 1931 x, y, the very figures
+// that the 1931 2° functions give the same emitters (a run under 1931-2, which has no such
+// columns), and the references' coverage and the areas are that run's; the locus shares are
+// the observer's own and differ. A sweep's rows say the same as one calculation's.
+void CalcProgramTest::cie1931CornersUnderAnotherObserver_data()
+{
+    QTest::addColumn<QStringList>("emitters");
+    QTest::addColumn<QString>("observer");
+    QTest::newRow("2015-10, widths")
+        << QStringList{u"638/1.5"_s, u"532/0.05"_s, u"445/2"_s} << u"2015-10"_s;
+    QTest::newRow("1964-10, two diodes")
+        << QStringList{u"638/1.5:2+655/1"_s, u"520/2"_s, u"450/1"_s} << u"1964-10"_s;
+    QTest::newRow("2015-2, Lorentzian lines of width")
+        << QStringList{u"630/3"_s, u"530/3"_s, u"460/3"_s, u"--shape"_s, u"lorentzian"_s}
+        << u"2015-2"_s;
+}
+
+void CalcProgramTest::cie1931CornersUnderAnotherObserver()
+{
+    QFETCH(QStringList, emitters);
+    QFETCH(QString, observer);
+    const QHash<QString, QString> cie1931 = CsvOf(emitters);
+    const QHash<QString, QString> other = CsvOf(emitters + QStringList{u"--observer"_s, observer});
+    QVERIFY(!cie1931.isEmpty() && !other.isEmpty());
+    const QStringList primaries = {u"r"_s, u"g"_s, u"b"_s};
+    for (const QString &p : primaries) {
+        QVERIFY(!cie1931.contains(u"x_1931_"_s + p));
+        QCOMPARE(other.value(u"x_1931_"_s + p), cie1931.value(u"x_"_s + p));
+        QCOMPARE(other.value(u"y_1931_"_s + p), cie1931.value(u"y_"_s + p));
+        QVERIFY(other.value(u"x_"_s + p) != cie1931.value(u"x_"_s + p));
+    }
+    for (const QString &key : other.keys()) {
+        if (key.startsWith(u"bt"_s) || key.startsWith(u"dcip3"_s) || key.startsWith(u"area_"_s))
+            QVERIFY2(
+                std::abs(other.value(key).toDouble() - cie1931.value(key).toDouble()) <=
+                    1e-6 * std::max(1.0, std::abs(cie1931.value(key).toDouble())),
+                qPrintable(key + u": "_s + other.value(key) + u" against "_s + cie1931.value(key)));
+    }
+    QVERIFY(other.value(u"locus_xy_share_pct"_s) != cie1931.value(u"locus_xy_share_pct"_s));
+
+    // A sweep of the same emitters, one wavelength each, gives the same row.
+    QStringList sweep = {u"--sweep"_s};
+    sweep << emitters.mid(0, 3) << u"--observer"_s << observer << u"--format"_s << u"csv"_s
+          << emitters.mid(3);
+    if (emitters[0].contains(u'+'))
+        return; // a sweep's primary is one emitter
+    const CalcRun run = RunCalc(sweep);
+    QCOMPARE(run.exitCode, 0);
+    const QList<QHash<QString, QString>> rows = CsvRecords(run.out);
+    QCOMPARE(rows.size(), 1);
+    for (const QString &p : primaries) {
+        QCOMPARE(rows[0].value(u"x_1931_"_s + p), other.value(u"x_1931_"_s + p));
+        QCOMPARE(rows[0].value(u"y_1931_"_s + p), other.value(u"y_1931_"_s + p));
+    }
+    QCOMPARE(rows[0].value(u"bt2020_xy_share_pct"_s), other.value(u"bt2020_xy_share_pct"_s));
+    QCOMPARE(rows[0].value(u"locus_xy_share_pct"_s), other.value(u"locus_xy_share_pct"_s));
 }
 
 // The luminous efficacy of radiation is the white's lumens per watt of its primaries.

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -340,10 +341,14 @@ void MixProgramTest::agreesWithTheCore()
     const MixObjective kind = objective == u"lumens"_s       ? MixObjective::MostLumens
                               : objective == u"electrical"_s ? MixObjective::FewestElectricalWatts
                                                              : MixObjective::FewestOpticalWatts;
+    // The white as the chosen observer sees what it names: D65's daylight, DCI and x,y as
+    // chromaticities in its diagram.
+    const ChromaticityXY given = {rows[0].value(u"white_x"_s).toDouble(),
+                                  rows[0].value(u"white_y"_s).toDouble()};
     const MixTarget mixTarget{
-        {rows[0].value(u"white_x"_s).toDouble(), rows[0].value(u"white_y"_s).toDouble()},
-        kind,
-        target};
+        WhiteUnder(ObserverOf(id), given,
+                   white == u"D65"_s ? WhiteSpectrum::Daylight : WhiteSpectrum::Chromaticity),
+        kind, target};
     const MixOptimum mix = OptimumMix(lasers, mixTarget);
     QVERIFY(mix.Feasible);
     for (std::size_t i = 0; i < lasers.size(); ++i) {
@@ -720,7 +725,8 @@ void MixProgramTest::textNamesTheFunctions()
     const QStringList singleLines = single.OutLines();
     const auto functions =
         std::find_if(singleLines.begin(), singleLines.end(), [](const QString &l) {
-            return l.contains(u"CIE 19"_s) || l.contains(u"CIE 20"_s);
+            // The sentence, not a row of CIE 1931 chromaticities.
+            return (l.contains(u"CIE 19"_s) || l.contains(u"CIE 20"_s)) && !l.contains(u"0."_s);
         });
     QVERIFY(functions != singleLines.end());
     const CalcRun mix =
@@ -730,6 +736,20 @@ void MixProgramTest::textNamesTheFunctions()
     const QStringList paragraphs = QString::fromUtf8(mix.out).split(u"\n\n"_s);
     QVERIFY(paragraphs.size() > 2);
     QCOMPARE(paragraphs[0].split(u'\n').last(), *functions);
+    // Under another observer the heading says which white the powers are balanced to: D65's
+    // daylight as that observer sees it.
+    const qsizetype at = settings.indexOf(u"--observer"_s);
+    if (locale == u"C.UTF-8"_s && at >= 0) {
+        const Observer &observer = *ObserverNamed(settings[at + 1].toStdString());
+        const ChromaticityXY aimed = WhiteUnder(observer, {0.313, 0.329}, WhiteSpectrum::Daylight);
+        const QRegularExpression balanced(u"Balanced to x ([0-9.]+), y ([0-9.]+) in the "_s +
+                                          QString::fromUtf8(observer.Title) + u" diagram"_s);
+        const QRegularExpressionMatch match =
+            balanced.match(QString(paragraphs[0]).replace(u'\n', u' '));
+        QVERIFY2(match.hasMatch(), qPrintable(paragraphs[0]));
+        QVERIFY(std::abs(match.captured(1).toDouble() - aimed.X) < 5e-7);
+        QVERIFY(std::abs(match.captured(2).toDouble() - aimed.Y) < 5e-7);
+    }
     // The window's table's sentence is never the mix's.
     const CalcRun table = RunCalc({u"638"_s, u"520"_s, u"450"_s}, environment);
     QCOMPARE(table.exitCode, 0);
