@@ -614,8 +614,9 @@ TEST(Ranking, CountsWidenWhatIsReachedAndNothingReachedSaysTheBrightest)
             std::ranges::find(ranking.Best, ranking.Brightest->Lasers, &RankedCombination::Lasers);
         ASSERT_NE(brightest, ranking.Best.end());
         EXPECT_EQ(brightest->Budget->AllWithin(), reaching);
+        const std::vector<RankLaser> catalogue = SmallCatalogue();
         for (std::size_t c = 0; c < 3; ++c) {
-            const LaserLimits &limits = SmallCatalogue()[brightest->Lasers[c]].Limits;
+            const LaserLimits &limits = catalogue[brightest->Lasers[c]].Limits;
             EXPECT_EQ(brightest->Budget->Units[c],
                       UnitsLit(brightest->Budget->OpticalWatts[c], *limits.MaxPower));
         }
