@@ -2188,10 +2188,11 @@ void CalcProgramTest::progressBarWipedWhenASignalEnds()
     QVERIFY(folder.isValid());
     const QString programPid = folder.filePath(u"program"_s);
     const QString readerPid = folder.filePath(u"reader"_s);
-    // The reader ignores Ctrl+C, so that the program is the one it ends.
+    // The reader ignores Ctrl+C, so that the program is the one it ends. The terminal echoes
+    // nothing: its "^C" would race the program's wipe to the screen.
     const QString command =
-        u"echo $$ >%1; exec %2 %3 > >(trap '' INT; echo $BASHPID >%4; exec sleep 600)"_s.arg(
-            programPid, kBarAtOnce, kSweep.join(u' '), readerPid);
+        u"stty -echo; echo $$ >%1; exec %2 %3 > >(trap '' INT; echo $BASHPID >%4; exec sleep 600)"_s
+            .arg(programPid, kBarAtOnce, kSweep.join(u' '), readerPid);
     QProcess terminal;
     StartOnTerminal(terminal, command);
     QByteArray shown;
@@ -2377,8 +2378,9 @@ void CalcProgramTest::rankingInterruptedWritesNothing()
 
     const QString programPid = folder.filePath(u"program"_s);
     QProcess terminal;
-    StartOnTerminal(terminal, u"echo $$ >%1; exec %2 %3 >%4"_s.arg(programPid, kBarAtOnce,
-                                                                   ranking.join(u' '), table));
+    // No echo: the terminal's "^C" would race the program's wipe to the screen.
+    StartOnTerminal(terminal, u"stty -echo; echo $$ >%1; exec %2 %3 >%4"_s.arg(
+                                  programPid, kBarAtOnce, ranking.join(u' '), table));
     QByteArray shown;
     while (!shown.contains(" combinations\r") && terminal.waitForReadyRead(60000))
         shown += terminal.readAllStandardOutput();
@@ -2397,7 +2399,7 @@ void CalcProgramTest::rankingInterruptedWritesNothing()
     shown += terminal.readAllStandardOutput();
     QCOMPARE(terminal.exitCode(), 128 + sent);
     QCOMPARE(QFileInfo(table).size(), 0);
-    // The last thing on the terminal is the wipe: blanks over the bar (and an echoed ^C).
+    // The last thing on the terminal is the wipe: blanks over the bar.
     QVERIFY2(shown.endsWith('\r'), shown.right(100).constData());
     const QByteArray last = shown.mid(shown.lastIndexOf('\r', shown.size() - 2));
     QVERIFY2(last.size() > 2 && last.trimmed().isEmpty(), last.constData());
