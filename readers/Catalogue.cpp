@@ -136,13 +136,16 @@ std::vector<std::optional<Column>> Columns(const Record &header, std::vector<std
                 found = static_cast<Column>(c);
         }
         if (!found) {
-            // Named once, as first spelt: names that differ in case alone are one.
+            // Named once, as first spelt: names that differ in case alone are one, and so are
+            // long names shown alike (cut after the same first characters).
+            std::string shown = csv::Shown(field);
             if (std::none_of(header.Fields.begin(),
                              header.Fields.begin() + (&field - header.Fields.data()),
                              [&field](const std::string &before) {
                                  return csv::AsciiLowered(before) == csv::AsciiLowered(field);
-                             }))
-                ignored.push_back(csv::Shown(field));
+                             }) &&
+                std::find(ignored.begin(), ignored.end(), shown) == ignored.end())
+                ignored.push_back(std::move(shown));
             columns.emplace_back();
             continue;
         }

@@ -85,7 +85,8 @@ struct CatalogueReading
     std::vector<CatalogueLaser> Lasers;
     std::optional<CatalogueError> Error;
     // The header's columns that name none of kCatalogueColumns, each once, in the header's
-    // order, shown as CatalogueError's texts are (an empty one for a field with no name).
+    // order, shown as CatalogueError's texts are (an empty one for a field with no name); two
+    // names shown alike are shown once.
     std::vector<std::string> IgnoredColumns;
 
     bool Ok() const { return !Error.has_value(); }
