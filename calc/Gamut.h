@@ -15,6 +15,8 @@ struct ChromaticityXY
 {
     double X = 0.0;
     double Y = 0.0;
+
+    friend bool operator==(const ChromaticityXY &, const ChromaticityXY &) = default;
 };
 
 // Red, green, blue corners.
