@@ -2,8 +2,7 @@
 
 namespace pelmora {
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent)
 {
     setWindowTitle(tr("Pelmora Designer"));
 }
