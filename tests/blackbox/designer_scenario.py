@@ -24,6 +24,8 @@ import tempfile
 from desktop import Desktop, Failure, check, log, picture_colours, run, wait_for, xdotool
 
 PRIMARIES = ("Red", "Green", "Blue")
+# A menu's items: plain, and those of a checkable or exclusive action (the diagram kinds).
+MENU_ITEMS = ("menu item", "check menu item", "radio menu item")
 NUMBER = re.compile(r"[-+]?\d+(?:[.,]\d+)?")
 
 
@@ -106,14 +108,14 @@ class Designer:
             return
         combo.click()
         entry = wait_for(f"{item!r} on the screen",
-                         lambda: self.application.root.find(item, ("list item", "menu item")))
+                         lambda: self.application.root.find(item, ("list item",) + MENU_ITEMS))
         entry.click()
         wait_for(f"{item!r} chosen", lambda: combo.name == item)
 
     def menu(self, menu, item):
         """Chooses a menu's item with the mouse, as File > Open…."""
         self.window.find(menu, ("menu", "menu item")).click()
-        self.application.root.find(item, ("menu item",)).click()
+        self.application.root.find(item, MENU_ITEMS).click()
 
     def figures(self):
         return self.control("Figures").text()
