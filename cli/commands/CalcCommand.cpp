@@ -219,11 +219,13 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         PlotRequest picture;
         picture.Path = request.PlotPath;
         picture.Size = request.PlotSize;
-        picture.Wavelengths = wavelengths;
-        picture.White = {white.Point.X, white.Point.Y};
+        picture.Evaluated = &design;
+        picture.Figures = &evaluation;
         picture.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
         picture.ReferenceLegends =
             PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
+        picture.NearestLabel = PlotText::NearestLabel();
+        picture.ReferencesNote = PlotText::ReferencesNote();
         QString error;
         if (!plot->SaveDiagram(&picture, &error)) {
             CommandEnd::ReportError(tr("--plot '%1': %2").arg(request.PlotPath, error));
