@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +92,7 @@ class DiagramSceneTest : public QObject
 private slots:
     void windowsNumbers();
     void widthsAndSeveralEmitters();
+    void measuredSpectrum();
     void uvDiagram();
     void anotherObserversOwnDiagram();
     void whiteOutsideHasItsNearest();
@@ -155,6 +157,30 @@ void DiagramSceneTest::widthsAndSeveralEmitters()
     // One emitter moves; two do not.
     QCOMPARE(scene.CornerWavelengths[0], std::optional<double>(638.5));
     QVERIFY(!scene.CornerWavelengths[1]);
+}
+
+// A measured spectrum alone is named by its centroid where it stands, and moves by its peak.
+void DiagramSceneTest::measuredSpectrum()
+{
+    // A triangle of power from 510 to 540 nm, highest at 520: its centroid is the mean of
+    // the three, 523.33 nm; moved to peak at 525 nm, 528.33 nm.
+    const auto spectrum = std::make_shared<const MeasuredSpectrum>(
+        std::vector<SpectrumSample>{{510.0, 0.0}, {520.0, 1.0}, {540.0, 0.0}}, "green.csv");
+    Design design = LinesDesign(638, 532, 445);
+    design.Primaries[1] = Primary{MeasuredEmitter(spectrum)};
+    const DiagramScene measured =
+        SceneOfDesign(design, Evaluate(design), u"D65"_s, DiagramKind::Cie1931Xy);
+    QCOMPARE(measured.CornerLabels[1],
+             u"%1 nm"_s.arg(QString::number((510.0 + 520.0 + 540.0) / 3.0, 'f', 1)));
+    QCOMPARE(measured.CornerWavelengths[1], std::optional<double>(520.0));
+    design.Primaries[1][0].Wavelength = 525.0;
+    const Evaluation moved = Evaluate(design);
+    const DiagramScene shifted = SceneOfDesign(design, moved, u"D65"_s, DiagramKind::Cie1931Xy);
+    QCOMPARE(shifted.CornerLabels[1],
+             u"%1 nm"_s.arg(QString::number((515.0 + 525.0 + 545.0) / 3.0, 'f', 1)));
+    QCOMPARE(shifted.CornerWavelengths[1], std::optional<double>(525.0));
+    QVERIFY(Near((*shifted.Corners)[1], (*moved.Cie1931)[1]));
+    QVERIFY(!Near((*shifted.Corners)[1], (*measured.Corners)[1], 1e-3));
 }
 
 void DiagramSceneTest::uvDiagram()
