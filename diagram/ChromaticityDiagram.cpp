@@ -227,17 +227,24 @@ void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterP
     const QRect box = locus.boundingRect().toAlignedRect() & frame.Plot().toAlignedRect();
     if (box.isEmpty())
         return;
-    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    // On a screen of several device pixels a logical one, a pixel of colour each.
+    const qreal ratio =
+        painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+    QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
     QPainter mask(&image);
     mask.setRenderHint(QPainter::Antialiasing);
+    mask.scale(ratio, ratio);
     mask.fillPath(locus.translated(-box.topLeft()), Qt::black);
     mask.end();
+    image.setDevicePixelRatio(ratio);
 
-    const ChromaticityXY origin = frame.FromPixel(QPointF(box.left() + 0.5, box.top() + 0.5));
-    const double step = frame.FromPixel(QPointF(box.left() + 1.5, box.top() + 0.5)).X - origin.X;
+    const double half = 0.5 / ratio;
+    const ChromaticityXY origin = frame.FromPixel(QPointF(box.left() + half, box.top() + half));
+    const double step =
+        frame.FromPixel(QPointF(box.left() + 3.0 * half, box.top() + half)).X - origin.X;
     for (int row = 0; row < image.height(); ++row) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
         const double y = origin.Y - row * step;

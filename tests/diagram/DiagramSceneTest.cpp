@@ -103,6 +103,7 @@ private slots:
     void labelsOfEveryItemStayApart_data();
     void labelsOfEveryItemStayApart();
     void aZoomedViewShowsItsPart();
+    void highDensityScreensGetAColourEachDevicePixel();
 };
 
 void DiagramSceneTest::windowsNumbers()
@@ -427,6 +428,31 @@ void DiagramSceneTest::aZoomedViewShowsItsPart()
     QVERIFY(image.pixel(inside) != qRgb(255, 255, 255));
     // The margins stay clear of the horseshoe's colours.
     QCOMPARE(image.pixel(2, 400), qRgb(255, 255, 255));
+}
+
+// Painted in logical coordinates on a device of two pixels a logical one, the horseshoe
+// has its colours computed for each device pixel: neighbours in a gradient differ, where a
+// picture of logical pixels scaled up would repeat each (of 150 pairs, 6 differed so and 47
+// do).
+void DiagramSceneTest::highDensityScreensGetAColourEachDevicePixel()
+{
+    const Design design = LinesDesign(638, 532, 445);
+    const DiagramScene scene =
+        SceneOfDesign(design, Evaluate(design), u"D65"_s, DiagramKind::Cie1931Xy);
+    QImage image(1600, 1400, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2.0);
+    const QRectF area(0, 0, 800, 700);
+    QPainter painter(&image);
+    DrawDiagram(painter, area, scene, DiagramViewport{});
+    painter.end();
+    const DiagramFrame frame(area);
+    // A row across the cyan-to-green gradient inside the locus, away from any line.
+    const QPointF from = frame.ToPixel({0.05, 0.55}) * 2.0;
+    const int y = static_cast<int>(from.y());
+    int differing = 0;
+    for (int x = static_cast<int>(from.x()) & ~1; x < static_cast<int>(from.x()) + 300; x += 2)
+        differing += image.pixel(x, y) != image.pixel(x + 1, y) ? 1 : 0;
+    QVERIFY2(differing >= 25, qPrintable(QString::number(differing)));
 }
 
 } // namespace pelmora
