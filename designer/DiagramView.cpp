@@ -1,6 +1,8 @@
 #include "designer/DiagramView.h"
 
 #include "calc/DiagramGeometry.h"
+#include "cli/output/PlotText.h"
+#include "diagram/PlotModule.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -144,6 +146,20 @@ QAccessibleInterface *DiagramAccessibleFactory(const QString &className, QObject
 }
 
 } // namespace
+
+DiagramScene PlotSceneOf(const Design &design, const Evaluation &evaluation,
+                         const QString &whiteName)
+{
+    PlotRequest request;
+    request.Evaluated = &design;
+    request.Figures = &evaluation;
+    request.WhiteName = PlotText::WhiteLabel(whiteName, design.White.X, design.White.Y);
+    request.ReferenceLegends =
+        PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
+    request.NearestLabel = PlotText::NearestLabel();
+    request.ReferencesNote = PlotText::ReferencesNote();
+    return SceneOfPlot(request);
+}
 
 DiagramView::DiagramView(QWidget *parent) : QWidget(parent)
 {
@@ -411,7 +427,7 @@ void DiagramView::keyPressEvent(QKeyEvent *event)
         ZoomAbout(QRectF(rect()).center(), 1.0 / kKeyZoom);
         return;
     }
-    if (control && key == Qt::Key_0) {
+    if (key == Qt::Key_0 && !event->modifiers().testFlag(Qt::AltModifier)) {
         ResetZoom();
         return;
     }

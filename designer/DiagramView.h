@@ -15,6 +15,12 @@
 
 namespace pelmora {
 
+// The scene that pelmora-calc --plot draws of the design, with its very texts (the white's
+// label from whiteName or the white's x, y, the references' shares): a view showing it
+// renders the same bytes as the command line's picture.
+DiagramScene PlotSceneOf(const Design &design, const Evaluation &evaluation,
+                         const QString &whiteName);
+
 // The live chromaticity diagram of the design: the scene drawn in a view of its plane that
 // the wheel zooms about the pointer (Ctrl+plus, Ctrl+minus, Ctrl+0 back to the whole) and a
 // drag of the background pans. A drag of a corner's dot moves that primary along the locus,

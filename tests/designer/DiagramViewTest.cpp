@@ -7,7 +7,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <cmath>
@@ -47,6 +49,11 @@ void Move(QWidget *widget, QPoint to, Qt::MouseButtons buttons,
 }
 
 } // namespace
+} // namespace pelmora
+
+Q_DECLARE_METATYPE(pelmora::Design)
+
+namespace pelmora {
 
 class DiagramViewTest : public QObject
 {
@@ -66,6 +73,8 @@ private slots:
     void hoverTellsTheCoordinates();
     void cornersAreAccessibleWhereTheirDotsAre();
     void renderIsTheExportedPicture();
+    void exportIsWhatTheCommandLineDraws_data();
+    void exportIsWhatTheCommandLineDraws();
     void chromeFollowsThePalette();
 
 private:
@@ -125,6 +134,11 @@ void DiagramViewTest::keysZoomAndResetTheView()
     QTest::keyClick(m_View, Qt::Key_Minus, Qt::ControlModifier);
     QVERIFY(m_View->View().Width > full.Width * 1.24);
     QTest::keyClick(m_View, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(m_View->View(), full);
+    // 0 alone too.
+    QTest::keyClick(m_View, Qt::Key_Plus, Qt::ControlModifier);
+    QVERIFY(m_View->View() != full);
+    QTest::keyClick(m_View, Qt::Key_0);
     QCOMPARE(m_View->View(), full);
 }
 
@@ -327,6 +341,43 @@ void DiagramViewTest::renderIsTheExportedPicture()
     QImage image;
     QVERIFY(image.loadFromData(m_View->Render(DiagramFormat::Png, QSize(640, 560)), "PNG"));
     QCOMPARE(image.pixel(5, 5), qRgb(255, 255, 255));
+}
+
+void DiagramViewTest::exportIsWhatTheCommandLineDraws_data()
+{
+    QTest::addColumn<Design>("design");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("the window's numbers")
+        << LinesDesign(630, 532, 467) << QStringList{u"630"_s, u"532"_s, u"467"_s};
+    Design wide = LinesDesign(636, 532, 450);
+    wide.Primaries[0][0].Fwhm = 3.0;
+    wide.Settings.Observer = ObserverId::Cie1964TenDegree;
+    wide.Drift = std::array<double, 3>{1.0, 1.0, 1.0};
+    QTest::newRow("a width under the CIE 1964 10° observer, drifting")
+        << wide << QStringList{u"636/3"_s,   u"532"_s,     u"450"_s,  u"--observer"_s,
+                               u"1964-10"_s, u"--drift"_s, u"1,1,1"_s};
+}
+
+// The file the designer exports of a design is, to the byte, pelmora-calc's --plot of it.
+void DiagramViewTest::exportIsWhatTheCommandLineDraws()
+{
+    QFETCH(Design, design);
+    QFETCH(QStringList, arguments);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString path = folder.filePath(u"diagram.png"_s);
+    QProcess calc;
+    calc.start(QStringLiteral(PELMORA_CALC),
+               arguments + QStringList{u"--white"_s, u"0.3127,0.3290"_s, u"--plot"_s, path,
+                                       u"--size"_s, u"900x700"_s});
+    QVERIFY(calc.waitForFinished(60000));
+    QCOMPARE(calc.exitCode(), 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray drawn = file.readAll();
+    QVERIFY(!drawn.isEmpty());
+    m_View->SetScene(PlotSceneOf(design, Evaluate(design), QString()));
+    QVERIFY(m_View->Render(DiagramFormat::Png, QSize(900, 700)) == drawn);
 }
 
 void DiagramViewTest::chromeFollowsThePalette()
