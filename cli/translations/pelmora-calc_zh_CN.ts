@@ -349,6 +349,101 @@
     </message>
 </context>
 <context>
+    <name>DesignJson</name>
+    <message>
+        <source>unknown key; accepted: %1</source>
+        <translation>未知的键；可接受：%1</translation>
+    </message>
+    <message>
+        <source>missing: the field is required</source>
+        <translation>缺少：此字段为必填</translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation>不是对象</translation>
+    </message>
+    <message>
+        <source>not an array</source>
+        <translation>不是数组</translation>
+    </message>
+    <message>
+        <source>not a string</source>
+        <translation>不是字符串</translation>
+    </message>
+    <message>
+        <source>an empty string</source>
+        <translation>空字符串</translation>
+    </message>
+    <message>
+        <source>not valid Unicode text</source>
+        <translation>不是有效的 Unicode 文本</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>不是数字</translation>
+    </message>
+    <message>
+        <source>not a whole number</source>
+        <translation>不是整数</translation>
+    </message>
+    <message>
+        <source>out of range; accepted: a whole number from %1 to %2</source>
+        <translation>超出范围；可接受：%1 到 %2 的整数</translation>
+    </message>
+    <message>
+        <source>not true or false</source>
+        <translation>不是 true 或 false</translation>
+    </message>
+    <message>
+        <source>a measured spectrum has no width of its own; accepted: a line&apos;s fwhm_nm, or a spectrum without it</source>
+        <translation>实测光谱没有自己的宽度；可接受：谱线的 fwhm_nm，或不带它的光谱</translation>
+    </message>
+    <message>
+        <source>no emitter; accepted: one or more</source>
+        <translation>没有发光体；可接受：一个或多个</translation>
+    </message>
+    <message>
+        <source>not JSON: %1 at byte %2</source>
+        <translation>不是 JSON：第 %2 字节处 %1</translation>
+    </message>
+    <message>
+        <source>not a JSON object</source>
+        <translation>不是 JSON 对象</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a design&apos;s format; accepted: %2</source>
+        <translation>“%1”不是设计文件的格式；可接受：%2</translation>
+    </message>
+    <message>
+        <source>version %1 is newer than this program reads; accepted: %2 or older</source>
+        <translation>版本 %1 比本程序能读取的更新；可接受：%2 或更早</translation>
+    </message>
+    <message>
+        <source>no such version; accepted: 1 to %1</source>
+        <translation>没有这个版本；可接受：1 到 %1</translation>
+    </message>
+    <message>
+        <source>%1 primaries; accepted: three, red, green and blue in that order</source>
+        <translation>%1 个基色；可接受：三个，依次为红、绿、蓝</translation>
+    </message>
+    <message>
+        <source>unknown line shape &apos;%1&apos;; accepted: gaussian or lorentzian</source>
+        <translation>未知的线型“%1”；可接受：gaussian 或 lorentzian</translation>
+    </message>
+    <message>
+        <source>unknown observer &apos;%1&apos;; accepted: 1931-2, 1964-10, 2015-2 or 2015-10</source>
+        <translation>未知的观察者“%1”；可接受：1931-2、1964-10、2015-2 或 2015-10</translation>
+    </message>
+    <message>
+        <source>neither a preset&apos;s name nor {&quot;x&quot;: X, &quot;y&quot;: Y}</source>
+        <translation>既不是预设名称也不是 {&quot;x&quot;: X, &quot;y&quot;: Y}</translation>
+    </message>
+    <message>
+        <source>%1 drifts; accepted: three, red, green and blue in nm</source>
+        <translation>%1 个漂移值；可接受：三个，红、绿、蓝，单位 nm</translation>
+    </message>
+</context>
+<context>
     <name>Spectrum</name>
     <message>
         <source>cannot read the spectrum: %1</source>
