@@ -444,6 +444,77 @@
     </message>
 </context>
 <context>
+    <name>DesignRequest</name>
+    <message>
+        <source>%1; accepted: %2</source>
+        <translation>%1；可接受：%2</translation>
+    </message>
+    <message>
+        <source>a spectrum that the observer&apos;s functions hold where it is moved to</source>
+        <translation>移动后仍在观察者函数范围内的光谱</translation>
+    </message>
+    <message>
+        <source>one unit&apos;s maximum in optical watts, above 0</source>
+        <translation>单个单元的最大光功率（瓦），大于 0</translation>
+    </message>
+    <message>
+        <source>optical over electrical watts, above 0 and at most 1</source>
+        <translation>光功率与电功率之比，大于 0 且至多为 1</translation>
+    </message>
+    <message>
+        <source>a whole number of units from 1 to %1</source>
+        <translation>单元数，1 到 %1 的整数</translation>
+    </message>
+    <message>
+        <source>%1, or {&quot;x&quot;: X, &quot;y&quot;: Y} inside the spectral locus (x &gt; 0, y &gt; 0, x + y &lt; 1)</source>
+        <translation>%1，或光谱轨迹内的 {&quot;x&quot;: X, &quot;y&quot;: Y}（x &gt; 0，y &gt; 0，x + y &lt; 1）</translation>
+    </message>
+    <message>
+        <source>unknown white &apos;%1&apos;</source>
+        <translation>未知的白点“%1”</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺少</translation>
+    </message>
+    <message>
+        <source>each primary&apos;s drift in nm, 0 or more</source>
+        <translation>每个基色的漂移（nm），0 或更大</translation>
+    </message>
+    <message>
+        <source>no emitter</source>
+        <translation>没有发光体</translation>
+    </message>
+    <message>
+        <source>one or more emitters</source>
+        <translation>一个或多个发光体</translation>
+    </message>
+    <message>
+        <source>a number from %1 to %2 nm</source>
+        <translation>%1 到 %2 nm 之间的数字</translation>
+    </message>
+    <message>
+        <source>a number above 0</source>
+        <translation>大于 0 的数字</translation>
+    </message>
+    <message>
+        <source>from 0 to %1 nm</source>
+        <translation>0 到 %1 nm</translation>
+    </message>
+    <message>
+        <source>with observer %1, a number from %2 to %3 nm</source>
+        <translation>观察者为 %1 时，%2 到 %3 nm 之间的数字</translation>
+    </message>
+    <message>
+        <source>the shares overflow when added up</source>
+        <translation>份额相加时溢出</translation>
+    </message>
+    <message>
+        <source>shares whose sum is a finite number</source>
+        <translation>总和为有限数的份额</translation>
+    </message>
+</context>
+<context>
     <name>Spectrum</name>
     <message>
         <source>cannot read the spectrum: %1</source>
