@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -146,6 +147,16 @@ QAccessibleInterface *DiagramAccessibleFactory(const QString &className, QObject
 }
 
 } // namespace
+
+QComboBox *CreateDiagramKindBox(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setAccessibleName(DiagramView::tr("Diagram kind"));
+    box->addItem(DiagramView::tr("CIE 1931 xy"), static_cast<int>(DiagramKind::Cie1931Xy));
+    box->addItem(DiagramView::tr("CIE 1976 u′v′"), static_cast<int>(DiagramKind::Cie1976Uv));
+    box->addItem(DiagramView::tr("Observer's own xy"), static_cast<int>(DiagramKind::ObserverXy));
+    return box;
+}
 
 DiagramScene PlotSceneOf(const Design &design, const Evaluation &evaluation,
                          const QString &whiteName)

@@ -13,7 +13,13 @@
 #include <array>
 #include <optional>
 
+class QComboBox;
+
 namespace pelmora {
+
+// The choice of diagram for a view: "Diagram kind", with "CIE 1931 xy", "CIE 1976 u′v′" and
+// "Observer's own xy", each item's data its DiagramKind as an int.
+QComboBox *CreateDiagramKindBox(QWidget *parent = nullptr);
 
 // The scene that pelmora-calc --plot draws of the design, with its very texts (the white's
 // label from whiteName or the white's x, y, the references' shares): a view showing it

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QPalette>
 #include <QProcess>
@@ -13,6 +14,7 @@
 #include <QtTest>
 
 #include <cmath>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +78,7 @@ private slots:
     void exportIsWhatTheCommandLineDraws_data();
     void exportIsWhatTheCommandLineDraws();
     void chromeFollowsThePalette();
+    void diagramKindBoxNamesTheKinds();
 
 private:
     DiagramView *m_View = nullptr;
@@ -400,6 +403,25 @@ void DiagramViewTest::chromeFollowsThePalette()
             light += qGray(shown.pixel(x, y)) > 180 ? 1 : 0;
     }
     QVERIFY(light > 20);
+}
+
+void DiagramViewTest::diagramKindBoxNamesTheKinds()
+{
+    std::unique_ptr<QComboBox> box(CreateDiagramKindBox());
+    QCOMPARE(box->accessibleName(), u"Diagram kind"_s);
+    const QString texts[] = {u"CIE 1931 xy"_s, u"CIE 1976 u′v′"_s, u"Observer's own xy"_s};
+    const DiagramKind kinds[] = {DiagramKind::Cie1931Xy, DiagramKind::Cie1976Uv,
+                                 DiagramKind::ObserverXy};
+    QCOMPARE(box->count(), 3);
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(box->itemText(i), texts[i]);
+        const auto kind = static_cast<DiagramKind>(box->itemData(i).toInt());
+        QCOMPARE(kind, kinds[i]);
+        // The view takes the kind: the scene of it has its axes.
+        m_View->SetScene(SceneOf(LinesDesign(620, 532, 460), kind));
+        QCOMPARE(m_View->View(), FullViewport(kind));
+        QCOMPARE(m_View->Scene().XTitle, kind == DiagramKind::Cie1976Uv ? u"u′"_s : u"x"_s);
+    }
 }
 
 } // namespace pelmora
