@@ -7,6 +7,9 @@
 #include <exception>
 #include <thread>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace pelmora {
 
 namespace {
@@ -14,6 +17,10 @@ namespace {
 // The most threads one ranking takes: the core's own limit on the command line, one processor
 // left to the window.
 constexpr unsigned kMostThreads = 4;
+
+// The ranking's threads yield to the window's: a nice value above the window's (on Linux a
+// thread's own, which the threads it starts inherit).
+constexpr int kRankingNice = 10;
 
 unsigned RankingThreads()
 {
@@ -47,6 +54,8 @@ void RankingWorker::Start(RankJob job)
         job.Settings.Threads = RankingThreads();
 
     QThread *thread = QThread::create([this, generation, state, job = std::move(job)]() mutable {
+        // Best effort: where the system refuses, the ranking runs at the window's priority.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kRankingNice);
         const std::size_t combinations = state->Combinations;
         auto told = std::chrono::steady_clock::now();
         job.Settings.Progress = [&](std::size_t evaluated) {
