@@ -2,7 +2,6 @@
 
 #include "cli/CatalogueText.h"
 #include "cli/arguments/ArgumentRules.h"
-#include "cli/arguments/RankArguments.h"
 #include "cli/commands/MixCommand.h"
 #include "cli/commands/RankCommand.h"
 #include "designer/CatalogueDesign.h"
@@ -34,8 +33,11 @@ namespace {
 
 // The ranking's progress bar counts in thousandths, whatever the number of combinations.
 constexpr int kProgressSteps = 1000;
-// The ranked rows shown unless asked for more.
+// The ranked rows shown unless asked for more, and the most a window keeps: each kept
+// combination holds all its figures (about 700 bytes), and a table of more rows than this is
+// searched with the filter, not read.
 constexpr int kDefaultTop = 100;
+constexpr int kMostTop = 100'000;
 
 QTableView *NewTable(QWidget *parent)
 {
@@ -86,7 +88,7 @@ CataloguePanel::CataloguePanel(QWidget *parent)
 
     m_Top = new QSpinBox(this);
     m_Top->setAccessibleName(tr("Top"));
-    m_Top->setRange(1, static_cast<int>(RankOptions::kMostTop));
+    m_Top->setRange(1, kMostTop);
     m_Top->setValue(kDefaultTop);
     m_Top->setToolTip(tr("How many of the best combinations are kept"));
 
