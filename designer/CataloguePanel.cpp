@@ -27,6 +27,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <variant>
+
 namespace pelmora {
 
 namespace {
@@ -300,7 +302,15 @@ void CataloguePanel::Rank()
 {
     if (!m_Catalogue)
         return;
-    const CommonRequest common = CatalogueRequestOfDesign(m_Design);
+    const std::variant<CommonRequest, QString> settings = CatalogueRequestOfDesign(m_Design);
+    if (const QString *refusal = std::get_if<QString>(&settings)) {
+        // The table stays as it was.
+        m_Worker->Cancel();
+        m_Summary->setText(*refusal);
+        RankingEnded();
+        return;
+    }
+    const CommonRequest &common = std::get<CommonRequest>(settings);
     const White &white = common.Whites.front();
     const auto key = static_cast<RankKey>(m_Key->currentData().toInt());
     QString refusal;
@@ -420,8 +430,14 @@ void CataloguePanel::LightTogether()
         m_MixSummary->clear();
         return;
     }
+    std::variant<CommonRequest, QString> settings = CatalogueRequestOfDesign(m_Design);
+    if (const QString *refusal = std::get_if<QString>(&settings)) {
+        m_Mix->SetMix(std::nullopt);
+        m_MixSummary->setText(*refusal);
+        return;
+    }
     MixRequest request;
-    request.Common = CatalogueRequestOfDesign(m_Design);
+    request.Common = std::move(std::get<CommonRequest>(settings));
     request.CataloguePath = m_Catalogue->Path;
     request.Objective = static_cast<MixObjective>(m_Objective->currentData().toInt());
     if (request.Objective != MixObjective::MostLumens && !request.Common.Lumens) {

@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CatalogueDesign</name>
+    <message>
+        <source>The design&apos;s lumens, %1, are no flux above 0.</source>
+        <translation>设计的流明 %1 不是大于 0 的光通量。</translation>
+    </message>
+    <message>
+        <source>The design&apos;s white x %1, y %2 lies outside the spectral locus: no real colour.</source>
+        <translation>设计的白点 x %1、y %2 位于光谱轨迹之外：不是真实的颜色。</translation>
+    </message>
+    <message>
+        <source>The design&apos;s white &apos;%1&apos; is none of the presets %2.</source>
+        <translation>设计的白点“%1”不是预设 %2 中的任何一个。</translation>
+    </message>
+</context>
+<context>
     <name>pelmora::CataloguePanel</name>
     <message>
         <source>Catalogue</source>

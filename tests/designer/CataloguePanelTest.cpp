@@ -55,6 +55,8 @@ private slots:
     void goesWhileRanking();
     void chosenRowOffersItsLasers();
     void refusedFileKeepsTheCatalogue();
+    void refusedDesignKeepsTheTable_data();
+    void refusedDesignKeepsTheTable();
     void controlsAnswerToTheirNames();
 
 private:
@@ -241,6 +243,54 @@ void CataloguePanelTest::refusedFileKeepsTheCatalogue()
     }
     QVERIFY(panel.Open(kExampleCatalogue));
     QVERIFY(panel.LastError().isEmpty());
+}
+
+void CataloguePanelTest::refusedDesignKeepsTheTable_data()
+{
+    QTest::addColumn<QString>("white");
+    QTest::addColumn<std::optional<ChromaticityXY>>("point");
+    QTest::addColumn<std::optional<double>>("lumens");
+    QTest::addColumn<QString>("named");
+    const std::optional<ChromaticityXY> none;
+    QTest::newRow("no such preset") << u"D42"_s << none << std::optional<double>() << u"D42"_s;
+    QTest::newRow("a point outside the locus")
+        << QString() << std::optional<ChromaticityXY>({0.05, 0.9}) << std::optional<double>()
+        << u"0.05"_s;
+    QTest::newRow("a point of no chromaticity")
+        << QString() << std::optional<ChromaticityXY>({0.7, 0.4}) << std::optional<double>()
+        << u"0.7"_s;
+    QTest::newRow("lumens below 0") << u"D65"_s << none << std::optional<double>(-5.0) << u"-5"_s;
+    QTest::newRow("no lumens") << u"D65"_s << none << std::optional<double>(0.0) << u"0"_s;
+}
+
+void CataloguePanelTest::refusedDesignKeepsTheTable()
+{
+    QFETCH(QString, white);
+    QFETCH(std::optional<ChromaticityXY>, point);
+    QFETCH(std::optional<double>, lumens);
+    QFETCH(QString, named);
+    CataloguePanel panel;
+    QVERIFY(panel.Open(kExampleCatalogue));
+    QVERIFY(RankAndWait(panel, RankKey::Bt2020, 3));
+    const QStringList before = TableText(*panel.RankedModel());
+
+    DesignDocument design =
+        DesignWith(ObserverId::Cie1931TwoDegree, LineShape::Gaussian, white, lumens);
+    design.WhitePoint = point;
+    panel.SetDesign(design);
+    // Nothing lit together at a white or flux the design cannot have, and nothing ranked.
+    QCOMPARE(panel.LitTogetherModel()->rowCount(), 0);
+    const QString mixMessage = Named<QLabel>(panel, u"Lit together summary"_s)->text();
+    QVERIFY2(mixMessage.contains(named), qPrintable(mixMessage));
+    QVERIFY(!mixMessage.contains(u'\n'));
+    panel.Rank();
+    QVERIFY(!panel.Ranking());
+    QCOMPARE(Named<QLabel>(panel, u"Ranking summary"_s)->text(), mixMessage);
+    QCOMPARE(TableText(*panel.RankedModel()), before);
+
+    // The design put right, the lasers are lit together again.
+    panel.SetDesign(DefaultDesign());
+    QCOMPARE(panel.LitTogetherModel()->rowCount(), 15);
 }
 
 void CataloguePanelTest::controlsAnswerToTheirNames()
