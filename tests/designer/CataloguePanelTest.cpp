@@ -67,9 +67,9 @@ private:
 void CataloguePanelTest::initTestCase()
 {
     QVERIFY(m_Folder.isValid());
-    // 80 lasers a colour: 512,000 combinations, some seconds of ranking.
+    // 120 lasers a colour: 1,728,000 combinations, a second or more of ranking.
     m_Large = m_Folder.filePath(u"large.csv"_s);
-    QVERIFY(WriteFile(m_Large, LargeCatalogue(80)));
+    QVERIFY(WriteFile(m_Large, LargeCatalogue(120)));
 }
 
 void CataloguePanelTest::cancelLeavesTheTableBefore()
@@ -90,7 +90,7 @@ void CataloguePanelTest::cancelLeavesTheTableBefore()
     QVERIFY(progressed.wait(60000));
     const quint64 evaluated = progressed.last().at(0).toULongLong();
     const quint64 combinations = progressed.last().at(1).toULongLong();
-    QCOMPARE(combinations, quint64{512000});
+    QCOMPARE(combinations, quint64{1728000});
     QVERIFY(evaluated < combinations);
     auto *cancel = Named<QPushButton>(panel, u"Cancel"_s);
     QVERIFY(cancel->isEnabled());
