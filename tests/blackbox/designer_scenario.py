@@ -79,12 +79,14 @@ class Designer:
         self.application = application
         self.window = application.window()
 
-    def control(self, name):
-        return self.window.find(name)
+    def control(self, name, roles=None):
+        return self.window.find(name, roles)
 
     def number(self, name):
+        # Never from the name: "Red emitter 1 wavelength" holds a number of its own.
         control = self.control(name)
-        value = number_of(control.text())
+        text = control.text(or_name=False)
+        value = number_of(text) if text is not None else None
         if value is None:
             try:
                 value = control.value()
@@ -251,8 +253,8 @@ def scenario(arguments):
         lasers = catalogue_lasers(arguments.catalogue)
         designer.menu("File", "Open Catalogue…")
         designer.file_dialog(os.path.abspath(arguments.catalogue))
-        designer.control("Rank").click()
-        table = designer.control("Ranked combinations")
+        designer.control("Rank", ("push button",)).click()
+        table = designer.control("Ranked combinations", ("table",))
         cells = table.accessible.queryTable()
         wait_for("ranked rows", lambda: cells.nRows > 0)
         first_row = [cells.getAccessibleAt(0, column).name for column in range(cells.nColumns)]

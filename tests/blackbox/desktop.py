@@ -95,13 +95,14 @@ class Element:
     def has_state(self, state):
         return self.accessible.getState().contains(state)
 
-    def text(self):
-        """The control's text: its Text interface's, or its name where it has none."""
+    def text(self, or_name=True):
+        """The control's text: its Text interface's, or (or_name) its name where it has none,
+        as a label without an accessible name of its own is named by what it shows."""
         self.accessible.clear_cache()
         try:
             text = self.accessible.queryText()
         except NotImplementedError:
-            return self.name
+            return self.name if or_name else None
         return text.getText(0, -1)
 
     def value(self):
