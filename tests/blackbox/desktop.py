@@ -320,6 +320,14 @@ class Desktop:
 
     @staticmethod
     def _bus_address():
+        # Asked only once the launcher owns the name: asking before would have the session
+        # bus start a second launcher of its own.
+        owner = subprocess.run(
+            ["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner",
+             "string:org.a11y.Bus"], capture_output=True, text=True)
+        if "boolean true" not in owner.stdout:
+            return False
         result = subprocess.run(
             ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
              "org.a11y.Bus.GetAddress"], capture_output=True, text=True)
