@@ -1,3 +1,4 @@
+#include "designer/DesignerTranslations.h"
 #include "designer/MainWindow.h"
 
 #include <QApplication>
@@ -6,6 +7,10 @@ int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("pelmora-designer"));
+    const pelmora::DesignerTranslations translations;
+    // The name after each window's file in its title.
+    QApplication::setApplicationDisplayName(
+        QCoreApplication::translate("main", "Pelmora Designer"));
     pelmora::MainWindow window;
     window.show();
     return QApplication::exec();
