@@ -73,10 +73,18 @@ SpectraPlot::SpectraPlot(QWidget *parent) : QWidget(parent)
 void SpectraPlot::SetDesign(const Design &design)
 {
     for (std::size_t p = 0; p < m_Primaries.size(); ++p) {
-        m_Primaries[p] =
-            design.Primaries[p].empty()
-                ? PrimarySamples{}
-                : SamplePrimary(design.Primaries[p], design.Settings.Shape, kFirst, kLast, kStep);
+        // A design being edited may hold an emitter the calculation refuses: it is left out
+        // of the plot, whose field says what is wrong with it.
+        Primary drawn;
+        for (const Emitter &emitter : design.Primaries[p]) {
+            if (std::isfinite(emitter.Wavelength) && std::isfinite(emitter.Fwhm) &&
+                emitter.Fwhm >= 0.0 && emitter.Fwhm <= kMaxFwhm && std::isfinite(emitter.Share) &&
+                emitter.Share > 0.0)
+                drawn.push_back(emitter);
+        }
+        m_Primaries[p] = drawn.empty()
+                             ? PrimarySamples{}
+                             : SamplePrimary(drawn, design.Settings.Shape, kFirst, kLast, kStep);
     }
     const Observer &observer = ObserverOf(design.Settings.Observer);
     m_Observer = SampleObserver(observer, kFirstWavelength, kLastWavelength);

@@ -73,6 +73,7 @@ private slots:
     void followsThePalette_data();
     void followsThePalette();
     void primariesStandAtTheirWavelengths();
+    void refusedEmittersLeftOut();
 };
 
 void SpectraPlotTest::followsThePalette_data()
@@ -174,6 +175,33 @@ void SpectraPlotTest::primariesStandAtTheirWavelengths()
     const double expected = (638.0 - 532.0) / (532.0 - 450.0);
     QVERIFY2(std::fabs(ratio - expected) < 0.05,
              qPrintable(QStringLiteral("%1 %2 %3").arg(peaks[0]).arg(peaks[1]).arg(peaks[2])));
+}
+
+// A design being edited may hold emitters the calculation refuses (a share or a wavelength
+// that is not a number, a negative width, a share of 0): the plot leaves them out and draws
+// the rest of their primaries as it would alone.
+void SpectraPlotTest::refusedEmittersLeftOut()
+{
+    const QPalette palette = PaletteOf(QColor(250, 250, 250), QColor(20, 20, 20));
+    const auto draw = [&](const Design &design) {
+        SpectraPlot plot;
+        plot.setPalette(palette);
+        plot.SetDesign(design);
+        plot.resize(600, 300);
+        QImage image(plot.size(), QImage::Format_ARGB32);
+        plot.render(&image);
+        return image;
+    };
+    Design refused = ThreeNarrowPrimaries();
+    refused.Primaries[0].push_back({660.0, 2.0, std::nan(""), nullptr});
+    refused.Primaries[1].push_back({std::nan(""), 2.0, 1.0, nullptr});
+    refused.Primaries[2].push_back({460.0, -1.0, 1.0, nullptr});
+    refused.Primaries[2].push_back({470.0, 2.0, 0.0, nullptr});
+    QCOMPARE(draw(refused), draw(ThreeNarrowPrimaries()));
+    // And an emitter that is accepted changes the picture.
+    Design more = ThreeNarrowPrimaries();
+    more.Primaries[0].push_back({660.0, 2.0, 1.0, nullptr});
+    QVERIFY(draw(more) != draw(ThreeNarrowPrimaries()));
 }
 
 } // namespace pelmora
