@@ -4,6 +4,7 @@
 #include "cli/Translations.h"
 #include "cli/arguments/CommandLine.h"
 #include "cli/arguments/UsageError.h"
+#include "cli/commands/CalculationReport.h"
 #include "cli/commands/CommandEnd.h"
 #include "cli/commands/MixCommand.h"
 #include "cli/commands/PlotLoader.h"
@@ -45,14 +46,13 @@ int Threads()
 }
 
 // The refusal of --columns names that rows of these columns do not have; empty for none.
-QString ColumnsRefusal(const CommonRequest &common, bool withDrift, bool withLimits,
-                       bool withSpectra = false)
+QString ColumnsRefusal(const CommonRequest &common, bool withDrift, bool withLimits)
 {
     if (common.Columns.empty())
         return {};
     return ColumnChoice::Refusal(
         common.ColumnsArgument,
-        ColumnNames(RowColumns(common.Lumens.has_value(), withDrift, withLimits, withSpectra)),
+        ColumnNames(RowColumns(common.Lumens.has_value(), withDrift, withLimits, false)),
         common.Columns);
 }
 
@@ -110,104 +110,14 @@ ExitStatus CalcCommand::Version(OutputStream &out)
 ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStream &out,
                                   PlotLoader *plot)
 {
-    const CommonRequest &common = request.Common;
-    // A primary that is one measured emitter has its spectrum's columns.
-    const bool withSpectra = std::ranges::any_of(
-        request.Sources, [](const Primary &p) { return FiguresOf(p).has_value(); });
-    if (const QString refusal =
-            ColumnsRefusal(common, request.Drift.has_value(),
-                           common.Lumens && request.Limits.has_value(), withSpectra);
-        !refusal.isEmpty())
-        return CommandEnd::Fail(UsageFailed, refusal);
-    const std::array<std::int32_t, 3> wavelengths = {
-        request.Ranges[0].First, request.Ranges[1].First, request.Ranges[2].First};
-    const White &white = common.Whites.front();
-    Design design;
-    design.Primaries = request.Sources;
-    design.White = white.Point;
-    design.Spectrum = white.Spectrum;
-    design.Settings = common.Settings;
-    design.Lumens = common.Lumens;
-    design.Limits = request.Limits;
-    design.Drift = request.Drift;
-    const Evaluation evaluation = Evaluate(design);
-    const bool machine = common.Format != OutputFormat::Text;
-    // The emitters as the wavelength columns show them; a whole line as its number.
-    std::array<std::string, 3> sources;
-    const QChar decimal = machine ? QChar(u'.') : DecimalSeparatorForText().front();
-    for (std::size_t i = 0; i < 3; ++i) {
-        const Primary &primary = request.Sources[i];
-        const bool whole = primary.size() == 1 && !primary[0].Measured() &&
-                           primary[0].Fwhm == 0.0 && primary[0].Wavelength == wavelengths[i];
-        if (!whole)
-            sources[i] = ArgumentRules::SourceText(primary, decimal).toStdString();
-    }
-    const Solution &solution = evaluation.Result;
-    const std::optional<PowerBudget> &budget = evaluation.Budget;
-    if (budget && budget->Failed && budget->Failed->Core == ErrorCode::Overflow) {
-        // A smaller flux would do: the argument is at fault, not the calculation.
-        CommandEnd::ReportError(ArgumentRules::LumensTooLarge(common.LumensArgument));
-        return UsageFailed;
-    }
-    const RowStatus status = StatusOf(solution, budget ? &*budget : nullptr);
-    const WhiteFigures &figures = evaluation.Figures;
-    if (evaluation.DriftRefused) {
-        CommandEnd::ReportError(u"--drift: "_s +
-                                QString::fromStdString(evaluation.DriftRefused->what()));
-        return UsageFailed;
-    }
-    const std::string whiteName = white.Name.toStdString();
-    RowValues values;
-    values.Wavelengths = wavelengths;
-    for (std::size_t i = 0; i < 3; ++i)
-        values.Sources[i] = sources[i];
-    values.Path = evaluation.Path == CalculationPath::WindowTable ? "table" : "functions";
-    values.Chromaticity = evaluation.Chromaticity ? &*evaluation.Chromaticity : nullptr;
-    values.Cie1931 = evaluation.Cie1931 ? &*evaluation.Cie1931 : nullptr;
-    values.Coverage = evaluation.Coverage ? &*evaluation.Coverage : nullptr;
-    values.Prepared = evaluation.Prepared ? &*evaluation.Prepared : nullptr;
-    values.Settings = &common.Settings;
-    values.Efficacy = figures.Efficacy;
-    values.Seen = figures.Seen ? &*figures.Seen : nullptr;
-    values.Nearest = figures.Nearest ? &*figures.Nearest : nullptr;
-    values.Temperature = figures.Temperature ? &*figures.Temperature : nullptr;
-    values.Drift = evaluation.Drift ? &*evaluation.Drift : nullptr;
-    values.WhitePoint = &white;
-    values.AimedWhite = &evaluation.AimedWhite;
-    values.WhiteName = whiteName;
-    values.Result = &solution;
-    values.Budget = budget ? &*budget : nullptr;
-    values.Limits = evaluation.Limits ? &*evaluation.Limits : nullptr;
-    values.Status = status.Word;
-
-    // The machine formats answer with the row even when it failed, as a sweep does; the
-    // text with --columns is that row too.
-    const auto machineRow = [&] {
-        // The writer reads the table's rows of whole wavelengths from an evaluator.
-        const Evaluator calculation;
-        const RowWriter writer(
-            common.Format, machine ? std::string(".") : QString(decimal).toStdString(), {white},
-            request.Ranges, common.Lumens, calculation, common.Settings, sources, request.Drift,
-            request.Limits.has_value(), common.Columns, withSpectra);
-        const std::string error = status.Failed ? writer.ErrorText(*status.Failed) : std::string();
-        RowValues row = values;
-        row.Error = error;
-        out.Write(writer.Single(row));
-    };
-    QString failure;
-    if (status.Failed)
-        failure = FailureText(*status.Failed, true);
-    else if (budget && solution.Outside())
-        failure = tr("--lumens: the white point lies outside the primaries' triangle: %1 would "
-                     "need negative power, so no positive powers mix it")
-                      .arg(TextReport::NegativePrimaries(values));
-    if (!failure.isEmpty()) {
-        if (machine) {
-            machineRow();
+    const CalculationReport report = ReportCalculation(request);
+    if (report.Status != Success) {
+        if (!report.Output.empty()) {
+            out.Write(report.Output);
             CommandEnd::Finish(out);
         }
-        CommandEnd::ReportError(failure);
-        return CalculationFailed;
+        CommandEnd::ReportError(report.Error);
+        return report.Status;
     }
 
     // The picture first: if it cannot be written, nothing else is claimed to be done.
@@ -216,14 +126,17 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
             CommandEnd::ReportError(u"--plot: "_s + (plot ? plot->Error : QString()));
             return CalculationFailed;
         }
+        const White &white = request.Common.Whites.front();
         PlotRequest picture;
         picture.Path = request.PlotPath;
         picture.Size = request.PlotSize;
-        picture.Wavelengths = wavelengths;
-        picture.White = {white.Point.X, white.Point.Y};
+        picture.Evaluated = &report.Evaluated;
+        picture.Figures = &*report.Result;
         picture.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
         picture.ReferenceLegends =
-            PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
+            PlotText::ReferenceLegends(report.Result->Coverage.value_or(GamutCoverage{}));
+        picture.NearestLabel = PlotText::NearestLabel();
+        picture.ReferencesNote = PlotText::ReferencesNote();
         QString error;
         if (!plot->SaveDiagram(&picture, &error)) {
             CommandEnd::ReportError(tr("--plot '%1': %2").arg(request.PlotPath, error));
@@ -231,11 +144,7 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         }
     }
 
-    if (!machine && common.Columns.empty()) {
-        out.Write(TextReport::Text(values, DecimalSeparatorForText().front()));
-        return CommandEnd::Finish(out);
-    }
-    machineRow();
+    out.Write(report.Output);
     return CommandEnd::Finish(out);
 }
 

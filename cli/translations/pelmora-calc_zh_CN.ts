@@ -321,10 +321,6 @@
         <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
     </message>
     <message>
-        <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>
-        <translation>--plot：只适用于窗口的数值；可接受：每个基色一条整纳米谱线、--observer 1931-2、不带 --spectral</translation>
-    </message>
-    <message>
         <source>--plot &apos;%1&apos;: unknown picture format; accepted: a file name ending in .svg or .png</source>
         <translation>--plot &apos;%1&apos;：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
     </message>
@@ -346,6 +342,172 @@
     <message>
         <source>Floating point overflow</source>
         <translation>浮点溢出</translation>
+    </message>
+</context>
+<context>
+    <name>DesignJson</name>
+    <message>
+        <source>unknown key; accepted: %1</source>
+        <translation>未知的键；可接受：%1</translation>
+    </message>
+    <message>
+        <source>missing: the field is required</source>
+        <translation>缺少：此字段为必填</translation>
+    </message>
+    <message>
+        <source>not an object</source>
+        <translation>不是对象</translation>
+    </message>
+    <message>
+        <source>not an array</source>
+        <translation>不是数组</translation>
+    </message>
+    <message>
+        <source>not a string</source>
+        <translation>不是字符串</translation>
+    </message>
+    <message>
+        <source>an empty string</source>
+        <translation>空字符串</translation>
+    </message>
+    <message>
+        <source>not valid Unicode text</source>
+        <translation>不是有效的 Unicode 文本</translation>
+    </message>
+    <message>
+        <source>not a number</source>
+        <translation>不是数字</translation>
+    </message>
+    <message>
+        <source>not a whole number</source>
+        <translation>不是整数</translation>
+    </message>
+    <message>
+        <source>out of range; accepted: a whole number from %1 to %2</source>
+        <translation>超出范围；可接受：%1 到 %2 的整数</translation>
+    </message>
+    <message>
+        <source>not true or false</source>
+        <translation>不是 true 或 false</translation>
+    </message>
+    <message>
+        <source>a measured spectrum has no width of its own; accepted: a line&apos;s fwhm_nm, or a spectrum without it</source>
+        <translation>实测光谱没有自己的宽度；可接受：谱线的 fwhm_nm，或不带它的光谱</translation>
+    </message>
+    <message>
+        <source>no emitter; accepted: one or more</source>
+        <translation>没有发光体；可接受：一个或多个</translation>
+    </message>
+    <message>
+        <source>not JSON: %1 at byte %2</source>
+        <translation>不是 JSON：第 %2 字节处 %1</translation>
+    </message>
+    <message>
+        <source>not a JSON object</source>
+        <translation>不是 JSON 对象</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a design&apos;s format; accepted: %2</source>
+        <translation>“%1”不是设计文件的格式；可接受：%2</translation>
+    </message>
+    <message>
+        <source>version %1 is newer than this program reads; accepted: %2 or older</source>
+        <translation>版本 %1 比本程序能读取的更新；可接受：%2 或更早</translation>
+    </message>
+    <message>
+        <source>no such version; accepted: 1 to %1</source>
+        <translation>没有这个版本；可接受：1 到 %1</translation>
+    </message>
+    <message>
+        <source>%1 primaries; accepted: three, red, green and blue in that order</source>
+        <translation>%1 个基色；可接受：三个，依次为红、绿、蓝</translation>
+    </message>
+    <message>
+        <source>unknown line shape &apos;%1&apos;; accepted: gaussian or lorentzian</source>
+        <translation>未知的线型“%1”；可接受：gaussian 或 lorentzian</translation>
+    </message>
+    <message>
+        <source>unknown observer &apos;%1&apos;; accepted: 1931-2, 1964-10, 2015-2 or 2015-10</source>
+        <translation>未知的观察者“%1”；可接受：1931-2、1964-10、2015-2 或 2015-10</translation>
+    </message>
+    <message>
+        <source>neither a preset&apos;s name nor {&quot;x&quot;: X, &quot;y&quot;: Y}</source>
+        <translation>既不是预设名称也不是 {&quot;x&quot;: X, &quot;y&quot;: Y}</translation>
+    </message>
+    <message>
+        <source>%1 drifts; accepted: three, red, green and blue in nm</source>
+        <translation>%1 个漂移值；可接受：三个，红、绿、蓝，单位 nm</translation>
+    </message>
+</context>
+<context>
+    <name>DesignRequest</name>
+    <message>
+        <source>%1; accepted: %2</source>
+        <translation>%1；可接受：%2</translation>
+    </message>
+    <message>
+        <source>a spectrum that the observer&apos;s functions hold where it is moved to</source>
+        <translation>移动后仍在观察者函数范围内的光谱</translation>
+    </message>
+    <message>
+        <source>one unit&apos;s maximum in optical watts, above 0</source>
+        <translation>单个单元的最大光功率（瓦），大于 0</translation>
+    </message>
+    <message>
+        <source>optical over electrical watts, above 0 and at most 1</source>
+        <translation>光功率与电功率之比，大于 0 且至多为 1</translation>
+    </message>
+    <message>
+        <source>a whole number of units from 1 to %1</source>
+        <translation>单元数，1 到 %1 的整数</translation>
+    </message>
+    <message>
+        <source>%1, or {&quot;x&quot;: X, &quot;y&quot;: Y} inside the spectral locus (x &gt; 0, y &gt; 0, x + y &lt; 1)</source>
+        <translation>%1，或光谱轨迹内的 {&quot;x&quot;: X, &quot;y&quot;: Y}（x &gt; 0，y &gt; 0，x + y &lt; 1）</translation>
+    </message>
+    <message>
+        <source>unknown white &apos;%1&apos;</source>
+        <translation>未知的白点“%1”</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>缺少</translation>
+    </message>
+    <message>
+        <source>each primary&apos;s drift in nm, 0 or more</source>
+        <translation>每个基色的漂移（nm），0 或更大</translation>
+    </message>
+    <message>
+        <source>no emitter</source>
+        <translation>没有发光体</translation>
+    </message>
+    <message>
+        <source>one or more emitters</source>
+        <translation>一个或多个发光体</translation>
+    </message>
+    <message>
+        <source>a number from %1 to %2 nm</source>
+        <translation>%1 到 %2 nm 之间的数字</translation>
+    </message>
+    <message>
+        <source>a number above 0</source>
+        <translation>大于 0 的数字</translation>
+    </message>
+    <message>
+        <source>from 0 to %1 nm</source>
+        <translation>0 到 %1 nm</translation>
+    </message>
+    <message>
+        <source>with observer %1, a number from %2 to %3 nm</source>
+        <translation>观察者为 %1 时，%2 到 %3 nm 之间的数字</translation>
+    </message>
+    <message>
+        <source>the shares overflow when added up</source>
+        <translation>份额相加时溢出</translation>
+    </message>
+    <message>
+        <source>shares whose sum is a finite number</source>
+        <translation>总和为有限数的份额</translation>
     </message>
 </context>
 <context>
@@ -942,8 +1104,8 @@
         <translation>遍历范围 RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2 的每种组合（与 --white all 一起使用时还遍历各白场），每种组合一行。</translation>
     </message>
     <message>
-        <source>Also draw the CIE 1931 xy chromaticity diagram with the primaries&apos; triangle into FILE, SVG or PNG by its suffix.</source>
-        <translation>同时把带三基色三角形的 CIE 1931 xy 色品图画入 FILE，按后缀为 SVG 或 PNG。</translation>
+        <source>Also draw the chromaticity diagram of the chosen observer (CIE 1931 xy for 1931-2, the observer&apos;s own xy otherwise) with the primaries&apos; triangle into FILE, SVG or PNG by its suffix.</source>
+        <translation>同时把所选观察者的色品图（1931-2 为 CIE 1931 xy，其他观察者为其自身的 xy）连同三基色三角形画入 FILE，按后缀为 SVG 或 PNG。</translation>
     </message>
     <message>
         <source>FILE</source>
@@ -1327,6 +1489,14 @@
     <message>
         <source>%1, %2 % covered in xy</source>
         <translation>%1，xy 覆盖 %2 %</translation>
+    </message>
+    <message>
+        <source>nearest</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>references in CIE 1931 x, y</source>
+        <translation>参考色域为 CIE 1931 x, y</translation>
     </message>
 </context>
 <context>

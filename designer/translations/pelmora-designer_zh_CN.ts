@@ -2,10 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>DiagramView</name>
+    <message>
+        <source>Red corner</source>
+        <translation>红色顶点</translation>
+    </message>
+    <message>
+        <source>Green corner</source>
+        <translation>绿色顶点</translation>
+    </message>
+    <message>
+        <source>Blue corner</source>
+        <translation>蓝色顶点</translation>
+    </message>
+</context>
+<context>
     <name>main</name>
     <message>
         <source>Pelmora Designer</source>
         <translation>Pelmora 设计器</translation>
+    </message>
+</context>
+<context>
+    <name>pelmora::DiagramView</name>
+    <message>
+        <source>Diagram kind</source>
+        <translation>色度图类型</translation>
+    </message>
+    <message>
+        <source>CIE 1931 xy</source>
+        <translation>CIE 1931 xy</translation>
+    </message>
+    <message>
+        <source>CIE 1976 u′v′</source>
+        <translation>CIE 1976 u′v′</translation>
+    </message>
+    <message>
+        <source>Observer&apos;s own xy</source>
+        <translation>观察者自身的 xy</translation>
+    </message>
+    <message>
+        <source>Chromaticity diagram</source>
+        <translation>色度图</translation>
+    </message>
+    <message>
+        <source>u′ %1  v′ %2</source>
+        <translation>u′ %1  v′ %2</translation>
+    </message>
+    <message>
+        <source>x %1  y %2</source>
+        <translation>x %1  y %2</translation>
     </message>
 </context>
 <context>

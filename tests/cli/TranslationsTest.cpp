@@ -9,7 +9,8 @@ using namespace Qt::StringLiterals;
 
 namespace pelmora {
 
-// pelmora-calc's Chinese translation against its sources: lupdate, run on a copy, finds
+// pelmora-calc's Chinese translation against its sources (and the design document reader's,
+// whose refusals it reports): lupdate, run on a copy, finds
 // every text the program shows; each must have a finished translation that keeps its
 // placeholders.
 class TranslationsTest : public QObject
@@ -32,7 +33,8 @@ void TranslationsTest::everyTextTranslated()
     QProcess lupdate;
     lupdate.start(QStringLiteral(PELMORA_LUPDATE),
                   {u"-silent"_s, u"-no-obsolete"_s, u"-locations"_s, u"none"_s,
-                   QStringLiteral(PELMORA_SOURCE_DIR "/cli"), u"-ts"_s, copy});
+                   QStringLiteral(PELMORA_SOURCE_DIR "/cli"),
+                   QStringLiteral(PELMORA_SOURCE_DIR "/document/DesignJson.cpp"), u"-ts"_s, copy});
     QVERIFY(lupdate.waitForFinished(120000));
     QCOMPARE(lupdate.exitCode(), 0);
 
