@@ -81,10 +81,13 @@ void SpectraPlotTest::followsThePalette_data()
     QTest::addColumn<QColor>("base");
     QTest::addColumn<QColor>("text");
     QTest::addColumn<qreal>("scale");
+    // The application's palette, as the desktop's is given to every widget, or the plot's own.
+    QTest::addColumn<bool>("application");
     // Colours no default palette has, so that a colour of its own cannot pass for them.
-    QTest::newRow("dark") << QColor(27, 30, 52) << QColor(242, 226, 180) << 1.0;
-    QTest::newRow("light") << QColor(252, 248, 232) << QColor(40, 52, 96) << 1.0;
-    QTest::newRow("dark, scale 2") << QColor(27, 30, 52) << QColor(242, 226, 180) << 2.0;
+    QTest::newRow("dark") << QColor(27, 30, 52) << QColor(242, 226, 180) << 1.0 << false;
+    QTest::newRow("light") << QColor(252, 248, 232) << QColor(40, 52, 96) << 1.0 << false;
+    QTest::newRow("dark, scale 2") << QColor(27, 30, 52) << QColor(242, 226, 180) << 2.0 << false;
+    QTest::newRow("dark application") << QColor(27, 30, 52) << QColor(242, 226, 180) << 1.0 << true;
 }
 
 // The background is the palette's base, and the wavelengths and the axis's title below the
@@ -94,10 +97,16 @@ void SpectraPlotTest::followsThePalette()
     QFETCH(QColor, base);
     QFETCH(QColor, text);
     QFETCH(qreal, scale);
+    QFETCH(bool, application);
 
+    const QPalette before = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(before); });
+    if (application)
+        QApplication::setPalette(PaletteOf(base, text));
     SpectraPlot plot;
     QCOMPARE(plot.accessibleName(), QStringLiteral("Spectra"));
-    plot.setPalette(PaletteOf(base, text));
+    if (!application)
+        plot.setPalette(PaletteOf(base, text));
     plot.SetDesign(ThreeNarrowPrimaries());
     plot.resize(640, 400);
     QImage image(plot.size() * scale, QImage::Format_ARGB32);
