@@ -282,9 +282,12 @@ def scenario(arguments):
         log("chosen: the design has the row's lasers, and their figures")
 
         # Twice the size.
+        # The design has changed since it was opened: Quit may ask about it first.
         designer.menu("File", "Quit")
-        if application.process.poll() is None:
-            prompt = application.dialog()
+        prompt = wait_for("Quit to end the program or ask about the changed design",
+                          lambda: application.process.poll() is not None
+                          or application.showing_dialog())
+        if prompt is not True:
             log(f"quit with a changed design: {prompt!r}")
             application.stop()
         scaled = desktop.launch(arguments.designer, name="pelmora-designer at scale 2",

@@ -237,26 +237,16 @@ class Application:
             timeout,
         )
 
+    def showing_dialog(self):
+        """The program's dialog on the screen (a message box, a file dialog), or None."""
+        return next((w for w in self.root.children()
+                     if w.role in DIALOG_ROLES and w.has_state(pyatspi.STATE_SHOWING)), None)
+
     def dialog(self, timeout=TIMEOUT):
-        """A showing dialog of the program (a message box, a file dialog)."""
-        return wait_for(
-            f"a dialog of {self.name}",
-            lambda: next(
-                (w for w in self.root.children()
-                 if w.role in DIALOG_ROLES and w.has_state(pyatspi.STATE_SHOWING)),
-                None,
-            ),
-            timeout,
-        )
+        return wait_for(f"a dialog of {self.name}", self.showing_dialog, timeout)
 
     def no_dialog(self):
-        wait_for(
-            "the dialog to close",
-            lambda: not any(
-                w.role in DIALOG_ROLES and w.has_state(pyatspi.STATE_SHOWING)
-                for w in self.root.children()
-            ),
-        )
+        wait_for("the dialog to close", lambda: self.showing_dialog() is None)
 
     def find(self, name, roles=None, timeout=TIMEOUT):
         return self.root.find(name, roles, timeout)
