@@ -1,3 +1,4 @@
+#include "designer/DesignEditor.h"
 #include "designer/DesignSession.h"
 #include "document/DesignJson.h"
 #include "tests/designer/ShellTestFixture.h"
@@ -78,6 +79,8 @@ void ShellSessionTest::refusedEditKeepsTheLastGoodFigures()
     QVERIFY2(session.Refusal()->Place.startsWith(QStringLiteral("/primaries/1/emitters/0")),
              qPrintable(session.Refusal()->Place));
     QVERIFY(!session.Refusal()->Reason.isEmpty());
+    QCOMPARE(DesignEditor::FieldOfPlace(session.Refusal()->Place, session.Document()),
+             QStringLiteral("/primaries/1/emitters/0/wavelength"));
 
     // A refused flux too, named at its own place.
     DesignDocument noFlux = good;
