@@ -363,7 +363,7 @@ QWidget *DesignEditor::MakeGlobals()
     m_Shape->addItem(tr("Gaussian"), static_cast<int>(LineShape::Gaussian));
     m_Shape->addItem(tr("Lorentzian"), static_cast<int>(LineShape::Lorentzian));
     auto *shapeError = MakeErrorLabel(QStringLiteral("Shape"));
-    auto *shapeLabel = new QLabel(tr("S&hape:"), group);
+    auto *shapeLabel = new QLabel(tr("Sh&ape:"), group);
     shapeLabel->setBuddy(m_Shape);
     form->addRow(shapeLabel, Cell(m_Shape, shapeError));
     connect(m_Shape, &QComboBox::activated, this, [this](int index) {
@@ -386,7 +386,7 @@ QWidget *DesignEditor::MakeGlobals()
         m_Session.Edit(document, tr("Change observer"));
     });
 
-    m_Spectral = new QCheckBox(tr("&Functions for whole nm"), group);
+    m_Spectral = new QCheckBox(tr("F&unctions for whole nm"), group);
     m_Spectral->setAccessibleName(QStringLiteral("Functions for whole nm"));
     m_Spectral->setToolTip(tr("Compute whole-nanometre lines with the colour-matching functions "
                               "too, not with the window's table"));

@@ -8,6 +8,8 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QHash>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,6 +45,7 @@ private slots:
     void menusHaveTheirShortcuts();
     void droppedDesignIsOpened();
     void tabGoesDownTheEditorThenToTheFigures();
+    void windowMnemonicsAreDistinct();
 
 private:
     QTemporaryDir m_Folder;
@@ -444,6 +447,35 @@ void ShellWindowTest::tabGoesDownTheEditorThenToTheFigures()
     One<QWidget>(&window, QStringLiteral("Drift blue"))->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Figures"));
+}
+
+void ShellWindowTest::windowMnemonicsAreDistinct()
+{
+    // Alt and a letter reaches one thing in the window: a menu of the menu bar, a field's
+    // caption or a check box, never two of them.
+    MainWindow window;
+    QStringList texts;
+    for (QAction *menu : window.menuBar()->actions())
+        texts << menu->text();
+    for (QLabel *label : window.findChildren<QLabel *>())
+        if (label->buddy())
+            texts << label->text();
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        texts << button->text();
+    QHash<QChar, QString> owners;
+    int mnemonics = 0;
+    for (const QString &text : texts) {
+        const qsizetype at = text.indexOf(QLatin1Char('&'));
+        if (at < 0 || at + 1 >= text.size() || text[at + 1] == QLatin1Char('&'))
+            continue;
+        const QChar key = text[at + 1].toLower();
+        QVERIFY2(!owners.contains(key),
+                 qPrintable(owners.value(key) + QStringLiteral(" and ") + text));
+        owners.insert(key, text);
+        ++mnemonics;
+    }
+    // The four menus, and shape, observer, functions, white, lumens and the first drift.
+    QVERIFY2(mnemonics >= 10, qPrintable(QString::number(mnemonics)));
 }
 
 QTEST_MAIN(ShellWindowTest)
