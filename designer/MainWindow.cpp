@@ -62,6 +62,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_Session(new Des
     m_Bottom->setObjectName(QStringLiteral("bottomSplitter"));
     m_Bottom->addWidget(m_Spectra);
     m_Bottom->addWidget(m_Figures);
+    // The report's 80 columns want more room than the spectra.
+    m_Bottom->setStretchFactor(0, 1);
+    m_Bottom->setStretchFactor(1, 2);
     m_Right = new QSplitter(Qt::Vertical, this);
     m_Right->setObjectName(QStringLiteral("rightSplitter"));
     m_Right->addWidget(m_Diagram);
