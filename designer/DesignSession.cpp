@@ -89,6 +89,47 @@ void DesignSession::Edit(const DesignDocument &after, const QString &text, const
     m_Undo.push(new DocumentCommand(this, m_Document, after, text, mergeKey));
 }
 
+void DesignSession::MoveCorner(int primary, double wavelength, bool finished)
+{
+    if (primary < 0 || primary > 2)
+        return;
+    DesignDocument after = m_Document;
+    std::vector<DocumentEmitter> &emitters =
+        after.Primaries[static_cast<std::size_t>(primary)].Emitters;
+    if (!emitters.empty()) {
+        const std::optional<double> first = emitters.front().Wavelength;
+        if (first) {
+            const double shift = wavelength - *first;
+            for (DocumentEmitter &emitter : emitters)
+                if (emitter.Wavelength)
+                    *emitter.Wavelength += shift;
+        }
+        emitters.front().Wavelength = wavelength;
+    }
+    QString text;
+    switch (primary) {
+    case 0:
+        text = tr("Move red corner");
+        break;
+    case 1:
+        text = tr("Move green corner");
+        break;
+    default:
+        text = tr("Move blue corner");
+        break;
+    }
+    Edit(after, text, QStringLiteral("corner %1").arg(primary));
+    if (finished)
+        FinishEdit();
+}
+
+void DesignSession::UseLasers(const std::array<DocumentPrimary, 3> &lasers)
+{
+    DesignDocument after = m_Document;
+    after.Primaries = lasers;
+    Edit(after, tr("Use lasers from the catalogue"));
+}
+
 void DesignSession::FinishEdit()
 {
     // The command at the top is the only one still open, if any is.

@@ -61,6 +61,13 @@ public:
     // Ends the open edit: the next one is a step of its own.
     void FinishEdit();
 
+    // A primary's corner dragged in the diagram to a wavelength: its emitters moved together so
+    // that the first is at it (a measured one that stays where measured is put there). One undo
+    // step for the whole drag, which ends with finished.
+    void MoveCorner(int primary, double wavelength, bool finished);
+    // The three lasers chosen from a catalogue, as one undo step.
+    void UseLasers(const std::array<DocumentPrimary, 3> &lasers);
+
     // A new design, the default one, with no file and no history.
     void New();
     // Reads a design file; on failure returns the one-line reason (naming the place) and

@@ -21,6 +21,7 @@ private slots:
     void refusedEditKeepsTheLastGoodFigures();
     void undoAndRedoRestoreTheWholeDocument();
     void anOpenEditMergesIntoOneStep();
+    void aCornerDragIsOneStep();
     void savingMakesTheDesignClean();
     void anUnreadableFileChangesNothing();
 };
@@ -175,6 +176,46 @@ void ShellSessionTest::anOpenEditMergesIntoOneStep()
     session.Edit(WithWavelength(session.Document(), 1, 540.0), QStringLiteral("green"),
                  QStringLiteral("green"));
     QCOMPARE(session.UndoStack().count(), 2);
+}
+
+void ShellSessionTest::aCornerDragIsOneStep()
+{
+    DesignSession session;
+    DesignDocument start = session.Document();
+    start.Primaries[2].Emitters.push_back({450.0, 2.0, 0.5, {}});
+    session.Edit(start, QStringLiteral("second blue"));
+    QSignalSpy evaluated(&session, &DesignSession::Evaluated);
+
+    // Dragged 445 to 455 nm in three moves, the second emitter along: 10 nm further too.
+    session.MoveCorner(2, 448.0, false);
+    session.MoveCorner(2, 452.5, false);
+    session.MoveCorner(2, 455.0, true);
+    QCOMPARE(evaluated.count(), 3);
+    QCOMPARE(session.UndoStack().count(), 2);
+    QCOMPARE(session.UndoStack().undoText(), QStringLiteral("Move blue corner"));
+    QCOMPARE(session.Document().Primaries[2].Emitters[0].Wavelength, 455.0);
+    QCOMPARE(session.Document().Primaries[2].Emitters[1].Wavelength, 460.0);
+    QVERIFY(session.Document().Primaries[0] == start.Primaries[0]);
+    QCOMPARE(session.Figures().toUtf8(),
+             CalculatorOutput(session.Document(), session.DocumentFolder(), OutputFormat::Text));
+
+    // The next drag is its own step; one undo takes back each drag whole.
+    session.MoveCorner(2, 450.0, true);
+    QCOMPARE(session.UndoStack().count(), 3);
+    session.UndoStack().undo();
+    QCOMPARE(session.Document().Primaries[2].Emitters[0].Wavelength, 455.0);
+    session.UndoStack().undo();
+    QVERIFY(session.Document() == start);
+
+    // Lasers from a catalogue replace the three primaries in one step.
+    std::array<DocumentPrimary, 3> lasers = DefaultDesign().Primaries;
+    lasers[0].Name = QStringLiteral("R-640");
+    lasers[0].Emitters[0].Wavelength = 640.0;
+    session.UseLasers(lasers);
+    QVERIFY(session.Document().Primaries == lasers);
+    QCOMPARE(session.Document().Shape, start.Shape);
+    session.UndoStack().undo();
+    QVERIFY(session.Document() == start);
 }
 
 void ShellSessionTest::savingMakesTheDesignClean()
