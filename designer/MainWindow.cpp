@@ -86,7 +86,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_Session(new Des
 
     CreateActions();
     CreateMenus();
-    statusBar();
+    m_Pointer = new QLabel(this);
+    m_Pointer->setAccessibleName(QStringLiteral("Pointer"));
+    statusBar()->addPermanentWidget(m_Pointer);
 
     connect(m_Session, &DesignSession::ModifiedChanged, this, &QWidget::setWindowModified);
     connect(m_Session, &DesignSession::FilePathChanged, this, &MainWindow::UpdateTitle);
@@ -431,6 +433,11 @@ void MainWindow::About()
                           "designed with their chromaticity diagram live, on the same evaluation "
                           "as pelmora-calc.</p>")
                            .arg(QApplication::applicationVersion().toHtmlEscaped()));
+}
+
+void MainWindow::ShowPointer(const QString &coordinates)
+{
+    m_Pointer->setText(coordinates);
 }
 
 QStringList MainWindow::RecentFiles() const

@@ -13,6 +13,7 @@
 class QAction;
 class QActionGroup;
 class QDockWidget;
+class QLabel;
 class QMenu;
 class QScrollArea;
 class QSettings;
@@ -69,6 +70,8 @@ public slots:
     void CopyFiguresAsText();
     void CopyFiguresAsCsv();
     void About();
+    // Where the pointer is in the diagram, in the status bar's right corner; empty clears it.
+    void ShowPointer(const QString &coordinates);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -118,6 +121,7 @@ private:
     std::function<void(int kind)> m_ShowDiagramKind;
     std::function<void()> m_ResetZoom;
 
+    QLabel *m_Pointer = nullptr;
     QMenu *m_RecentMenu = nullptr;
     QActionGroup *m_DiagramKinds = nullptr;
     QAction *m_New = nullptr;
