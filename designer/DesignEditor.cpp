@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -75,24 +76,40 @@ QString PrimaryKey(std::size_t primary, const char *what)
     return QStringLiteral("/primaries/%1/%2").arg(primary).arg(QLatin1String(what));
 }
 
-// A field's own undo and redo keys go to the window's: the document's history is the one.
+// A field's own undo and redo keys go to the document's history, which is the one: as a
+// shortcut of the window's actions where the window takes them, else (the key reaching the
+// field itself) straight to the undo stack.
 class HistoryKeys : public QObject
 {
 public:
-    using QObject::QObject;
+    HistoryKeys(QUndoStack &history, QObject *parent) : QObject(parent), m_History(history) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::ShortcutOverride) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::ShortcutOverride || type == QEvent::KeyPress) {
             const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo)) {
-                event->ignore();
+            const bool undo = key->matches(QKeySequence::Undo);
+            const bool redo = key->matches(QKeySequence::Redo);
+            if (undo || redo) {
+                if (type == QEvent::ShortcutOverride) {
+                    event->ignore();
+                } else {
+                    event->accept();
+                    if (undo)
+                        m_History.undo();
+                    else
+                        m_History.redo();
+                }
                 return true;
             }
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    QUndoStack &m_History;
 };
 
 std::optional<ChromaticityXY> PresetPoint(const QString &name)
@@ -154,7 +171,7 @@ DesignEditor::NumberField &DesignEditor::AddNumberField(NumberField field,
 {
     field.Edit = new QLineEdit(this);
     field.Edit->setAccessibleName(accessibleName);
-    field.Edit->installEventFilter(new HistoryKeys(field.Edit));
+    field.Edit->installEventFilter(new HistoryKeys(m_Session.UndoStack(), field.Edit));
     field.Error = MakeErrorLabel(accessibleName);
     const QString key = field.Key;
     connect(field.Edit, &QLineEdit::textEdited, this, [this, key] { NumberEdited(key); });
