@@ -1,7 +1,9 @@
+#include "designer/DesignerTranslations.h"
 #include "designer/MainWindow.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QIcon>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,6 +33,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-designer"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));
+    const pelmora::DesignerTranslations translations;
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QCoreApplication::translate(
@@ -54,8 +57,13 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // The name after each window's file in its title.
     QGuiApplication::setApplicationDisplayName(
         QCoreApplication::translate("main", "Pelmora Designer"));
+    // The desktop entry, by which a Wayland compositor finds the window's icon and name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.pelmora.designer"));
+    // The installed icon, from the desktop's icon theme (hicolor).
+    QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("org.pelmora.designer")));
     pelmora::MainWindow window;
     window.show();
     if (!files.isEmpty()) {
