@@ -4,10 +4,10 @@
                        --catalogue LASERS.csv --output DIR
 
 In one session: a design typed into the editor, whose "Figures" must be pelmora-calc's text
-for the same numbers; the red corner of the chromaticity diagram dragged with the mouse
+for the same numbers; the design saved, the program quit, started again and the file opened,
+with the same figures; the red corner of the chromaticity diagram dragged with the mouse
 along the spectral locus, which changes the red wavelength, and Edit > Undo, which restores
-it; the design saved, the program quit, started again and the file opened, with the same
-figures; a catalogue opened and ranked, and a row chosen, whose lasers the design takes.
+it; a catalogue opened and ranked, and a row chosen, whose lasers the design takes.
 Screenshots of the window at scale 1 and 2 are left in DIR.
 """
 
@@ -216,19 +216,6 @@ def scenario(arguments):
         colours, _, _ = picture_colours(path)
         check(colours > 16, f"the designer's screenshot has only {colours} colours")
 
-        # The red corner dragged along the locus towards 620 nm: the red wavelength follows,
-        # and the figures are those of the new wavelength.
-        dragged = drag_red_corner(designer, program, (638, 532, 445), 620)
-        log(f"drag: the red wavelength is now {dragged:g} nm")
-        check(abs(dragged - 620) <= 1.5, f"dragged to 620 nm, the red is at {dragged:g} nm")
-        designer.wait_figures(calc(program, f"{dragged:g}", "532", "445", "--lumens", "1000"),
-                              f"the design after the drag, red {dragged:g} nm")
-        designer.menu("Edit", "Undo")
-        wait_for("Undo to restore the red wavelength",
-                 lambda: designer.number("Red emitter 1 wavelength") == 638)
-        designer.wait_figures(entered, "the design after Undo")
-        log("undo: red back at 638 nm")
-
         # Saved, quit, started again, opened: the same figures.
         designer.menu("File", "Save As…")
         designer.file_dialog(saved)
@@ -248,6 +235,19 @@ def scenario(arguments):
         designer.wait_figures(entered, "the design opened again")
         check(designer.number("Red emitter 1 wavelength") == 638, "the opened red is not 638")
         log("reopened: the same figures")
+
+        # The red corner dragged along the locus towards 620 nm: the red wavelength follows,
+        # and the figures are those of the new wavelength.
+        dragged = drag_red_corner(designer, program, (638, 532, 445), 620)
+        log(f"drag: the red wavelength is now {dragged:g} nm")
+        check(abs(dragged - 620) <= 1.5, f"dragged to 620 nm, the red is at {dragged:g} nm")
+        designer.wait_figures(calc(program, f"{dragged:g}", "532", "445", "--lumens", "1000"),
+                              f"the design after the drag, red {dragged:g} nm")
+        designer.menu("Edit", "Undo")
+        wait_for("Undo to restore the red wavelength",
+                 lambda: designer.number("Red emitter 1 wavelength") == 638)
+        designer.wait_figures(entered, "the design after Undo")
+        log("undo: red back at 638 nm")
 
         # A catalogue ranked; the first row chosen, whose lasers the design then has.
         lasers = catalogue_lasers(arguments.catalogue)
