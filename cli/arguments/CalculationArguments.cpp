@@ -39,6 +39,15 @@ CalculationRequest CalculationArguments::Read(const QCommandLineParser &parser,
     }
     CommonArguments::ReadOutput(parser, false, common);
 
+    ReadPlot(parser, request);
+    rank.RefuseRanking(parser);
+    request.Limits = rank.ReadLimits(parser, false, common.Lumens.has_value());
+    return request;
+}
+
+void CalculationArguments::ReadPlot(const QCommandLineParser &parser, CalculationRequest &request)
+{
+    const CommonRequest &common = request.Common;
     if (parser.isSet(u"plot"_s)) {
         // The diagram draws whole-nanometre lines of the CIE 1931 2° observer.
         if (pelmora::PathFor(request.Sources, common.Settings) !=
@@ -60,9 +69,6 @@ CalculationRequest CalculationArguments::Read(const QCommandLineParser &parser,
             throw UsageError(tr("--size: only with --plot; accepted: --plot FILE --size WxH"));
         request.PlotSize = ArgumentRules::PlotSize(parser.value(u"size"_s));
     }
-    rank.RefuseRanking(parser);
-    request.Limits = rank.ReadLimits(parser, false, common.Lumens.has_value());
-    return request;
 }
 
 SweepRequest SweepArguments::Read(const QCommandLineParser &parser, const RankOptions &rank)
