@@ -18,7 +18,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
+#include <optional>
 #include <span>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,9 +31,7 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// The axes' ranges.
-constexpr double kXMax = 0.8;
-constexpr double kYMax = 0.9;
+// The axes' grid: a tenth, or finer where the view is smaller.
 constexpr double kGridStep = 0.1;
 
 // Geometry in units of DiagramFrame::Unit().
@@ -63,18 +63,13 @@ constexpr double kLegendPadding = 0.8;
 constexpr double kLegendSample = 3.5;
 
 // Wavelength marks every 10 nm along the curved part of the locus (beyond 700 nm every row
-// is the same point), labelled at the usual ones where no primary is within 5 nm and there is
-// room.
+// is the same point), labelled at the usual ones where there is room.
 constexpr std::int32_t kFirstMark = 380;
 constexpr std::int32_t kLastMark = 700;
-constexpr std::array<std::int32_t, 17> kLabelledMarks = {
-    460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 620, 700};
-
-const QColor kGridColour(0xdc, 0xdc, 0xdc);
-const QColor kFrameColour(0x40, 0x40, 0x40);
-const QColor kLocusColour(0x30, 0x30, 0x30);
-const QColor kTextColour(0x20, 0x20, 0x20);
-const QColor kLegendBorder(0xa0, 0xa0, 0xa0);
+constexpr std::array<std::int32_t, 18> kLabelledMarks = {
+    460, 470, 480, 490, 500, 510, 520, 530, 540, 550, 560, 570, 580, 590, 600, 610, 620, 700};
+constexpr double kObserverWhiteMark = 0.45;
+constexpr double kDriftMark = 0.3;
 
 QFont DiagramFont(double pixels, bool bold = false, bool italic = false)
 {
@@ -158,6 +153,8 @@ QRgb ColourOf(ChromaticityXY c)
 QPainterPath LocusPath(const DiagramFrame &frame, std::span<const ChromaticityXY> locus)
 {
     QPainterPath path;
+    if (locus.empty())
+        return path;
     path.moveTo(frame.ToPixel(locus.front()));
     for (const ChromaticityXY &p : locus.subspan(1))
         path.lineTo(frame.ToPixel(p));
@@ -165,38 +162,89 @@ QPainterPath LocusPath(const DiagramFrame &frame, std::span<const ChromaticityXY
     return path;
 }
 
-void DrawGrid(QPainter &painter, const DiagramFrame &frame)
+// The grid's step for a view: a tenth, or 0.05, 0.02, 0.01 and so on down, the largest that
+// puts at least four lines across the view's smaller side; and the decimals it needs.
+struct GridStep
+{
+    double Step = kGridStep;
+    int Decimals = 1;
+};
+
+GridStep GridStepOf(const DiagramViewport &view)
+{
+    const double side = std::min(view.Width, view.Height);
+    GridStep grid;
+    constexpr std::array<double, 3> kMantissas = {1.0, 0.5, 0.2};
+    for (int decade = 1; decade < 12; ++decade) {
+        for (std::size_t m = 0; m < kMantissas.size(); ++m) {
+            const double step = kMantissas[m] * std::pow(10.0, -decade);
+            grid = {step, decade + (m == 0 ? 0 : 1)};
+            if (side / step >= 4.0 - 1e-9)
+                return grid;
+        }
+    }
+    return grid;
+}
+
+// The grid's lines in a range: the multiples of the step from first to last, both inside.
+std::vector<double> GridValues(double first, double last, double step)
+{
+    std::vector<double> values;
+    const auto from = static_cast<std::int64_t>(std::ceil(first / step - 1e-9));
+    const auto to = static_cast<std::int64_t>(std::floor(last / step + 1e-9));
+    for (std::int64_t i = from; i <= to && values.size() < 1000; ++i)
+        values.push_back(static_cast<double>(i) * step);
+    return values;
+}
+
+void DrawGrid(QPainter &painter, const DiagramFrame &frame, const DiagramViewport &view,
+              const DiagramStyle &style)
 {
     const QRectF plot = frame.Plot();
-    painter.setPen(QPen(kGridColour, kGridPen * frame.Unit()));
-    for (int i = 1; i * kGridStep < kXMax - 1e-9; ++i) {
-        const double x = frame.ToPixel({i * kGridStep, 0.0}).x();
-        painter.drawLine(QPointF(x, plot.top()), QPointF(x, plot.bottom()));
+    const double step = GridStepOf(view).Step;
+    const double margin = 1e-9;
+    painter.setPen(QPen(style.Grid, kGridPen * frame.Unit()));
+    for (const double x : GridValues(view.Left, view.Left + view.Width, step)) {
+        if (x <= view.Left + margin || x >= view.Left + view.Width - margin)
+            continue;
+        const double px = frame.ToPixel({x, view.Bottom}).x();
+        painter.drawLine(QPointF(px, plot.top()), QPointF(px, plot.bottom()));
     }
-    for (int i = 1; i * kGridStep < kYMax - 1e-9; ++i) {
-        const double y = frame.ToPixel({0.0, i * kGridStep}).y();
-        painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
+    for (const double y : GridValues(view.Bottom, view.Bottom + view.Height, step)) {
+        if (y <= view.Bottom + margin || y >= view.Bottom + view.Height - margin)
+            continue;
+        const double py = frame.ToPixel({view.Left, y}).y();
+        painter.drawLine(QPointF(plot.left(), py), QPointF(plot.right(), py));
     }
 }
 
 // A picture of the locus's bounding box: the locus drawn as a mask first (its edge
 // antialiased), then each pixel it covers given the colour of its chromaticity.
-void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterPath &locus)
+void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterPath &locus,
+                   DiagramKind kind)
 {
-    const QRect box = locus.boundingRect().toAlignedRect();
+    // Only what is in view: a zoomed locus may be far larger than the picture.
+    const QRect box = locus.boundingRect().toAlignedRect() & frame.Plot().toAlignedRect();
     if (box.isEmpty())
         return;
-    QImage image(box.size(), QImage::Format_ARGB32_Premultiplied);
+    // On a screen of several device pixels a logical one, a pixel of colour each.
+    const qreal ratio =
+        painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+    QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
     image.fill(Qt::transparent);
     QPainter mask(&image);
     mask.setRenderHint(QPainter::Antialiasing);
+    mask.scale(ratio, ratio);
     mask.fillPath(locus.translated(-box.topLeft()), Qt::black);
     mask.end();
+    image.setDevicePixelRatio(ratio);
 
-    const ChromaticityXY origin = frame.FromPixel(QPointF(box.left() + 0.5, box.top() + 0.5));
-    const double step = frame.FromPixel(QPointF(box.left() + 1.5, box.top() + 0.5)).X - origin.X;
+    const double half = 0.5 / ratio;
+    const ChromaticityXY origin = frame.FromPixel(QPointF(box.left() + half, box.top() + half));
+    const double step =
+        frame.FromPixel(QPointF(box.left() + 3.0 * half, box.top() + half)).X - origin.X;
     for (int row = 0; row < image.height(); ++row) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
         const double y = origin.Y - row * step;
@@ -204,7 +252,10 @@ void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterP
             const int coverage = qAlpha(line[column]);
             if (coverage == 0)
                 continue;
-            const QRgb colour = ColourOf({origin.X + column * step, y});
+            ChromaticityXY at{origin.X + column * step, y};
+            if (kind == DiagramKind::Cie1976Uv)
+                at = FromUV(at);
+            const QRgb colour = ColourOf(at);
             line[column] =
                 coverage == 255
                     ? colour
@@ -216,10 +267,14 @@ void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterP
 
 // The outward direction of the locus at a wavelength, in pixels: across the chord between
 // the nearest rows on either side that differ, away from the equal-energy point.
-QPointF OutwardAt(const DiagramFrame &frame, std::span<const ChromaticityXY> locus,
-                  std::int32_t wavelength)
+QPointF OutwardAt(const DiagramFrame &frame, const DiagramScene &scene, double wavelength)
 {
-    const std::size_t at = SpectralTableSet::Index(wavelength);
+    const std::span<const ChromaticityXY> locus = scene.Locus;
+    if (locus.empty())
+        return {};
+    const auto at = static_cast<std::size_t>(
+        std::clamp(std::lround(wavelength) - static_cast<long>(scene.LocusFirst), 0L,
+                   static_cast<long>(locus.size()) - 1));
     const QPointF here = frame.ToPixel(locus[at]);
     QPointF chord;
     for (std::size_t step = 1; step < 40; ++step) {
@@ -230,7 +285,8 @@ QPointF OutwardAt(const DiagramFrame &frame, std::span<const ChromaticityXY> loc
             break;
     }
     QPointF outward(chord.y(), -chord.x());
-    const QPointF fromCentre = here - frame.ToPixel({1.0 / 3.0, 1.0 / 3.0});
+    const ChromaticityXY centre = InDiagram(scene.Kind, {1.0 / 3.0, 1.0 / 3.0});
+    const QPointF fromCentre = here - frame.ToPixel(centre);
     if (QPointF::dotProduct(outward, fromCentre) < 0.0)
         outward = -outward;
     const double length = std::hypot(outward.x(), outward.y());
@@ -263,18 +319,18 @@ QPointF Normalised(QPointF v)
     return length > 0.0 ? v / length : QPointF(0.0, 0.0);
 }
 
-// The primaries' wavelengths, then each reference's text.
-QStringList LegendTexts(const DiagramContent &content)
+// The primaries' wavelengths, then each reference's text, then the references' note.
+QStringList LegendTexts(const DiagramScene &scene)
 {
-    QStringList texts = {u"%1 / %2 / %3 nm"_s.arg(content.Wavelengths[0])
-                             .arg(content.Wavelengths[1])
-                             .arg(content.Wavelengths[2])};
+    QStringList texts = {scene.PrimariesLegend};
     for (std::size_t r = 0; r < ReferenceGamuts.size(); ++r) {
         const auto i = static_cast<qsizetype>(r);
-        texts.append(i < content.ReferenceLegends.size()
-                         ? content.ReferenceLegends[i]
+        texts.append(i < scene.ReferenceLegends.size()
+                         ? scene.ReferenceLegends[i]
                          : QString::fromLatin1(ReferenceGamuts[r].Name));
     }
+    if (!scene.ReferencesNote.isEmpty())
+        texts.append(scene.ReferencesNote);
     return texts;
 }
 
@@ -387,16 +443,25 @@ std::vector<QRectF> Candidates(const QFont &font, QPointF point, QPointF preferr
 
 // The wavelengths whose marks are drawn: the locus's two ends first, then every other one
 // whose foot is far enough from all those kept, so that the crowded ends show apart.
-std::vector<std::int32_t> DrawnMarks(const DiagramFrame &frame,
-                                     std::span<const ChromaticityXY> locus)
+std::vector<std::int32_t> DrawnMarks(const DiagramFrame &frame, const DiagramScene &scene)
 {
-    std::vector<std::int32_t> order = {kFirstMark, kLastMark};
-    for (std::int32_t wavelength = kFirstMark + 10; wavelength < kLastMark; wavelength += 10)
+    const std::span<const ChromaticityXY> locus = scene.Locus;
+    const auto lastOfLocus = scene.LocusFirst + static_cast<std::int32_t>(locus.size()) - 1;
+    const std::int32_t first = std::max(kFirstMark, (scene.LocusFirst + 9) / 10 * 10);
+    const std::int32_t last = std::min(kLastMark, lastOfLocus / 10 * 10);
+    if (locus.empty() || last < first)
+        return {};
+    std::vector<std::int32_t> order = {first, last};
+    for (std::int32_t wavelength = first + 10; wavelength < last; wavelength += 10)
         order.push_back(wavelength);
     std::vector<std::int32_t> kept;
     std::vector<QPointF> feet;
+    const QRectF plot = frame.Plot();
     for (const std::int32_t wavelength : order) {
-        const QPointF at = frame.ToPixel(locus[SpectralTableSet::Index(wavelength)]);
+        const QPointF at =
+            frame.ToPixel(locus[static_cast<std::size_t>(wavelength - scene.LocusFirst)]);
+        if (!plot.contains(at))
+            continue;
         if (std::any_of(feet.begin(), feet.end(), [&](QPointF foot) {
                 return std::hypot(foot.x() - at.x(), foot.y() - at.y()) <
                        kMarkSpacing * frame.Unit();
@@ -409,12 +474,32 @@ std::vector<std::int32_t> DrawnMarks(const DiagramFrame &frame,
     return kept;
 }
 
-DiagramLayout LayOut(const DiagramFrame &frame, const GamutCalculator &gamut,
-                     const DiagramContent &content)
+// The text of an axis label: the grid's decimals.
+QString AxisText(double value, int decimals)
+{
+    QString text = QString::number(value, 'f', decimals);
+    if (text.startsWith(u'-') && text.toDouble() == 0.0)
+        text.remove(0, 1);
+    return text;
+}
+
+// The first free place of the candidates; with an avoided path, those clear of it first.
+std::optional<QRectF> FirstFree(const Room &room, const std::vector<QRectF> &candidates,
+                                const QPainterPath *avoid = nullptr)
+{
+    const auto found = std::find_if(candidates.begin(), candidates.end(),
+                                    [&](const QRectF &r) { return room.Free(r, avoid); });
+    if (found == candidates.end())
+        return std::nullopt;
+    return *found;
+}
+
+DiagramLayout LayOut(const DiagramFrame &frame, const DiagramScene &scene,
+                     const DiagramViewport &view)
 {
     using Kind = DiagramLayout::Kind;
     const double unit = frame.Unit();
-    const std::span<const ChromaticityXY> locus = gamut.LocusXY();
+    const std::span<const ChromaticityXY> locus = scene.Locus;
     DiagramLayout layout;
     layout.Plot = frame.Plot();
     layout.EdgeWidth = kPrimariesPen * unit;
@@ -422,31 +507,33 @@ DiagramLayout LayOut(const DiagramFrame &frame, const GamutCalculator &gamut,
 
     // What has its place already: the axes' labels and titles, and the legend.
     const QFont labelFont = LabelFont(frame);
-    for (int i = 0; i * kGridStep < kXMax + 1e-9; ++i) {
-        const QString text = QString::number(i * kGridStep, 'f', 1);
+    const GridStep grid = GridStepOf(view);
+    for (const double x : GridValues(view.Left, view.Left + view.Width, grid.Step)) {
+        const QString text = AxisText(x, grid.Decimals);
         layout.Labels.append(
             {LabelRect(labelFont,
-                       frame.ToPixel({i * kGridStep, 0.0}) + QPointF(0.0, kAxisLabelGap * unit),
-                       text, 0, 1),
+                       frame.ToPixel({x, view.Bottom}) + QPointF(0.0, kAxisLabelGap * unit), text,
+                       0, 1),
              text, Kind::AxisTick});
     }
-    for (int i = 0; i * kGridStep < kYMax + 1e-9; ++i) {
-        const QString text = QString::number(i * kGridStep, 'f', 1);
+    for (const double y : GridValues(view.Bottom, view.Bottom + view.Height, grid.Step)) {
+        const QString text = AxisText(y, grid.Decimals);
         layout.Labels.append(
             {LabelRect(labelFont,
-                       frame.ToPixel({0.0, i * kGridStep}) - QPointF(kAxisLabelGap * unit, 0.0),
-                       text, -1, 0),
+                       frame.ToPixel({view.Left, y}) - QPointF(kAxisLabelGap * unit, 0.0), text, -1,
+                       0),
              text, Kind::AxisTick});
     }
     const QRectF plot = frame.Plot();
     const QFont titleFont = TitleFont(frame);
     layout.Labels.append(
-        {LabelRect(titleFont, QPointF(plot.center().x(), plot.bottom() + 4.2 * unit), u"x"_s, 0, 1),
-         u"x"_s, Kind::AxisTitle});
-    layout.Labels.append(
-        {LabelRect(titleFont, QPointF(plot.left() - 6.2 * unit, plot.center().y()), u"y"_s, -1, 0),
-         u"y"_s, Kind::AxisTitle});
-    layout.Labels.append({LegendBox(frame, LegendTexts(content)), QString(), Kind::Legend});
+        {LabelRect(titleFont, QPointF(plot.center().x(), plot.bottom() + 4.2 * unit), scene.XTitle,
+                   0, 1),
+         scene.XTitle, Kind::AxisTitle});
+    layout.Labels.append({LabelRect(titleFont, QPointF(plot.left() - 6.2 * unit, plot.center().y()),
+                                    scene.YTitle, -1, 0),
+                          scene.YTitle, Kind::AxisTitle});
+    layout.Labels.append({LegendBox(frame, LegendTexts(scene)), QString(), Kind::Legend});
 
     // Every label placed here stays inside the plot, clear of its frame.
     const double inset = kFramePen * unit;
@@ -454,42 +541,75 @@ DiagramLayout LayOut(const DiagramFrame &frame, const GamutCalculator &gamut,
     for (const DiagramLayout::Label &label : layout.Labels)
         room.Take(label.Rect);
 
+    const auto square = [](QPointF at, double reach) {
+        return QRectF(at - QPointF(reach, reach), QSizeF(2.0 * reach, 2.0 * reach));
+    };
     std::array<QPointF, 3> corners;
-    for (std::size_t k = 0; k < 3; ++k)
-        corners[k] = frame.ToPixel(content.Primaries[k]);
-    for (const QPointF &corner : corners) {
-        const double r = kCornerDot * unit;
-        layout.Markers.append(QRectF(corner - QPointF(r, r), QSizeF(2.0 * r, 2.0 * r)));
+    if (scene.Corners) {
+        for (std::size_t k = 0; k < 3; ++k)
+            corners[k] = frame.ToPixel((*scene.Corners)[k]);
+        for (const QPointF &corner : corners)
+            layout.Markers.append(square(corner, kCornerDot * unit));
     }
-    const QPointF white = frame.ToPixel(content.White);
-    const double whiteReach = (kWhiteMark + kFramePen / 2.0) * unit;
-    layout.Markers.append(QRectF(white - QPointF(whiteReach, whiteReach),
-                                 QSizeF(2.0 * whiteReach, 2.0 * whiteReach)));
+    const QPointF white = frame.ToPixel(scene.White.At);
+    layout.Markers.append(square(white, (kWhiteMark + kFramePen / 2.0) * unit));
+    std::vector<QPointF> notes;
+    for (const ScenePoint &seen : scene.ObserverWhites) {
+        notes.push_back(frame.ToPixel(seen.At));
+        layout.Markers.append(square(notes.back(), (kObserverWhiteMark + kFramePen / 2.0) * unit));
+    }
+    if (scene.Nearest) {
+        notes.push_back(frame.ToPixel(scene.Nearest->At));
+        layout.Markers.append(square(notes.back(), (kWhiteMark + kFramePen / 2.0) * unit));
+    }
+    for (const ChromaticityXY &drift : scene.DriftCorners)
+        layout.Markers.append(square(frame.ToPixel(drift), (kDriftMark + kFramePen / 2.0) * unit));
     for (const QRectF &mark : layout.Markers)
         room.Take(mark);
-    for (std::size_t k = 0; k < 3; ++k) {
-        layout.Edges.append(QLineF(corners[k], corners[(k + 1) % 3]));
-        room.Take(layout.Edges.back(), layout.EdgeWidth);
+    if (scene.Corners) {
+        for (std::size_t k = 0; k < 3; ++k) {
+            layout.Edges.append(QLineF(corners[k], corners[(k + 1) % 3]));
+            room.Take(layout.Edges.back(), layout.EdgeWidth);
+        }
     }
-    const std::vector<std::int32_t> marks = DrawnMarks(frame, locus);
+    const std::vector<std::int32_t> marks = DrawnMarks(frame, scene);
     std::vector<QPointF> outwards;
     for (const std::int32_t wavelength : marks) {
-        const QPointF at = frame.ToPixel(locus[SpectralTableSet::Index(wavelength)]);
-        outwards.push_back(OutwardAt(frame, locus, wavelength));
+        const QPointF at =
+            frame.ToPixel(locus[static_cast<std::size_t>(wavelength - scene.LocusFirst)]);
+        outwards.push_back(OutwardAt(frame, scene, wavelength));
         layout.Ticks.append(QLineF(at, at + outwards.back() * (kMarkLength * unit)));
         room.Take(layout.Ticks.back(), layout.TickWidth);
     }
     const QPainterPath locusPath = LocusPath(frame, locus);
 
     // The corners' wavelengths: outside the locus near the corner where there is room, else
-    // wherever is free nearest; never left out.
+    // wherever is free nearest; never left out while the corner is in view.
     const QPointF middle = (corners[0] + corners[1] + corners[2]) / 3.0;
     const QFont cornerFont = CornerFont(frame);
     const std::array<double, 5> cornerDistances = {1.0, 1.6, 2.4, 3.4, 4.8};
-    for (std::size_t k = 0; k < 3; ++k) {
-        const QString text = u"%1 nm"_s.arg(content.Wavelengths[k]);
+    for (std::size_t k = 0; k < 3 && scene.Corners; ++k) {
+        if (!plot.contains(corners[k]))
+            continue;
+        const QString &text = scene.CornerLabels[k];
         const QPointF away = Normalised(corners[k] - middle);
-        const QPointF outward = OutwardAt(frame, locus, content.Wavelengths[k]);
+        // Where on the locus the corner's nearest: its wavelength, else the locus point
+        // nearest the corner.
+        double wavelength = 0.0;
+        if (scene.CornerWavelengths[k]) {
+            wavelength = *scene.CornerWavelengths[k];
+        } else {
+            double best = std::numeric_limits<double>::infinity();
+            for (std::size_t i = 0; i < locus.size(); ++i) {
+                const QPointF d = frame.ToPixel(locus[i]) - corners[k];
+                const double distance = std::hypot(d.x(), d.y());
+                if (distance < best) {
+                    best = distance;
+                    wavelength = static_cast<double>(scene.LocusFirst) + static_cast<double>(i);
+                }
+            }
+        }
+        const QPointF outward = OutwardAt(frame, scene, wavelength);
         QPointF preferred = Normalised(away + outward);
         if (preferred.isNull())
             preferred = QPointF(0.0, -1.0);
@@ -501,55 +621,70 @@ DiagramLayout LayOut(const DiagramFrame &frame, const GamutCalculator &gamut,
         const auto near = std::span<const double>(distances).first(2);
         const std::vector<QRectF> outside =
             Candidates(cornerFont, corners[k], preferred, text, near, 8);
-        auto found = std::find_if(outside.begin(), outside.end(),
-                                  [&](const QRectF &rect) { return room.Free(rect, &locusPath); });
-        QRectF rect;
-        if (found != outside.end()) {
-            rect = *found;
-        } else {
-            const auto anywhere = std::find_if(candidates.begin(), candidates.end(),
-                                               [&](const QRectF &r) { return room.Free(r); });
-            rect = anywhere != candidates.end() ? *anywhere : candidates.front();
-        }
-        layout.Labels.append({rect, text, Kind::Corner});
-        room.Take(rect);
+        std::optional<QRectF> rect = FirstFree(room, outside, &locusPath);
+        if (!rect)
+            rect = FirstFree(room, candidates);
+        layout.Labels.append({rect.value_or(candidates.front()), text, Kind::Corner});
+        room.Take(layout.Labels.back().Rect);
     }
 
     // The white point's name: to its lower right where free, else nearest around it.
-    {
+    if (plot.contains(white)) {
         const std::array<double, 4> distances = {1.3 * unit, 2.2 * unit, 3.5 * unit, 5.0 * unit};
         const std::vector<QRectF> candidates =
-            Candidates(labelFont, white, QPointF(2.0, 1.0), content.WhiteName, distances, 8);
-        const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                        [&](const QRectF &r) { return room.Free(r); });
-        const QRectF rect = found != candidates.end() ? *found : candidates.front();
-        layout.Labels.append({rect, content.WhiteName, Kind::White});
+            Candidates(labelFont, white, QPointF(2.0, 1.0), scene.White.Label, distances, 8);
+        const QRectF rect = FirstFree(room, candidates).value_or(candidates.front());
+        layout.Labels.append({rect, scene.White.Label, Kind::White});
         room.Take(rect);
     }
 
-    // The usual marks' wavelengths, outside the locus near the mark; where no primary is
-    // within 5 nm (its corner says it) and where there is room.
-    const std::array<double, 3> markDistances = {kMarkLabelGap * unit, 1.6 * kMarkLabelGap * unit,
+    // The usual marks' wavelengths near the mark: outside the locus along its normal at
+    // several distances, a little either way; else inside it, the same; left out where
+    // neither side has room.
+    const std::array<double, 4> markDistances = {kMarkLabelGap * unit, 1.3 * kMarkLabelGap * unit,
+                                                 1.8 * kMarkLabelGap * unit,
                                                  2.4 * kMarkLabelGap * unit};
+    const std::array<double, 3> insideDistances = {
+        0.9 * kMarkLabelGap * unit, 1.6 * kMarkLabelGap * unit, 2.4 * kMarkLabelGap * unit};
     for (std::size_t m = 0; m < marks.size(); ++m) {
         const std::int32_t wavelength = marks[m];
         const bool usual = std::find(kLabelledMarks.begin(), kLabelledMarks.end(), wavelength) !=
                            kLabelledMarks.end();
-        const bool nearPrimary =
-            std::any_of(content.Wavelengths.begin(), content.Wavelengths.end(),
-                        [wavelength](std::int32_t p) { return std::abs(p - wavelength) <= 5; });
-        if (!usual || nearPrimary)
+        if (!usual)
             continue;
         const QString text = QString::number(wavelength);
-        const std::vector<QRectF> candidates =
-            Candidates(labelFont, layout.Ticks[static_cast<qsizetype>(m)].p1(), outwards[m], text,
-                       markDistances, 2);
-        const auto found = std::find_if(candidates.begin(), candidates.end(),
-                                        [&](const QRectF &r) { return room.Free(r, &locusPath); });
-        if (found == candidates.end())
+        const QPointF foot = layout.Ticks[static_cast<qsizetype>(m)].p1();
+        std::optional<QRectF> rect = FirstFree(
+            room, Candidates(labelFont, foot, outwards[m], text, markDistances, 3), &locusPath);
+        if (!rect)
+            rect = FirstFree(room,
+                             Candidates(labelFont, foot, -outwards[m], text, insideDistances, 3));
+        if (!rect)
             continue;
-        layout.Labels.append({*found, text, Kind::Mark});
-        room.Take(*found);
+        layout.Labels.append({*rect, text, Kind::Mark});
+        room.Take(*rect);
+    }
+
+    // The other observers' whites and the nearest white, named where there is room.
+    std::vector<QString> noteTexts;
+    for (const ScenePoint &seen : scene.ObserverWhites)
+        noteTexts.push_back(seen.Label);
+    if (scene.Nearest)
+        noteTexts.push_back(scene.Nearest->Label);
+    for (std::size_t n = 0; n < notes.size(); ++n) {
+        if (!plot.contains(notes[n]) || noteTexts[n].isEmpty())
+            continue;
+        const std::array<double, 5> distances = {1.2 * unit, 2.2 * unit, 3.5 * unit, 5.0 * unit,
+                                                 7.0 * unit};
+        const QPointF preferred = Normalised(notes[n] - white);
+        const std::optional<QRectF> rect =
+            FirstFree(room, Candidates(labelFont, notes[n],
+                                       preferred.isNull() ? QPointF(-1.0, -1.0) : preferred,
+                                       noteTexts[n], distances, 8));
+        if (!rect)
+            continue;
+        layout.Labels.append({*rect, noteTexts[n], Kind::Note});
+        room.Take(*rect);
     }
     return layout;
 }
@@ -564,24 +699,24 @@ void DrawLabels(QPainter &painter, const DiagramLayout &layout, DiagramLayout::K
 
 // The locus's outline with the line of purples, and its wavelength marks and labels.
 void DrawLocus(QPainter &painter, const DiagramFrame &frame, const QPainterPath &path,
-               const DiagramLayout &layout)
+               const DiagramLayout &layout, const DiagramStyle &style)
 {
     const double unit = frame.Unit();
-    QPen pen(kLocusColour, kLocusPen * unit);
+    QPen pen(style.Locus, kLocusPen * unit);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(path);
 
-    painter.setPen(QPen(kLocusColour, layout.TickWidth));
+    painter.setPen(QPen(style.Locus, layout.TickWidth));
     for (const QLineF &tick : layout.Ticks)
         painter.drawLine(tick);
-    painter.setPen(kTextColour);
+    painter.setPen(style.Text);
     painter.setFont(LabelFont(frame));
     DrawLabels(painter, layout, DiagramLayout::Kind::Mark);
 }
 
-void DrawReferences(QPainter &painter, const DiagramFrame &frame)
+void DrawReferences(QPainter &painter, const DiagramFrame &frame, const DiagramScene &scene)
 {
     painter.setBrush(Qt::NoBrush);
     for (std::size_t r = 0; r < ReferenceGamuts.size(); ++r) {
@@ -589,54 +724,84 @@ void DrawReferences(QPainter &painter, const DiagramFrame &frame)
                  Qt::DashLine);
         pen.setJoinStyle(Qt::MiterJoin);
         painter.setPen(pen);
-        painter.drawPolygon(TrianglePolygon(frame, ReferenceGamuts[r].Primaries));
+        painter.drawPolygon(TrianglePolygon(frame, scene.References[r]));
     }
 }
 
-void DrawPrimaries(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content,
-                   const DiagramLayout &layout)
+void DrawPrimaries(QPainter &painter, const DiagramFrame &frame, const DiagramScene &scene,
+                   const DiagramLayout &layout, const DiagramStyle &style)
 {
+    if (!scene.Corners)
+        return;
     const double unit = frame.Unit();
-    const QColor colour = QColor::fromRgb(kDiagramPrimaries);
-    QPen pen(colour, layout.EdgeWidth);
+    QPen pen(style.Marks, layout.EdgeWidth);
     pen.setJoinStyle(Qt::RoundJoin);
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
-    const QPolygonF corners = TrianglePolygon(frame, content.Primaries);
+    const QPolygonF corners = TrianglePolygon(frame, *scene.Corners);
     painter.drawPolygon(corners);
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
+    painter.setBrush(style.Marks);
     for (const QPointF &corner : corners)
         painter.drawEllipse(corner, kCornerDot * unit, kCornerDot * unit);
 
-    painter.setPen(kTextColour);
+    painter.setPen(style.Text);
     painter.setFont(CornerFont(frame));
     DrawLabels(painter, layout, DiagramLayout::Kind::Corner);
 }
 
-void DrawWhitePoint(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content,
-                    const DiagramLayout &layout)
+// A white's mark: a circle with a cross, filled with the background.
+void DrawWhiteMark(QPainter &painter, QPointF at, double radius, double pen,
+                   const DiagramStyle &style)
+{
+    painter.setPen(QPen(style.Marks, pen));
+    painter.setBrush(style.Background);
+    painter.drawEllipse(at, radius, radius);
+    painter.drawLine(at - QPointF(radius, 0.0), at + QPointF(radius, 0.0));
+    painter.drawLine(at - QPointF(0.0, radius), at + QPointF(0.0, radius));
+}
+
+// The target white, the other observers' whites (smaller, as diamonds), the nearest white
+// (a square) and the drift's corners (small dots).
+void DrawWhites(QPainter &painter, const DiagramFrame &frame, const DiagramScene &scene,
+                const DiagramLayout &layout, const DiagramStyle &style)
 {
     const double unit = frame.Unit();
-    const QPointF at = frame.ToPixel(content.White);
-    painter.setPen(QPen(QColor::fromRgb(kDiagramPrimaries), kFramePen * unit));
-    painter.setBrush(Qt::white);
-    painter.drawEllipse(at, kWhiteMark * unit, kWhiteMark * unit);
-    painter.drawLine(at - QPointF(kWhiteMark * unit, 0.0), at + QPointF(kWhiteMark * unit, 0.0));
-    painter.drawLine(at - QPointF(0.0, kWhiteMark * unit), at + QPointF(0.0, kWhiteMark * unit));
-    painter.setPen(kTextColour);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(style.Marks);
+    for (const ChromaticityXY &drift : scene.DriftCorners)
+        painter.drawEllipse(frame.ToPixel(drift), kDriftMark * unit, kDriftMark * unit);
+    for (const ScenePoint &seen : scene.ObserverWhites) {
+        const QPointF at = frame.ToPixel(seen.At);
+        const double r = kObserverWhiteMark * unit;
+        painter.setPen(QPen(style.Marks, kFramePen * unit));
+        painter.setBrush(style.Background);
+        painter.drawPolygon(QPolygonF({at + QPointF(0.0, -r), at + QPointF(r, 0.0),
+                                       at + QPointF(0.0, r), at + QPointF(-r, 0.0)}));
+    }
+    if (scene.Nearest) {
+        const QPointF at = frame.ToPixel(scene.Nearest->At);
+        const double r = kWhiteMark * unit * 0.85;
+        painter.setPen(QPen(style.Marks, kFramePen * unit));
+        painter.setBrush(style.Background);
+        painter.drawRect(QRectF(at - QPointF(r, r), QSizeF(2.0 * r, 2.0 * r)));
+    }
+    DrawWhiteMark(painter, frame.ToPixel(scene.White.At), kWhiteMark * unit, kFramePen * unit,
+                  style);
+    painter.setPen(style.Text);
     painter.setFont(LabelFont(frame));
     DrawLabels(painter, layout, DiagramLayout::Kind::White);
+    DrawLabels(painter, layout, DiagramLayout::Kind::Note);
 }
 
 // The primaries and each reference with its line.
-void DrawLegend(QPainter &painter, const DiagramFrame &frame, const DiagramContent &content,
-                const DiagramLayout &layout)
+void DrawLegend(QPainter &painter, const DiagramFrame &frame, const DiagramScene &scene,
+                const DiagramLayout &layout, const DiagramStyle &style)
 {
     const double unit = frame.Unit();
     painter.setFont(LabelFont(frame));
-    const QStringList texts = LegendTexts(content);
+    const QStringList texts = LegendTexts(scene);
     const auto legend =
         std::find_if(layout.Labels.begin(), layout.Labels.end(), [](const DiagramLayout::Label &l) {
             return l.What == DiagramLayout::Kind::Legend;
@@ -645,40 +810,45 @@ void DrawLegend(QPainter &painter, const DiagramFrame &frame, const DiagramConte
     const double row = LegendRow(frame);
     const double padding = kLegendPadding * unit;
     const double sample = kLegendSample * unit;
-    painter.setPen(QPen(kLegendBorder, kGridPen * unit));
-    painter.setBrush(Qt::white);
+    painter.setPen(QPen(style.LegendBorder, kGridPen * unit));
+    painter.setBrush(style.LegendBackground);
     painter.drawRect(box);
 
+    const auto lines = static_cast<qsizetype>(1 + ReferenceGamuts.size());
     for (qsizetype i = 0; i < texts.size(); ++i) {
         const double y = box.top() + padding + row * (static_cast<double>(i) + 0.5);
         const QPointF from(box.left() + padding, y);
-        QPen pen = i == 0
-                       ? QPen(QColor::fromRgb(kDiagramPrimaries), kPrimariesPen * unit)
+        if (i < lines) {
+            QPen pen =
+                i == 0 ? QPen(style.Marks, kPrimariesPen * unit)
                        : QPen(QColor::fromRgb(kDiagramReferences[static_cast<std::size_t>(i - 1)]),
                               kReferencePen * unit, Qt::DashLine);
-        painter.setPen(pen);
-        painter.drawLine(from, from + QPointF(sample, 0.0));
-        painter.setPen(kTextColour);
+            painter.setPen(pen);
+            painter.drawLine(from, from + QPointF(sample, 0.0));
+        }
+        painter.setPen(style.Text);
         DrawLabel(painter, from + QPointF(sample + padding, 0.0), texts[i], 1, 0);
     }
 }
 
-void DrawAxes(QPainter &painter, const DiagramFrame &frame, const DiagramLayout &layout)
+void DrawAxes(QPainter &painter, const DiagramFrame &frame, const DiagramViewport &view,
+              const DiagramLayout &layout, const DiagramStyle &style)
 {
     const double unit = frame.Unit();
     const QRectF plot = frame.Plot();
-    painter.setPen(QPen(kFrameColour, kFramePen * unit));
+    painter.setPen(QPen(style.Frame, kFramePen * unit));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(plot);
-    for (int i = 0; i * kGridStep < kXMax + 1e-9; ++i) {
-        const QPointF at = frame.ToPixel({i * kGridStep, 0.0});
+    const double step = GridStepOf(view).Step;
+    for (const double x : GridValues(view.Left, view.Left + view.Width, step)) {
+        const QPointF at = frame.ToPixel({x, view.Bottom});
         painter.drawLine(at, at + QPointF(0.0, kAxisTick * unit));
     }
-    for (int i = 0; i * kGridStep < kYMax + 1e-9; ++i) {
-        const QPointF at = frame.ToPixel({0.0, i * kGridStep});
+    for (const double y : GridValues(view.Bottom, view.Bottom + view.Height, step)) {
+        const QPointF at = frame.ToPixel({view.Left, y});
         painter.drawLine(at, at - QPointF(kAxisTick * unit, 0.0));
     }
-    painter.setPen(kTextColour);
+    painter.setPen(style.Text);
     painter.setFont(LabelFont(frame));
     DrawLabels(painter, layout, DiagramLayout::Kind::AxisTick);
     painter.setFont(TitleFont(frame));
@@ -706,58 +876,87 @@ bool WriteAll(QFileDevice &file, const QByteArray &bytes)
 
 } // namespace
 
-DiagramFrame::DiagramFrame(const QRectF &area)
+DiagramFrame::DiagramFrame(const QRectF &area, const DiagramViewport &view) : m_View(view)
 {
     m_Unit = std::max(0.0, std::min(area.width(), area.height()) / 100.0);
     const QRectF room = area.adjusted(kLeftMargin * m_Unit, kTopMargin * m_Unit,
                                       -kRightMargin * m_Unit, -kBottomMargin * m_Unit);
-    m_Scale = std::max(0.0, std::min(room.width() / kXMax, room.height() / kYMax));
-    const QSizeF size(kXMax * m_Scale, kYMax * m_Scale);
+    if (view.Width > 0.0 && view.Height > 0.0)
+        m_Scale = std::max(0.0, std::min(room.width() / view.Width, room.height() / view.Height));
+    else
+        m_Scale = 0.0;
+    const QSizeF size(view.Width * m_Scale, view.Height * m_Scale);
     m_Plot = QRectF(room.center() - QPointF(size.width() / 2.0, size.height() / 2.0), size);
 }
 
 QPointF DiagramFrame::ToPixel(ChromaticityXY xy) const
 {
-    return {m_Plot.left() + xy.X * m_Scale, m_Plot.bottom() - xy.Y * m_Scale};
+    return {m_Plot.left() + (xy.X - m_View.Left) * m_Scale,
+            m_Plot.bottom() - (xy.Y - m_View.Bottom) * m_Scale};
 }
 
 ChromaticityXY DiagramFrame::FromPixel(QPointF pixel) const
 {
     if (!(m_Scale > 0.0))
         return {};
-    return {(pixel.x() - m_Plot.left()) / m_Scale, (m_Plot.bottom() - pixel.y()) / m_Scale};
+    return {m_View.Left + (pixel.x() - m_Plot.left()) / m_Scale,
+            m_View.Bottom + (m_Plot.bottom() - pixel.y()) / m_Scale};
 }
 
 DiagramLayout LayOutChromaticityDiagram(const QRectF &area, const GamutCalculator &gamut,
                                         const DiagramContent &content)
 {
-    return LayOut(DiagramFrame(area), gamut, content);
+    return LayOutDiagram(area, SceneOfContent(gamut, content), DiagramViewport{});
+}
+
+DiagramLayout LayOutDiagram(const QRectF &area, const DiagramScene &scene,
+                            const DiagramViewport &view)
+{
+    return LayOut(DiagramFrame(area, view), scene, view);
+}
+
+void DrawDiagram(QPainter &painter, const QRectF &area, const DiagramScene &scene,
+                 const DiagramViewport &view, const DiagramStyle &style)
+{
+    const DiagramFrame frame(area, view);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.fillRect(area, style.Background);
+    const DiagramLayout layout = LayOut(frame, scene, view);
+    DrawGrid(painter, frame, view, style);
+    const QPainterPath path = LocusPath(frame, scene.Locus);
+    // A part of the plane: what lies beyond it stays out of the margins.
+    const bool part = view != FullViewport(scene.Kind);
+    if (part) {
+        painter.save();
+        painter.setClipRect(frame.Plot());
+    }
+    DrawHorseshoe(painter, frame, path, scene.Kind);
+    DrawLocus(painter, frame, path, layout, style);
+    DrawReferences(painter, frame, scene);
+    DrawPrimaries(painter, frame, scene, layout, style);
+    DrawWhites(painter, frame, scene, layout, style);
+    if (part)
+        painter.restore();
+    DrawLegend(painter, frame, scene, layout, style);
+    DrawAxes(painter, frame, view, layout, style);
+    painter.restore();
 }
 
 void DrawChromaticityDiagram(QPainter &painter, const QRectF &area, const GamutCalculator &gamut,
                              const DiagramContent &content)
 {
-    const DiagramFrame frame(area);
-    const std::span<const ChromaticityXY> locus = gamut.LocusXY();
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    painter.fillRect(area, QColor::fromRgb(kDiagramBackground));
-    const DiagramLayout layout = LayOut(frame, gamut, content);
-    DrawGrid(painter, frame);
-    const QPainterPath path = LocusPath(frame, locus);
-    DrawHorseshoe(painter, frame, path);
-    DrawLocus(painter, frame, path, layout);
-    DrawReferences(painter, frame);
-    DrawPrimaries(painter, frame, content, layout);
-    DrawWhitePoint(painter, frame, content, layout);
-    DrawLegend(painter, frame, content, layout);
-    DrawAxes(painter, frame, layout);
-    painter.restore();
+    DrawDiagram(painter, area, SceneOfContent(gamut, content), DiagramViewport{});
 }
 
 QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const GamutCalculator &gamut,
                                      const DiagramContent &content)
+{
+    return RenderDiagram(format, size, SceneOfContent(gamut, content));
+}
+
+QByteArray RenderDiagram(DiagramFormat format, QSize size, const DiagramScene &scene)
 {
     if (size.width() < 1 || size.height() < 1)
         return {};
@@ -765,6 +964,7 @@ QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const Gam
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     const QRectF area(QPointF(0.0, 0.0), QSizeF(size));
+    const DiagramViewport view = FullViewport(scene.Kind);
     if (format == DiagramFormat::Svg) {
         QSvgGenerator generator;
         generator.setOutputDevice(&buffer);
@@ -772,16 +972,16 @@ QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const Gam
         generator.setViewBox(QRect(QPoint(0, 0), size));
         // Its width and height in millimetres at 96 dpi: the asked pixels in a browser.
         generator.setResolution(96);
-        generator.setTitle(u"CIE 1931 chromaticity diagram"_s);
+        generator.setTitle(scene.Title);
         QPainter painter(&generator);
-        DrawChromaticityDiagram(painter, area, gamut, content);
+        DrawDiagram(painter, area, scene, view);
         painter.end();
     } else {
         QImage image(size, QImage::Format_RGB32);
         if (image.isNull())
             return {};
         QPainter painter(&image);
-        DrawChromaticityDiagram(painter, area, gamut, content);
+        DrawDiagram(painter, area, scene, view);
         painter.end();
         if (!image.save(&buffer, "PNG"))
             return {};
@@ -792,14 +992,19 @@ QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const Gam
 QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalculator &gamut,
                                 const DiagramContent &content)
 {
+    return SaveDiagram(path, size, SceneOfContent(gamut, content));
+}
+
+QString SaveDiagram(const QString &path, QSize size, const DiagramScene &scene)
+{
     const QFileInfo target(path);
     const QString suffix = target.suffix().toLower();
     if (suffix != "svg"_L1 && suffix != "png"_L1)
         return Reason(path, u"the file name must end in .svg or .png"_s);
     if (size.width() < 1 || size.height() < 1)
         return Reason(path, u"the picture must be at least 1 x 1 pixels"_s);
-    const QByteArray bytes = RenderChromaticityDiagram(
-        suffix == "svg"_L1 ? DiagramFormat::Svg : DiagramFormat::Png, size, gamut, content);
+    const QByteArray bytes =
+        RenderDiagram(suffix == "svg"_L1 ? DiagramFormat::Svg : DiagramFormat::Png, size, scene);
     if (bytes.isEmpty())
         return Reason(
             path,

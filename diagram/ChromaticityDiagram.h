@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Gamut.h"
+#include "diagram/DiagramScene.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -28,12 +29,16 @@ struct DiagramContent
     QStringList ReferenceLegends; // one text per ReferenceGamuts entry, shown in the legend
 };
 
-// Where the diagram puts things inside the area it is given: x 0..0.8 and y 0..0.9 at one
-// scale, centred, with room around for the axes' labels. Pens and fonts go by Unit().
+// The scene of the window's numbers: the table's locus, the content's corners and white.
+DiagramScene SceneOfContent(const GamutCalculator &gamut, const DiagramContent &content);
+
+// Where the diagram puts things inside the area it is given: the viewport (x 0..0.8 and
+// y 0..0.9 unless told) at one scale, centred, with room around for the axes' labels. Pens
+// and fonts go by Unit().
 class DiagramFrame
 {
 public:
-    explicit DiagramFrame(const QRectF &area);
+    explicit DiagramFrame(const QRectF &area, const DiagramViewport &view = {});
 
     QPointF ToPixel(ChromaticityXY xy) const;
     ChromaticityXY FromPixel(QPointF pixel) const;
@@ -45,6 +50,7 @@ private:
     QRectF m_Plot;
     double m_Unit = 1.0;
     double m_Scale = 1.0; // pixels per unit of x and y
+    DiagramViewport m_View;
 };
 
 inline constexpr QRgb kDiagramBackground = 0xffffffff;
@@ -53,12 +59,14 @@ inline constexpr QRgb kDiagramPrimaries = 0xff000000;
 inline constexpr std::array<QRgb, 3> kDiagramReferences = {0xff1f2f9a, 0xff9a0f5f, 0xff7a4a00};
 
 // Where the diagram puts its texts, and what the ones it places itself keep clear of, in
-// pixels. The wavelengths at the corners and the white point's name are always placed; a
-// locus mark's number is left out where no place near its mark is free. The locus marks at
-// its crowded ends are drawn only where they stand apart.
+// pixels. The wavelengths at the corners and the white point's name are always placed (where
+// they are in view); a locus mark's number is tried on both sides of the locus at several
+// distances, and left out only where none is free; the observers' whites and the nearest
+// white (Note) are named where there is room. The locus marks at its crowded ends are drawn
+// only where they stand apart.
 struct DiagramLayout
 {
-    enum class Kind { Corner, White, Mark, AxisTick, AxisTitle, Legend };
+    enum class Kind { Corner, White, Mark, AxisTick, AxisTitle, Legend, Note };
     struct Label
     {
         QRectF Rect;
@@ -68,7 +76,7 @@ struct DiagramLayout
 
     QRectF Plot;
     QList<Label> Labels;   // never two that meet
-    QList<QRectF> Markers; // the corners' dots and the white point's mark
+    QList<QRectF> Markers; // the corners' dots, the whites' marks and the drift's corners
     QList<QLineF> Edges;   // the primaries' triangle, as wide as its pen
     QList<QLineF> Ticks;   // the wavelength marks drawn on the locus, from the locus out
     double EdgeWidth = 0;  // the triangle's pen
@@ -77,6 +85,8 @@ struct DiagramLayout
 
 DiagramLayout LayOutChromaticityDiagram(const QRectF &area, const GamutCalculator &gamut,
                                         const DiagramContent &content);
+DiagramLayout LayOutDiagram(const QRectF &area, const DiagramScene &scene,
+                            const DiagramViewport &view);
 
 // Draws the whole CIE 1931 xy diagram into area (any size; everything scales with it): the
 // spectral locus filled with the colours it stands for, 10-nm marks, the line of purples,
@@ -89,6 +99,8 @@ enum class DiagramFormat { Svg, Png };
 // The bytes of an SVG (QSvgGenerator) or PNG (QImage) file of the diagram at this pixel size.
 QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const GamutCalculator &gamut,
                                      const DiagramContent &content);
+// The same of any scene, the whole diagram on white paper.
+QByteArray RenderDiagram(DiagramFormat format, QSize size, const DiagramScene &scene);
 
 // Renders to FILE.svg or FILE.png, chosen by the suffix, of the given pixel size, written
 // through QSaveFile so that a failure leaves an existing file as it was; a file replaced keeps
@@ -97,5 +109,6 @@ QByteArray RenderChromaticityDiagram(DiagramFormat format, QSize size, const Gam
 // string on success, else a one-line English reason.
 QString SaveChromaticityDiagram(const QString &path, QSize size, const GamutCalculator &gamut,
                                 const DiagramContent &content);
+QString SaveDiagram(const QString &path, QSize size, const DiagramScene &scene);
 
 } // namespace pelmora

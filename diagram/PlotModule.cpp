@@ -4,6 +4,7 @@
 
 #include "calc/SpectralTables.h"
 #include "diagram/ChromaticityDiagram.h"
+#include "diagram/DiagramScene.h"
 
 #include <QGuiApplication>
 
@@ -29,15 +30,7 @@ pelmora_calc_create_application(int *argc, char **argv)
 __attribute__((visibility("default"))) bool pelmora_calc_save_diagram(const PlotRequest *request,
                                                                       QString *error)
 {
-    const pelmora::GamutCalculator gamut(pelmora::Cie1931Tables());
-    pelmora::DiagramContent content;
-    content.Wavelengths = request->Wavelengths;
-    content.Primaries = gamut.PrimariesOf(request->Wavelengths[0], request->Wavelengths[1],
-                                          request->Wavelengths[2]);
-    content.White = request->White;
-    content.WhiteName = request->WhiteName;
-    content.ReferenceLegends = request->ReferenceLegends;
-    *error = pelmora::SaveChromaticityDiagram(request->Path, request->Size, gamut, content);
+    *error = pelmora::SaveDiagram(request->Path, request->Size, pelmora::SceneOfPlot(*request));
     return error->isEmpty();
 }
 }

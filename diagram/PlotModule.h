@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/Evaluation.h"
 #include "calc/Gamut.h"
 
 #include <QSize>
@@ -17,15 +18,18 @@ namespace pelmora {
 // it brings would otherwise be loaded at every start, doubling the time of one calculation.
 // The module makes the GUI application object and draws the picture.
 
-// What the picture shows.
+// What the picture shows: the design and its evaluation (the module links the same core, so
+// both cross as they are), in the diagram of its observer, with pelmora-calc's texts.
 struct PlotRequest
 {
     QString Path;
     QSize Size;
-    std::array<std::int32_t, 3> Wavelengths{};
-    pelmora::ChromaticityXY White{};
+    const Design *Evaluated = nullptr;
+    const Evaluation *Figures = nullptr;
     QString WhiteName;
     QStringList ReferenceLegends;
+    QString NearestLabel;   // the nearest reachable white's name
+    QString ReferencesNote; // where the references are CIE 1931 figures in another diagram
 };
 
 extern "C" {

@@ -47,15 +47,7 @@ CalculationRequest CalculationArguments::Read(const QCommandLineParser &parser,
 
 void CalculationArguments::ReadPlot(const QCommandLineParser &parser, CalculationRequest &request)
 {
-    const CommonRequest &common = request.Common;
     if (parser.isSet(u"plot"_s)) {
-        // The diagram draws whole-nanometre lines of the CIE 1931 2° observer.
-        if (pelmora::PathFor(request.Sources, common.Settings) !=
-            pelmora::CalculationPath::WindowTable) {
-            throw UsageError(tr("--plot: only for the window's numbers; accepted: one "
-                                "whole-nanometre line a primary, --observer 1931-2, no "
-                                "--spectral"));
-        }
         request.PlotPath = parser.value(u"plot"_s);
         if (!request.PlotPath.endsWith(u".svg"_s, Qt::CaseInsensitive) &&
             !request.PlotPath.endsWith(u".png"_s, Qt::CaseInsensitive)) {

@@ -19,7 +19,7 @@ class CalculationArguments
 public:
     // rank: the options of the lasers' limits, which a calculation reads with --lumens.
     static CalculationRequest Read(const QCommandLineParser &parser, const RankOptions &rank);
-    // --plot and --size into the request, whose sources and settings are read.
+    // --plot and --size into the request.
     static void ReadPlot(const QCommandLineParser &parser, CalculationRequest &request);
 };
 

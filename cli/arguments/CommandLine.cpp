@@ -68,8 +68,9 @@ CommandLine::CommandLine()
                  .arg(ArgumentRules::kLeastStep),
              tr("NM"), u"1"_s),
       m_Plot(u"plot"_s,
-             tr("Also draw the CIE 1931 xy chromaticity diagram with the primaries' triangle "
-                "into FILE, SVG or PNG by its suffix."),
+             tr("Also draw the chromaticity diagram of the chosen observer (CIE 1931 xy for "
+                "1931-2, the observer's own xy otherwise) with the primaries' triangle into FILE, "
+                "SVG or PNG by its suffix."),
              tr("FILE")),
       m_Size(u"size"_s,
              tr("The size of the diagram in pixels, from %1 to %2 each way.")

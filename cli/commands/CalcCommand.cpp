@@ -130,12 +130,13 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
         PlotRequest picture;
         picture.Path = request.PlotPath;
         picture.Size = request.PlotSize;
-        picture.Wavelengths = {request.Ranges[0].First, request.Ranges[1].First,
-                               request.Ranges[2].First};
-        picture.White = {white.Point.X, white.Point.Y};
+        picture.Evaluated = &report.Evaluated;
+        picture.Figures = &*report.Result;
         picture.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
         picture.ReferenceLegends =
             PlotText::ReferenceLegends(report.Result->Coverage.value_or(GamutCoverage{}));
+        picture.NearestLabel = PlotText::NearestLabel();
+        picture.ReferencesNote = PlotText::ReferencesNote();
         QString error;
         if (!plot->SaveDiagram(&picture, &error)) {
             CommandEnd::ReportError(tr("--plot '%1': %2").arg(request.PlotPath, error));

@@ -33,6 +33,155 @@ constexpr int kLabelWidth = 22;
 
 } // namespace
 
+std::variant<LasersLitTogether, MixRefusal>
+MixCommand::LightTogether(const MixRequest &request, const CatalogueReading &reading)
+{
+    const CommonRequest &common = request.Common;
+    // The lasers lit, in the order of --use or of the file.
+    QList<const CatalogueLaser *> lit;
+    if (request.Names.isEmpty()) {
+        for (const CatalogueLaser &laser : reading.Lasers)
+            lit << &laser;
+    }
+    for (const QString &name : request.Names) {
+        const std::string wanted = name.toStdString();
+        const auto found =
+            std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
+                         [&](const CatalogueLaser &laser) { return laser.Name == wanted; });
+        if (found == reading.Lasers.end()) {
+            return MixRefusal{UsageFailed,
+                              tr("--use '%1': not in %2; accepted: the names of its name column, "
+                                 "joined by commas")
+                                  .arg(name, request.CataloguePath)};
+        }
+        lit << &*found;
+    }
+
+    const Observer &observer = ObserverOf(common.Settings.Observer);
+    const MixObjective objective = request.Objective;
+    EmitterCache cache(common.Settings.Observer, common.Settings.Shape);
+    std::vector<MixLaser> lasers;
+    // One watt of each as the CIE 1931 2° observer sees it, for the mix's colour temperature.
+    std::vector<Tristimulus> seen1931;
+    for (const CatalogueLaser *laser : lit) {
+        const QString where = u"%1:%2: '%3'"_s.arg(request.CataloguePath)
+                                  .arg(laser->Line)
+                                  .arg(QString::fromStdString(laser->Name));
+        Emitter emitter{laser->WavelengthNm, laser->FwhmNm, 1.0};
+        if (!laser->Spectrum.empty()) {
+            try {
+                emitter =
+                    MeasuredEmitter(CatalogueSpectrum(request.CataloguePath, laser->Spectrum));
+            } catch (const UsageError &error) {
+                return MixRefusal{UsageFailed, error.Message()};
+            }
+            if (ProblemOf(emitter, observer))
+                return MixRefusal{UsageFailed, SpectrumUnseenText(*emitter.Spectrum, observer)};
+        } else if (!observer.Holds(laser->WavelengthNm)) {
+            return MixRefusal{UsageFailed,
+                              LaserOutsideObserverText(request.CataloguePath, *laser, observer)};
+        }
+        MixLaser mixLaser{cache.Seen(emitter), cache.LuminousEfficiency(emitter), 0.0,
+                          laser->WallPlugEfficiency.value_or(1.0),
+                          laser->WallPlugEfficiency.has_value()};
+        if (laser->MaxPowerW) {
+            mixLaser.MaxPower = *laser->MaxPowerW;
+            mixLaser.Count = laser->Count;
+        } else if (objective != MixObjective::MostLumens) {
+            mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *common.Lumens);
+        }
+        if (!std::isfinite(mixLaser.MaxPower) || mixLaser.MaxPower <= 0.0) {
+            return MixRefusal{
+                UsageFailed,
+                tr("%1 has no max_power_w: its power would have no limit; accepted: a "
+                   "max_power_w for every laser lit, or --objective electrical or optical "
+                   "with --lumens")
+                    .arg(where)};
+        }
+        if (objective == MixObjective::FewestElectricalWatts && !laser->WallPlugEfficiency) {
+            return MixRefusal{
+                UsageFailed,
+                tr("%1 has no wall_plug_efficiency, which --objective electrical needs; "
+                   "accepted: a wall_plug_efficiency for every laser lit, or --objective "
+                   "lumens or optical")
+                    .arg(where)};
+        }
+        lasers.push_back(mixLaser);
+        seen1931.push_back(
+            cache.Seen(ObserverId::Cie1931TwoDegree, laser->WavelengthNm, laser->FwhmNm));
+    }
+
+    const White &white = common.Whites.front();
+    LasersLitTogether together;
+    together.Totals = std::make_unique<MixTotals>();
+    MixTotals &totals = *together.Totals;
+    totals.WhiteName = white.Name.toStdString();
+    totals.White = {white.Point.X, white.Point.Y};
+    // The white as the chosen observer sees what it names.
+    const ChromaticityXY aimedWhite = WhiteUnder(observer, totals.White, white.Spectrum);
+    totals.Observer = observer.Name;
+    totals.Shape = LineShapeName(common.Settings.Shape);
+    totals.Objective = objective;
+    totals.Target = common.Lumens;
+    try {
+        totals.Mix = OptimumMix(lasers, {aimedWhite, objective, common.Lumens.value_or(0.0)});
+    } catch (const MixError &error) {
+        const QString name = error.LaserIndex() >= 0
+                                 ? QString::fromStdString(lit[error.LaserIndex()]->Name) + u": "_s
+                                 : QString();
+        return MixRefusal{CalculationFailed, name + QString::fromStdString(error.what())};
+    } catch (const Exception &error) {
+        return MixRefusal{CalculationFailed, QString::fromStdString(error.what())};
+    }
+    const MixOptimum &mix = totals.Mix;
+    totals.Temperature =
+        ColourTemperatureOfMix(common.Settings.Observer, totals.White, seen1931, mix.Powers);
+    const QString whiteText = (white.Name.isEmpty() ? QString() : white.Name + u' ') +
+                              tr("(x %1, y %2)")
+                                  .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, u'.'),
+                                       FormatNumber(white.Point.Y, NumberStyle::NeverZero, u'.'));
+    if (mix.MostLumens == 0.0) {
+        return MixRefusal{
+            CalculationFailed,
+            tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
+                .arg(whiteText)};
+    }
+    totals.Reached = objective == MixObjective::MostLumens
+                         ? !common.Lumens || *common.Lumens <= mix.MostLumens
+                         : mix.Feasible;
+    // A laser without a limit of its own bounds the most lumens only where the target is out
+    // of reach (no mix of it can use more than the target's lumens).
+    const bool unlimited = std::any_of(lit.begin(), lit.end(), [](const CatalogueLaser *laser) {
+        return !laser->MaxPowerW.has_value();
+    });
+    if (!unlimited || !totals.Reached)
+        totals.MostLumens = mix.MostLumens;
+
+    std::vector<MixRow> &rows = together.Rows;
+    for (qsizetype i = 0; i < lit.size(); ++i) {
+        const std::size_t k = static_cast<std::size_t>(i);
+        MixRow row;
+        row.Name = lit[i]->Name;
+        row.WavelengthNm = lit[i]->WavelengthNm;
+        row.FwhmNm = lit[i]->FwhmNm;
+        row.MaxPowerW = lit[i]->MaxPowerW;
+        row.WallPlugEfficiency = lit[i]->WallPlugEfficiency;
+        row.Count = lit[i]->Count;
+        row.Units = mix.Units[k];
+        row.SplitEvenly = mix.SplitEvenly[k];
+        row.Totals = together.Totals.get();
+        row.Colour = CatalogueColourName(lit[i]->Colour);
+        row.Power = mix.Powers[k];
+        row.Share = mix.Shares[k];
+        row.LumensSharePercent = mix.LumensPercent[k];
+        row.AtLimit = mix.AtMax[k];
+        rows.push_back(row);
+    }
+
+    together.AimedWhite = aimedWhite;
+    return together;
+}
+
 ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
 {
     const CommonRequest &common = request.Common;
@@ -56,151 +205,17 @@ ExitStatus MixCommand::Run(const MixRequest &request, OutputStream &out)
     if (!reading.IgnoredColumns.empty())
         CommandEnd::ReportError(IgnoredColumnsText(request.CataloguePath, reading.IgnoredColumns));
 
-    // The lasers lit, in the order of --use or of the file.
-    QList<const CatalogueLaser *> lit;
-    if (request.Names.isEmpty()) {
-        for (const CatalogueLaser &laser : reading.Lasers)
-            lit << &laser;
-    }
-    for (const QString &name : request.Names) {
-        const std::string wanted = name.toStdString();
-        const auto found =
-            std::find_if(reading.Lasers.begin(), reading.Lasers.end(),
-                         [&](const CatalogueLaser &laser) { return laser.Name == wanted; });
-        if (found == reading.Lasers.end()) {
-            CommandEnd::ReportError(
-                tr("--use '%1': not in %2; accepted: the names of its name column, joined by "
-                   "commas")
-                    .arg(name, request.CataloguePath));
-            return UsageFailed;
-        }
-        lit << &*found;
-    }
-
+    std::variant<LasersLitTogether, MixRefusal> outcome = LightTogether(request, reading);
+    if (const MixRefusal *refusal = std::get_if<MixRefusal>(&outcome))
+        return CommandEnd::Fail(refusal->Status, refusal->Message);
+    const LasersLitTogether &together = std::get<LasersLitTogether>(outcome);
+    const MixTotals &totals = *together.Totals;
+    const std::vector<MixRow> &rows = together.Rows;
+    const MixOptimum &mix = totals.Mix;
+    const ChromaticityXY aimedWhite = together.AimedWhite;
     const Observer &observer = ObserverOf(common.Settings.Observer);
     const MixObjective objective = request.Objective;
-    EmitterCache cache(common.Settings.Observer, common.Settings.Shape);
-    std::vector<MixLaser> lasers;
-    // One watt of each as the CIE 1931 2° observer sees it, for the mix's colour temperature.
-    std::vector<Tristimulus> seen1931;
-    for (const CatalogueLaser *laser : lit) {
-        const QString where = u"%1:%2: '%3'"_s.arg(request.CataloguePath)
-                                  .arg(laser->Line)
-                                  .arg(QString::fromStdString(laser->Name));
-        Emitter emitter{laser->WavelengthNm, laser->FwhmNm, 1.0};
-        if (!laser->Spectrum.empty()) {
-            try {
-                emitter =
-                    MeasuredEmitter(CatalogueSpectrum(request.CataloguePath, laser->Spectrum));
-            } catch (const UsageError &error) {
-                CommandEnd::ReportError(error.Message());
-                return UsageFailed;
-            }
-            if (ProblemOf(emitter, observer)) {
-                CommandEnd::ReportError(SpectrumUnseenText(*emitter.Spectrum, observer));
-                return UsageFailed;
-            }
-        } else if (!observer.Holds(laser->WavelengthNm)) {
-            CommandEnd::ReportError(
-                LaserOutsideObserverText(request.CataloguePath, *laser, observer));
-            return UsageFailed;
-        }
-        MixLaser mixLaser{cache.Seen(emitter), cache.LuminousEfficiency(emitter), 0.0,
-                          laser->WallPlugEfficiency.value_or(1.0),
-                          laser->WallPlugEfficiency.has_value()};
-        if (laser->MaxPowerW) {
-            mixLaser.MaxPower = *laser->MaxPowerW;
-            mixLaser.Count = laser->Count;
-        } else if (objective != MixObjective::MostLumens) {
-            mixLaser.MaxPower = ImpliedMaxPower(mixLaser, *common.Lumens);
-        }
-        if (!std::isfinite(mixLaser.MaxPower) || mixLaser.MaxPower <= 0.0) {
-            CommandEnd::ReportError(
-                tr("%1 has no max_power_w: its power would have no limit; accepted: a "
-                   "max_power_w for every laser lit, or --objective electrical or optical "
-                   "with --lumens")
-                    .arg(where));
-            return UsageFailed;
-        }
-        if (objective == MixObjective::FewestElectricalWatts && !laser->WallPlugEfficiency) {
-            CommandEnd::ReportError(
-                tr("%1 has no wall_plug_efficiency, which --objective electrical needs; "
-                   "accepted: a wall_plug_efficiency for every laser lit, or --objective "
-                   "lumens or optical")
-                    .arg(where));
-            return UsageFailed;
-        }
-        lasers.push_back(mixLaser);
-        seen1931.push_back(
-            cache.Seen(ObserverId::Cie1931TwoDegree, laser->WavelengthNm, laser->FwhmNm));
-    }
-
     const White &white = common.Whites.front();
-    MixTotals totals;
-    totals.WhiteName = white.Name.toStdString();
-    totals.White = {white.Point.X, white.Point.Y};
-    // The white as the chosen observer sees what it names.
-    const ChromaticityXY aimedWhite = WhiteUnder(observer, totals.White, white.Spectrum);
-    totals.Observer = observer.Name;
-    totals.Shape = LineShapeName(common.Settings.Shape);
-    totals.Objective = objective;
-    totals.Target = common.Lumens;
-    try {
-        totals.Mix = OptimumMix(lasers, {aimedWhite, objective, common.Lumens.value_or(0.0)});
-    } catch (const MixError &error) {
-        const QString name = error.LaserIndex() >= 0
-                                 ? QString::fromStdString(lit[error.LaserIndex()]->Name) + u": "_s
-                                 : QString();
-        CommandEnd::ReportError(name + QString::fromStdString(error.what()));
-        return CalculationFailed;
-    } catch (const Exception &error) {
-        CommandEnd::ReportError(QString::fromStdString(error.what()));
-        return CalculationFailed;
-    }
-    const MixOptimum &mix = totals.Mix;
-    totals.Temperature =
-        ColourTemperatureOfMix(common.Settings.Observer, totals.White, seen1931, mix.Powers);
-    const QString whiteText = (white.Name.isEmpty() ? QString() : white.Name + u' ') +
-                              tr("(x %1, y %2)")
-                                  .arg(FormatNumber(white.Point.X, NumberStyle::NeverZero, u'.'),
-                                       FormatNumber(white.Point.Y, NumberStyle::NeverZero, u'.'));
-    if (mix.MostLumens == 0.0) {
-        CommandEnd::ReportError(
-            tr("the white point %1 lies outside the lasers' hull: no powers of them mix it")
-                .arg(whiteText));
-        return CalculationFailed;
-    }
-    totals.Reached = objective == MixObjective::MostLumens
-                         ? !common.Lumens || *common.Lumens <= mix.MostLumens
-                         : mix.Feasible;
-    // A laser without a limit of its own bounds the most lumens only where the target is out
-    // of reach (no mix of it can use more than the target's lumens).
-    const bool unlimited = std::any_of(lit.begin(), lit.end(), [](const CatalogueLaser *laser) {
-        return !laser->MaxPowerW.has_value();
-    });
-    if (!unlimited || !totals.Reached)
-        totals.MostLumens = mix.MostLumens;
-
-    std::vector<MixRow> rows;
-    for (qsizetype i = 0; i < lit.size(); ++i) {
-        const std::size_t k = static_cast<std::size_t>(i);
-        MixRow row;
-        row.Name = lit[i]->Name;
-        row.WavelengthNm = lit[i]->WavelengthNm;
-        row.FwhmNm = lit[i]->FwhmNm;
-        row.MaxPowerW = lit[i]->MaxPowerW;
-        row.WallPlugEfficiency = lit[i]->WallPlugEfficiency;
-        row.Count = lit[i]->Count;
-        row.Units = mix.Units[k];
-        row.SplitEvenly = mix.SplitEvenly[k];
-        row.Totals = &totals;
-        row.Colour = CatalogueColourName(lit[i]->Colour);
-        row.Power = mix.Powers[k];
-        row.Share = mix.Shares[k];
-        row.LumensSharePercent = mix.LumensPercent[k];
-        row.AtLimit = mix.AtMax[k];
-        rows.push_back(row);
-    }
 
     // --columns picks among both kinds in the order given; without it every one.
     const auto picked = [&](const std::vector<ColumnOf<MixRow>> &columns) {

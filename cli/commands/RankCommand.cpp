@@ -96,6 +96,71 @@ std::vector<std::string> RankCommand::ColumnNames(bool withLumens)
     return names;
 }
 
+std::variant<RankableLasers, QString> RankCommand::Rankable(const QString &path,
+                                                            const CatalogueReading &reading,
+                                                            const pelmora::Observer &observer)
+{
+    RankableLasers rankable;
+    for (const CatalogueLaser &laser : reading.Lasers) {
+        pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
+        if (!laser.Spectrum.empty()) {
+            try {
+                emitter = pelmora::MeasuredEmitter(CatalogueSpectrum(path, laser.Spectrum));
+            } catch (const UsageError &error) {
+                return error.Message();
+            }
+            if (pelmora::ProblemOf(emitter, observer))
+                return SpectrumUnseenText(*emitter.Spectrum, observer);
+        }
+        if (pelmora::ProblemOf(emitter, observer))
+            return LaserOutsideObserverText(path, laser, observer);
+        rankable.Lasers.push_back({emitter.Wavelength,
+                                   emitter.Fwhm,
+                                   {laser.MaxPowerW, laser.WallPlugEfficiency, laser.Count},
+                                   laser.Colour,
+                                   emitter.Spectrum});
+        rankable.Names.push_back(laser.Name);
+        ++rankable.PerColour[static_cast<std::size_t>(laser.Colour)];
+    }
+    for (std::size_t c = 0; c < 3; ++c) {
+        if (rankable.PerColour[c] == 0) {
+            return tr("%1: no %2 laser; accepted: a catalogue with at least one "
+                      "laser of each colour")
+                .arg(path, QString::fromStdString(CatalogueColourName(static_cast<int>(c))));
+        }
+    }
+    return rankable;
+}
+
+RankRow RankCommand::RowOf(const pelmora::Ranking &ranking, std::size_t place,
+                           const RankableLasers &lasers, const pelmora::Observer &observer,
+                           pelmora::LineShape shape)
+{
+    RankRow row;
+    row.Place = place + 1;
+    row.Combination = &ranking.Best[place];
+    for (std::size_t c = 0; c < 3; ++c) {
+        const std::size_t laser = ranking.Best[place].Lasers[c];
+        row.Names[c] = lasers.Names[laser];
+        row.Wavelengths[c] = lasers.Lasers[laser].Wavelength;
+    }
+    row.Observer = observer.Name;
+    row.Shape = pelmora::LineShapeName(shape);
+    return row;
+}
+
+QString RankCommand::LeftOutText(const pelmora::Ranking &ranking)
+{
+    return LeftOutLine(ranking, true);
+}
+
+QString RankCommand::UnreachedText(const pelmora::Ranking &ranking,
+                                   const std::optional<double> &lumens,
+                                   const std::vector<std::string> &names, QChar decimalSeparator)
+{
+    return UnreachedLine(ranking, lumens, names, true, decimalSeparator);
+}
+
 ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
                             std::chrono::milliseconds progressDelay)
 {
@@ -116,38 +181,13 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
 
     // Every laser as the chosen observer sees it, before any output.
     const pelmora::Observer &observer = pelmora::ObserverOf(common.Settings.Observer);
-    std::vector<pelmora::RankLaser> lasers;
-    std::vector<std::string> names;
-    std::array<int, 3> perColour{};
-    for (const CatalogueLaser &laser : reading.Lasers) {
-        pelmora::Emitter emitter{laser.WavelengthNm, laser.FwhmNm, 1.0};
-        if (!laser.Spectrum.empty()) {
-            try {
-                emitter = pelmora::MeasuredEmitter(CatalogueSpectrum(path, laser.Spectrum));
-            } catch (const UsageError &error) {
-                return UsageFailure(error.Message());
-            }
-            if (pelmora::ProblemOf(emitter, observer))
-                return UsageFailure(SpectrumUnseenText(*emitter.Spectrum, observer));
-        }
-        if (pelmora::ProblemOf(emitter, observer))
-            return UsageFailure(LaserOutsideObserverText(path, laser, observer));
-        lasers.push_back({emitter.Wavelength,
-                          emitter.Fwhm,
-                          {laser.MaxPowerW, laser.WallPlugEfficiency, laser.Count},
-                          laser.Colour,
-                          emitter.Spectrum});
-        names.push_back(laser.Name);
-        ++perColour[static_cast<std::size_t>(laser.Colour)];
-    }
-    for (std::size_t c = 0; c < 3; ++c) {
-        if (perColour[c] == 0) {
-            return UsageFailure(
-                tr("%1: no %2 laser; accepted: a catalogue with at least one "
-                   "laser of each colour")
-                    .arg(path, QString::fromStdString(CatalogueColourName(static_cast<int>(c)))));
-        }
-    }
+    std::variant<RankableLasers, QString> rankable = Rankable(path, reading, observer);
+    if (const QString *refusal = std::get_if<QString>(&rankable))
+        return UsageFailure(*refusal);
+    const RankableLasers &catalogue = std::get<RankableLasers>(rankable);
+    const std::vector<pelmora::RankLaser> &lasers = catalogue.Lasers;
+    const std::vector<std::string> &names = catalogue.Names;
+    const std::array<std::size_t, 3> &perColour = catalogue.PerColour;
 
     const White &white = common.Whites.front();
     pelmora::RankSettings settings;
@@ -166,13 +206,11 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
     const std::size_t combinations = pelmora::CombinationCount(lasers);
     ProgressBar progress(static_cast<std::int64_t>(combinations), progressDelay, kWork);
     if (request.Verbose || ProgressBar::Shows(kWork, STDOUT_FILENO, STDERR_FILENO)) {
-        WriteToStandardError(
-            (tr("Ranking %1 combinations of %2 red, %3 green and %4 blue lasers.")
-                 .arg(Grouped(combinations), Grouped(static_cast<std::size_t>(perColour[0])),
-                      Grouped(static_cast<std::size_t>(perColour[1])),
-                      Grouped(static_cast<std::size_t>(perColour[2]))) +
-             u'\n')
-                .toLocal8Bit());
+        WriteToStandardError((tr("Ranking %1 combinations of %2 red, %3 green and %4 blue lasers.")
+                                  .arg(Grouped(combinations), Grouped(perColour[0]),
+                                       Grouped(perColour[1]), Grouped(perColour[2])) +
+                              u'\n')
+                                 .toLocal8Bit());
     }
     settings.Progress = [&progress](std::size_t taken) {
         progress.Update(static_cast<std::int64_t>(taken));
@@ -195,19 +233,8 @@ ExitStatus RankCommand::Run(const RankRequest &request, OutputStream &out,
         text ? QString(pelmora::RegionalSettings::Current().Decimal).toStdString() : ".";
     const CellLayout layout(common.Format, separator);
     std::vector<RankRow> rows;
-    for (std::size_t i = 0; i < ranking.Best.size(); ++i) {
-        RankRow row;
-        row.Place = i + 1;
-        row.Combination = &ranking.Best[i];
-        for (std::size_t c = 0; c < 3; ++c) {
-            const std::size_t laser = ranking.Best[i].Lasers[c];
-            row.Names[c] = names[laser];
-            row.Wavelengths[c] = lasers[laser].Wavelength;
-        }
-        row.Observer = observer.Name;
-        row.Shape = pelmora::LineShapeName(common.Settings.Shape);
-        rows.push_back(row);
-    }
+    for (std::size_t i = 0; i < ranking.Best.size(); ++i)
+        rows.push_back(RowOf(ranking, i, catalogue, observer, common.Settings.Shape));
 
     // The text for people shows a few columns by default, fitted to the line.
     const std::vector<std::string> shown =

@@ -47,4 +47,14 @@ QStringList PlotText::ReferenceLegends(const GamutCoverage &coverage)
     return legends;
 }
 
+QString PlotText::NearestLabel()
+{
+    return tr("nearest");
+}
+
+QString PlotText::ReferencesNote()
+{
+    return tr("references in CIE 1931 x, y");
+}
+
 } // namespace pelmora

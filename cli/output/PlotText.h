@@ -22,6 +22,10 @@ public:
     // A share of 0..1 as a percentage read at a glance: one decimal, rounded half up, but
     // 100.0 only for the whole reference (99.96 % shows 99.9).
     static QString Share(double share);
+    // The name of the nearest reachable white, marked where the white lies outside.
+    static QString NearestLabel();
+    // Below the references' legend in another observer's diagram: they are CIE 1931 figures.
+    static QString ReferencesNote();
 };
 
 } // namespace pelmora

@@ -321,10 +321,6 @@
         <translation>--step：只能与 --sweep 一起使用；可接受：--sweep ... --step NM</translation>
     </message>
     <message>
-        <source>--plot: only for the window&apos;s numbers; accepted: one whole-nanometre line a primary, --observer 1931-2, no --spectral</source>
-        <translation>--plot：只适用于窗口的数值；可接受：每个基色一条整纳米谱线、--observer 1931-2、不带 --spectral</translation>
-    </message>
-    <message>
         <source>--plot &apos;%1&apos;: unknown picture format; accepted: a file name ending in .svg or .png</source>
         <translation>--plot &apos;%1&apos;：未知的图片格式；可接受：以 .svg 或 .png 结尾的文件名</translation>
     </message>
@@ -1139,8 +1135,8 @@
         <translation>遍历范围 RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2 的每种组合（与 --white all 一起使用时还遍历各白场），每种组合一行。</translation>
     </message>
     <message>
-        <source>Also draw the CIE 1931 xy chromaticity diagram with the primaries&apos; triangle into FILE, SVG or PNG by its suffix.</source>
-        <translation>同时把带三基色三角形的 CIE 1931 xy 色品图画入 FILE，按后缀为 SVG 或 PNG。</translation>
+        <source>Also draw the chromaticity diagram of the chosen observer (CIE 1931 xy for 1931-2, the observer&apos;s own xy otherwise) with the primaries&apos; triangle into FILE, SVG or PNG by its suffix.</source>
+        <translation>同时把所选观察者的色品图（1931-2 为 CIE 1931 xy，其他观察者为其自身的 xy）连同三基色三角形画入 FILE，按后缀为 SVG 或 PNG。</translation>
     </message>
     <message>
         <source>FILE</source>
@@ -1532,6 +1528,14 @@
     <message>
         <source>%1, %2 % covered in xy</source>
         <translation>%1，xy 覆盖 %2 %</translation>
+    </message>
+    <message>
+        <source>nearest</source>
+        <translation>最近</translation>
+    </message>
+    <message>
+        <source>references in CIE 1931 x, y</source>
+        <translation>参考色域为 CIE 1931 x, y</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
@@ -96,6 +98,8 @@ private slots:
     void picture();
     void pictureTexts_data();
     void pictureTexts();
+    void anyDesign_data();
+    void anyDesign();
     void legendShare_data();
     void legendShare();
     void whiteLabel_data();
@@ -200,6 +204,81 @@ void CalcPlotTest::pictureTexts()
     const QStringList shown = SvgTexts(path);
     for (const QString &text : texts)
         QVERIFY2(shown.contains(text), qPrintable(text + u" not in: "_s + shown.join(u" | "_s)));
+}
+
+void CalcPlotTest::anyDesign_data()
+{
+    QTest::addColumn<QStringList>("design");
+    QTest::addColumn<QStringList>("texts");
+    QTest::addColumn<bool>("observersWhites");
+    QTest::newRow("a width and two emitters under the CIE 1964 10° observer, drifting")
+        << QStringList{u"636/3"_s,   u"520+530"_s, u"450"_s,  u"--observer"_s,
+                       u"1964-10"_s, u"--drift"_s, u"1,1,1"_s}
+        << QStringList{u"636/3 nm"_s,
+                       u"520+530 nm"_s,
+                       u"450 nm"_s,
+                       u"CIE 1931 2°"_s,
+                       u"CIE 2015 2°"_s,
+                       u"CIE 2015 10°"_s,
+                       u"references in CIE 1931 x, y"_s,
+                       u"636/3 nm / 520+530 nm / 450 nm"_s}
+        << true;
+    QTest::newRow("lines through the functions, CIE 1931 2°")
+        << QStringList{u"630"_s, u"532"_s, u"467"_s, u"--spectral"_s}
+        << QStringList{u"630 nm"_s, u"CIE 1964 10°"_s, u"630 / 532 / 467 nm"_s} << true;
+    QTest::newRow("a white outside, its nearest")
+        << QStringList{u"600/10"_s, u"579"_s, u"499"_s} << QStringList{u"600/10 nm"_s, u"nearest"_s}
+        << false;
+}
+
+// Any design is drawn in its observer's own diagram: its corners and the whites the observers
+// see where pelmora-calc's own figures put them, and named.
+void CalcPlotTest::anyDesign()
+{
+    QFETCH(QStringList, design);
+    QFETCH(QStringList, texts);
+    QFETCH(bool, observersWhites);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString svg = folder.filePath(u"diagram.svg"_s);
+    const QString png = folder.filePath(u"diagram.png"_s);
+    const CalcRun run = RunCalc(design + QStringList{u"--plot"_s, svg});
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+    const QStringList shown = SvgTexts(svg);
+    for (const QString &text : texts)
+        QVERIFY2(shown.contains(text), qPrintable(text + u" not in: "_s + shown.join(u" | "_s)));
+
+    const QSize size(1200, 1000);
+    const CalcRun picture =
+        RunCalc(design + QStringList{u"--plot"_s, png, u"--format"_s, u"json"_s});
+    QCOMPARE(picture.exitCode, 0);
+    const QJsonObject figures = QJsonDocument::fromJson(picture.out).object();
+    QVERIFY(!figures.isEmpty());
+    const QImage image = Rendered(png, size);
+    QCOMPARE(image.size(), size);
+    const pelmora::DiagramFrame frame(QRectF(QPointF(0, 0), QSizeF(size)));
+    const auto at = [&frame](double x, double y) { return frame.ToPixel({x, y}).toPoint(); };
+    // The corners at the chosen observer's x, y of the primaries.
+    for (const char *primary : {"r", "g", "b"}) {
+        const double x = figures.value(u"x_%1"_s.arg(QLatin1StringView(primary))).toDouble();
+        const double y = figures.value(u"y_%1"_s.arg(QLatin1StringView(primary))).toDouble();
+        QVERIFY(x > 0.0 && y > 0.0);
+        QVERIFY2(DarkestAround(image, at(x, y), 1) < 60, primary);
+    }
+    if (observersWhites) {
+        // Each observer's white marked: a dark outline within a mark's reach of it.
+        for (const char *seen : {"1931_2", "1964_10", "2015_2", "2015_10"}) {
+            const double x = figures.value(u"seen_%1_x"_s.arg(QLatin1StringView(seen))).toDouble();
+            const double y = figures.value(u"seen_%1_y"_s.arg(QLatin1StringView(seen))).toDouble();
+            QVERIFY2(DarkestAround(image, at(x, y), 5) < 100, seen);
+        }
+    } else {
+        const double x = figures.value(u"nearest_x"_s).toDouble();
+        const double y = figures.value(u"nearest_y"_s).toDouble();
+        QVERIFY(x > 0.0 && y > 0.0);
+        QVERIFY(DarkestAround(image, at(x, y), 5) < 100);
+    }
 }
 
 void CalcPlotTest::legendShare_data()

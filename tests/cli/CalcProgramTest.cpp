@@ -484,9 +484,9 @@ void CalcProgramTest::usageErrors_data()
         u"--lumens, --observer, --shape, --format"_s);
     row("step without a sweep", u"630 520 450 --step 0.5"_s,
         u"--step: only with --sweep; accepted: --sweep ... --step NM"_s);
-    row("plot of the functions' numbers", u"638/2 520 450 --plot out.png"_s,
-        u"--plot: only for the window's numbers; accepted: one whole-nanometre line a primary, "
-        u"--observer 1931-2, no --spectral"_s);
+    row("plot of the functions' numbers in no picture format", u"638/2 520 450 --plot out.gif"_s,
+        u"--plot 'out.gif': unknown picture format; accepted: a file name ending in .svg or "
+        u".png"_s);
     const QString drifts = u"accepted: DR,DG,DB: each primary's drift in nm, 0 or more"_s;
     row("negative drift", u"638 520 450 --drift 1,-0.5,1"_s,
         u"--drift '1,-0.5,1': negative; "_s + drifts);

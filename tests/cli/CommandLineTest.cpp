@@ -225,9 +225,9 @@ void CommandLineTest::refusals_data()
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
     row("size without plot in a sweep", u"--sweep 600 532 450 --size 800x600"_s,
         u"--size: only with --plot; accepted: --plot FILE --size WxH"_s);
-    row("plot of the functions", u"635/2 532 457 --plot a.svg"_s,
-        u"--plot: only for the window's numbers; accepted: one whole-nanometre line a primary, "
-        u"--observer 1931-2, no --spectral"_s);
+    row("plot of the functions in no picture format", u"635/2 532 457 --plot a.bmp"_s,
+        u"--plot 'a.bmp': unknown picture format; accepted: a file name ending in .svg or "
+        u".png"_s);
     row("plot of no picture", u"635 532 457 --plot a.gif"_s,
         u"--plot 'a.gif': unknown picture format; accepted: a file name ending in .svg or .png"_s);
     row("white all without a sweep", u"635 532 457 --white all --format xml"_s,
