@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and run for a Debian 12 machine.
-#   ./build.sh run    install what is missing, build, start the window
+#   ./build.sh run [designer]
+#                     install what is missing, build, start the window (or pelmora-designer)
 #   ./build.sh test [BUILD...]
 #                     install what is missing, build, run every test: in the builds named
 #                     (dev, asan, public-qt, fuzz), or in all four
@@ -26,7 +27,7 @@ run_packages=(
 test_packages=(
   openbox
   clang libclang-rt-14-dev gcovr
-  desktop-file-utils appstream dpkg-dev file lintian
+  desktop-file-utils appstream shared-mime-info dpkg-dev file lintian
   clang-format git
   groff-base hyperfine time valgrind python3
   argyll
@@ -73,6 +74,8 @@ preset_dir() {
 }
 
 program="$build/ui/pelmora"
+# The window's title as xwininfo shows it, once the window is up.
+window_title='"Pelmora"'
 
 # On a machine with no display the window goes to a virtual X server, and a screenshot of
 # it shows what it looks like; the program runs until interrupted.
@@ -96,7 +99,7 @@ run_program() {
   DISPLAY=$display "$program" &
   app_pid=$!
   for _ in $(seq 100); do
-    DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -q '"Pelmora"' && break
+    DISPLAY=$display xwininfo -root -tree 2>/dev/null | grep -qF "$window_title" && break
     sleep 0.1
   done
   sleep 0.5
@@ -115,7 +118,7 @@ run_tests() {
 
 # The builds of the test command, in the order it runs them.
 test_builds=(dev asan public-qt fuzz)
-usage="usage: $0 run | test [${test_builds[*]}]..."
+usage="usage: $0 run [designer] | test [${test_builds[*]}]..."
 
 # is_one_of <word> <word>...: whether the first word is among the others.
 is_one_of() {
@@ -154,6 +157,14 @@ test_build() {
 
 case "${1:-}" in
   run)
+    case "${2:-}" in
+      "") ;;
+      designer)
+        program="$build/designer/pelmora-designer"
+        window_title='("pelmora-designer"'
+        ;;
+      *) say "$0: no program named '$2'; $usage"; exit 2 ;;
+    esac
     install_missing "${run_packages[@]}"
     configure_and_build dev
     run_program
