@@ -37,6 +37,18 @@
         <source>Pelmora Designer</source>
         <translation>Pelmora 设计器</translation>
     </message>
+    <message>
+        <source>Designs a laser projector&apos;s primaries with their chromaticity diagram live.</source>
+        <translation>设计激光投影机的三基色，色度图随之实时更新。</translation>
+    </message>
+    <message>
+        <source>A design (.json) or a catalogue (.csv) to open.</source>
+        <translation>要打开的设计（.json）或目录（.csv）。</translation>
+    </message>
+    <message>
+        <source>one FILE at most; %1 given</source>
+        <translation>最多一个 FILE；给出了 %1 个</translation>
+    </message>
 </context>
 <context>
     <name>pelmora::CataloguePanel</name>
@@ -200,6 +212,288 @@
     </message>
 </context>
 <context>
+    <name>pelmora::DesignEditor</name>
+    <message>
+        <source>red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝</translation>
+    </message>
+    <message>
+        <source>Wavelength (nm)</source>
+        <translation>波长（nm）</translation>
+    </message>
+    <message>
+        <source>FWHM (nm)</source>
+        <translation>半高宽（nm）</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>份额</translation>
+    </message>
+    <message>
+        <source>Spectrum</source>
+        <translation>光谱</translation>
+    </message>
+    <message>
+        <source>Add Emitter</source>
+        <translation>添加发射器</translation>
+    </message>
+    <message>
+        <source>Max power (W):</source>
+        <translation>最大功率（W）：</translation>
+    </message>
+    <message>
+        <source>%1 max power</source>
+        <translation>%1色最大功率</translation>
+    </message>
+    <message>
+        <source>Efficiency:</source>
+        <translation>效率：</translation>
+    </message>
+    <message>
+        <source>%1 efficiency</source>
+        <translation>%1色效率</translation>
+    </message>
+    <message>
+        <source>Count:</source>
+        <translation>数量：</translation>
+    </message>
+    <message>
+        <source>%1 count</source>
+        <translation>%1色数量</translation>
+    </message>
+    <message>
+        <source>%1 emitter %2 wavelength</source>
+        <translation>%1色第 %2 个发射器的波长</translation>
+    </message>
+    <message>
+        <source>%1 emitter %2 FWHM</source>
+        <translation>%1色第 %2 个发射器的半高宽</translation>
+    </message>
+    <message>
+        <source>%1 emitter %2 share</source>
+        <translation>%1色第 %2 个发射器的份额</translation>
+    </message>
+    <message>
+        <source>A measured spectrum for this emitter</source>
+        <translation>此发射器的实测光谱</translation>
+    </message>
+    <message>
+        <source>Measured &amp;Spectrum…</source>
+        <translation>实测光谱(&amp;S)…</translation>
+    </message>
+    <message>
+        <source>&amp;Line</source>
+        <translation>谱线(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Design</source>
+        <translation>设计</translation>
+    </message>
+    <message>
+        <source>Gaussian</source>
+        <translation>高斯</translation>
+    </message>
+    <message>
+        <source>Lorentzian</source>
+        <translation>洛伦兹</translation>
+    </message>
+    <message>
+        <source>Sh&amp;ape:</source>
+        <translation>线形(&amp;A)：</translation>
+    </message>
+    <message>
+        <source>Change line shape</source>
+        <translation>更改线形</translation>
+    </message>
+    <message>
+        <source>O&amp;bserver:</source>
+        <translation>观察者(&amp;B)：</translation>
+    </message>
+    <message>
+        <source>Change observer</source>
+        <translation>更改观察者</translation>
+    </message>
+    <message>
+        <source>F&amp;unctions for whole nm</source>
+        <translation>整数纳米也用函数(&amp;U)</translation>
+    </message>
+    <message>
+        <source>Compute whole-nanometre lines with the colour-matching functions too, not with the window&apos;s table</source>
+        <translation>整数纳米的谱线也用配色函数计算，而不用窗口的表</translation>
+    </message>
+    <message>
+        <source>Change functions for whole nm</source>
+        <translation>更改整数纳米是否用函数</translation>
+    </message>
+    <message>
+        <source>x, y</source>
+        <translation>x, y</translation>
+    </message>
+    <message>
+        <source>&amp;White:</source>
+        <translation>白点(&amp;W)：</translation>
+    </message>
+    <message>
+        <source>white x</source>
+        <translation>白点 x</translation>
+    </message>
+    <message>
+        <source>white y</source>
+        <translation>白点 y</translation>
+    </message>
+    <message>
+        <source>x:</source>
+        <translation>x：</translation>
+    </message>
+    <message>
+        <source>y:</source>
+        <translation>y：</translation>
+    </message>
+    <message>
+        <source>lumens</source>
+        <translation>流明</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>&amp;Lumens:</source>
+        <translation>流明(&amp;L)：</translation>
+    </message>
+    <message>
+        <source>%1 drift</source>
+        <translation>%1色漂移</translation>
+    </message>
+    <message>
+        <source>&amp;Drift red (nm):</source>
+        <translation>红色漂移（nm）(&amp;D)：</translation>
+    </message>
+    <message>
+        <source>Drift green (nm):</source>
+        <translation>绿色漂移（nm）：</translation>
+    </message>
+    <message>
+        <source>Drift blue (nm):</source>
+        <translation>蓝色漂移（nm）：</translation>
+    </message>
+    <message>
+        <source>A number is needed here.</source>
+        <translation>此处需要一个数。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a number.</source>
+        <translation>“%1”不是数。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a whole number.</source>
+        <translation>“%1”不是整数。</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is too large.</source>
+        <translation>“%1”太大。</translation>
+    </message>
+    <message>
+        <source>Change %1</source>
+        <translation>更改%1</translation>
+    </message>
+    <message>
+        <source>Measured Spectrum</source>
+        <translation>实测光谱</translation>
+    </message>
+    <message>
+        <source>Spectra (*.csv *.txt);;All files (*)</source>
+        <translation>光谱 (*.csv *.txt);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Change %1 emitter %2 spectrum</source>
+        <translation>更改%1色第 %2 个发射器的光谱</translation>
+    </message>
+    <message>
+        <source>Change %1 emitter %2 to a line</source>
+        <translation>将%1色第 %2 个发射器改为谱线</translation>
+    </message>
+    <message>
+        <source>Add %1 emitter</source>
+        <translation>添加%1色发射器</translation>
+    </message>
+    <message>
+        <source>Remove %1 emitter %2</source>
+        <translation>移除%1色第 %2 个发射器</translation>
+    </message>
+    <message>
+        <source>Change white</source>
+        <translation>更改白点</translation>
+    </message>
+    <message>
+        <source>Spectrum…</source>
+        <translation>光谱…</translation>
+    </message>
+    <message>
+        <source>as measured</source>
+        <translation>按实测</translation>
+    </message>
+</context>
+<context>
+    <name>pelmora::DesignSession</name>
+    <message>
+        <source>Move red corner</source>
+        <translation>移动红色角点</translation>
+    </message>
+    <message>
+        <source>Move green corner</source>
+        <translation>移动绿色角点</translation>
+    </message>
+    <message>
+        <source>Move blue corner</source>
+        <translation>移动蓝色角点</translation>
+    </message>
+    <message>
+        <source>Use lasers from the catalogue</source>
+        <translation>使用目录中的激光器</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>无法读取 %1：%2</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 的 %2</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+</context>
+<context>
     <name>pelmora::DiagramView</name>
     <message>
         <source>Diagram kind</source>
@@ -233,8 +527,188 @@
 <context>
     <name>pelmora::MainWindow</name>
     <message>
-        <source>Pelmora Designer</source>
-        <translation>Pelmora 设计器</translation>
+        <source>Catalogue</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>This build has no catalogue panel.</source>
+        <translation>此构建没有目录面板。</translation>
+    </message>
+    <message>
+        <source>&amp;New</source>
+        <translation>新建(&amp;N)</translation>
+    </message>
+    <message>
+        <source>&amp;Open…</source>
+        <translation>打开(&amp;O)…</translation>
+    </message>
+    <message>
+        <source>Open &amp;Catalogue…</source>
+        <translation>打开目录(&amp;C)…</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Save &amp;As…</source>
+        <translation>另存为(&amp;A)…</translation>
+    </message>
+    <message>
+        <source>Export &amp;Diagram…</source>
+        <translation>导出色度图(&amp;D)…</translation>
+    </message>
+    <message>
+        <source>Export &amp;Figures…</source>
+        <translation>导出数据(&amp;F)…</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>退出(&amp;Q)</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>撤销(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>重做(&amp;R)</translation>
+    </message>
+    <message>
+        <source>Copy Figures as &amp;Text</source>
+        <translation>将数据复制为文本(&amp;T)</translation>
+    </message>
+    <message>
+        <source>Copy Figures as &amp;CSV</source>
+        <translation>将数据复制为 CSV(&amp;C)</translation>
+    </message>
+    <message>
+        <source>CIE 1931 &amp;xy</source>
+        <translation>CIE 1931 &amp;xy</translation>
+    </message>
+    <message>
+        <source>CIE 1976 &amp;u′v′</source>
+        <translation>CIE 1976 &amp;u′v′</translation>
+    </message>
+    <message>
+        <source>&amp;Observer&apos;s own xy</source>
+        <translation>观察者自己的 xy(&amp;O)</translation>
+    </message>
+    <message>
+        <source>Reset &amp;Zoom</source>
+        <translation>重置缩放(&amp;Z)</translation>
+    </message>
+    <message>
+        <source>&amp;About Pelmora Designer</source>
+        <translation>关于 Pelmora 设计器(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>文件(&amp;F)</translation>
+    </message>
+    <message>
+        <source>Open &amp;Recent</source>
+        <translation>最近打开(&amp;R)</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>编辑(&amp;E)</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>视图(&amp;V)</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>帮助(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Pelmora designs (*%1);;JSON files (*.json);;All files (*)</source>
+        <translation>Pelmora 设计 (*%1);;JSON 文件 (*.json);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Open Catalogue</source>
+        <translation>打开目录</translation>
+    </message>
+    <message>
+        <source>Open Design</source>
+        <translation>打开设计</translation>
+    </message>
+    <message>
+        <source>Opened %1</source>
+        <translation>已打开 %1</translation>
+    </message>
+    <message>
+        <source>Unsaved Changes</source>
+        <translation>未保存的更改</translation>
+    </message>
+    <message>
+        <source>The design has changes that are not saved.</source>
+        <translation>设计有尚未保存的更改。</translation>
+    </message>
+    <message>
+        <source>Save them before they are lost?</source>
+        <translation>在丢失之前保存吗？</translation>
+    </message>
+    <message>
+        <source>Catalogues (*.csv);;All files (*)</source>
+        <translation>目录 (*.csv);;所有文件 (*)</translation>
+    </message>
+    <message>
+        <source>Save Design</source>
+        <translation>保存设计</translation>
+    </message>
+    <message>
+        <source>Saved %1</source>
+        <translation>已保存 %1</translation>
+    </message>
+    <message>
+        <source>Untitled</source>
+        <translation>未命名</translation>
+    </message>
+    <message>
+        <source>CSV (*.csv)</source>
+        <translation>CSV (*.csv)</translation>
+    </message>
+    <message>
+        <source>JSON (*.json)</source>
+        <translation>JSON (*.json)</translation>
+    </message>
+    <message>
+        <source>Export Figures</source>
+        <translation>导出数据</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>无法写入 %1：%2</translation>
+    </message>
+    <message>
+        <source>Exported %1</source>
+        <translation>已导出 %1</translation>
+    </message>
+    <message>
+        <source>PNG images (*.png)</source>
+        <translation>PNG 图像 (*.png)</translation>
+    </message>
+    <message>
+        <source>SVG drawings (*.svg)</source>
+        <translation>SVG 图形 (*.svg)</translation>
+    </message>
+    <message>
+        <source>Export Diagram</source>
+        <translation>导出色度图</translation>
+    </message>
+    <message>
+        <source>About Pelmora Designer</source>
+        <translation>关于 Pelmora 设计器</translation>
+    </message>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;Pelmora Designer&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;A laser projector&apos;s primaries designed with their chromaticity diagram live, on the same evaluation as pelmora-calc.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;Pelmora 设计器&lt;/b&gt; %1&lt;/p&gt;&lt;p&gt;设计激光投影机的三基色，色度图实时更新，计算与 pelmora-calc 相同。&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Menu</source>
+        <translation>清除菜单(&amp;C)</translation>
     </message>
 </context>
 <context>
