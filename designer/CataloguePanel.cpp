@@ -154,9 +154,9 @@ CataloguePanel::CataloguePanel(QWidget *parent)
         controls->addWidget(label);
         controls->addWidget(buddy);
     };
-    labelled(tr("Rank &by"), m_Key);
+    labelled(tr("Ran&k by"), m_Key);
     labelled(tr("&Top"), m_Top);
-    labelled(tr("Fi&lter"), m_FilterEdit);
+    labelled(tr("F&ilter"), m_FilterEdit);
     controls->setStretchFactor(m_FilterEdit, 1);
     controls->addWidget(m_RankButton);
     controls->addWidget(m_CancelButton);

@@ -172,6 +172,20 @@ DiagramScene PlotSceneOf(const Design &design, const Evaluation &evaluation,
     return SceneOfPlot(request);
 }
 
+DiagramScene LiveSceneOf(const Design &design, const Evaluation &evaluation,
+                         const QString &whiteName, DiagramKind kind)
+{
+    DiagramScene scene = SceneOfDesign(
+        design, evaluation, PlotText::WhiteLabel(whiteName, design.White.X, design.White.Y), kind);
+    scene.ReferenceLegends =
+        PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
+    if (scene.Nearest)
+        scene.Nearest->Label = PlotText::NearestLabel();
+    if (!scene.ReferencesNote.isEmpty())
+        scene.ReferencesNote = PlotText::ReferencesNote();
+    return scene;
+}
+
 DiagramView::DiagramView(QWidget *parent) : QWidget(parent)
 {
     static const bool installed = [] {

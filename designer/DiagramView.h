@@ -27,6 +27,11 @@ QComboBox *CreateDiagramKindBox(QWidget *parent = nullptr);
 DiagramScene PlotSceneOf(const Design &design, const Evaluation &evaluation,
                          const QString &whiteName);
 
+// The scene the window shows of the design in a diagram of this kind: the texts of
+// PlotSceneOf, and the whites that the four observers see whatever path the numbers take.
+DiagramScene LiveSceneOf(const Design &design, const Evaluation &evaluation,
+                         const QString &whiteName, DiagramKind kind);
+
 // The live chromaticity diagram of the design: the scene drawn in a view of its plane that
 // the wheel zooms about the pointer (Ctrl+plus, Ctrl+minus, Ctrl+0 back to the whole) and a
 // drag of the background pans. A drag of a corner's dot moves that primary along the locus,

@@ -1,33 +1,44 @@
 #include "designer/MainWindow.h"
 
+#include "designer/CataloguePanel.h"
 #include "designer/DesignEditor.h"
 #include "designer/DesignSession.h"
+#include "designer/DiagramView.h"
 #include "designer/FiguresView.h"
+#include "designer/SpectraPlot.h"
+#include "diagram/ChromaticityDiagram.h"
+#include "diagram/DiagramScene.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSaveFile>
+#include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QUndoStack>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace pelmora {
 
@@ -82,7 +93,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_Session(new Des
     m_CatalogueDock = new QDockWidget(tr("Catalogue"), this);
     m_CatalogueDock->setObjectName(QStringLiteral("catalogueDock"));
     m_CatalogueDock->setWidget(m_Catalogue);
-    addDockWidget(Qt::RightDockWidgetArea, m_CatalogueDock);
+    // Below the design, as wide as the window for the tables' columns; shown once a
+    // catalogue is opened (or from the View menu).
+    addDockWidget(Qt::BottomDockWidgetArea, m_CatalogueDock);
+    m_CatalogueDock->hide();
 
     CreateActions();
     CreateMenus();
@@ -96,8 +110,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_Session(new Des
     connect(m_Editor, &DesignEditor::FocusChainChanged, this, &MainWindow::UpdateTabOrder);
     UpdateTitle();
     UpdateStatus();
+    UpdatePanels();
     UpdateTabOrder();
-    resize(1280, 860);
+    // The first start: most of the screen, up to what the design and a catalogue need.
+    QSize start(1440, 1000);
+    if (const QScreen *screen = this->screen())
+        start = start.boundedTo(screen->availableSize() * 9 / 10);
+    resize(start.expandedTo(QSize(960, 640)));
     ReadSettings();
 }
 
@@ -105,32 +124,91 @@ MainWindow::~MainWindow() = default;
 
 QWidget *MainWindow::CreateDiagramPanel()
 {
-    // The live chromaticity diagram goes here; m_RenderDiagram, m_ShowDiagramKind and
-    // m_ResetZoom are its hooks, and the session's Evaluated() its cue to redraw.
     auto *panel = new QWidget(this);
-    panel->setMinimumSize(320, 240);
+    m_DiagramView = new DiagramView(panel);
+    m_KindBox = CreateDiagramKindBox(panel);
+    auto *kindLabel = new QLabel(tr("Dia&gram:"), panel);
+    kindLabel->setBuddy(m_KindBox);
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(kindLabel);
+    choice->addWidget(m_KindBox);
+    choice->addStretch(1);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(choice);
+    layout->addWidget(m_DiagramView, 1);
+
+    connect(m_KindBox, &QComboBox::activated, this, [this](int index) {
+        ShowDiagramKind(index);
+        if (m_DiagramKinds && index < m_DiagramKinds->actions().size())
+            m_DiagramKinds->actions()[index]->setChecked(true);
+    });
+    connect(m_DiagramView, &DiagramView::CornerDragged, m_Session, &DesignSession::MoveCorner);
+    connect(m_DiagramView, &DiagramView::PointerAt, this, &MainWindow::ShowPointer);
+    connect(m_Session, &DesignSession::Evaluated, this, &MainWindow::UpdatePanels);
+    m_ShowDiagramKind = [this](int kind) { ShowDiagramKind(kind); };
+    m_ResetZoom = [this] { m_DiagramView->ResetZoom(); };
+    // The picture pelmora-calc --plot draws of the design where the diagram shown is the one
+    // it draws, else the diagram shown, on white paper.
+    m_RenderDiagram = [this](const QString &format, QSize size) -> QByteArray {
+        const std::optional<Design> &design = m_Session->ShownDesign();
+        const std::optional<Evaluation> &evaluation = m_Session->ShownEvaluation();
+        if (!design || !evaluation)
+            return {};
+        const DiagramKind kind = static_cast<DiagramKind>(m_KindBox->currentData().toInt());
+        const QString white = m_Session->ShownDocument().WhiteName;
+        const DiagramScene scene = kind == PlotKindOf(*design)
+                                       ? PlotSceneOf(*design, *evaluation, white)
+                                       : LiveSceneOf(*design, *evaluation, white, kind);
+        return RenderDiagram(
+            format == QStringLiteral("svg") ? DiagramFormat::Svg : DiagramFormat::Png, size, scene);
+    };
     return panel;
 }
 
 QWidget *MainWindow::CreateSpectraPanel()
 {
-    // The spectra plot goes here, given the session's ShownDesign() on Evaluated().
-    auto *panel = new QWidget(this);
-    panel->setMinimumSize(240, 160);
-    return panel;
+    m_SpectraPlot = new SpectraPlot(this);
+    return m_SpectraPlot;
 }
 
 QWidget *MainWindow::CreateCataloguePanel()
 {
-    // The catalogue's ranking goes here: m_CatalogueOpener passes it a catalogue file, and
-    // its chosen combination becomes an edit of the session.
-    auto *panel = new QWidget(this);
-    panel->setMinimumWidth(280);
-    m_CatalogueOpener = [](const QString &, QString &reason) {
-        reason = tr("This build has no catalogue panel.");
+    m_CataloguePanel = new CataloguePanel(this);
+    m_CatalogueOpener = [this](const QString &path, QString &reason) {
+        if (m_CataloguePanel->Open(path))
+            return true;
+        reason = m_CataloguePanel->LastError();
         return false;
     };
-    return panel;
+    connect(m_CataloguePanel, &CataloguePanel::CombinationChosen, m_Session,
+            &DesignSession::UseLasers);
+    return m_CataloguePanel;
+}
+
+void MainWindow::ShowDiagramKind(int kind)
+{
+    if (kind < 0 || kind >= m_KindBox->count())
+        return;
+    m_KindBox->setCurrentIndex(kind);
+    UpdatePanels();
+}
+
+void MainWindow::UpdatePanels()
+{
+    const std::optional<Design> &design = m_Session->ShownDesign();
+    const std::optional<Evaluation> &evaluation = m_Session->ShownEvaluation();
+    if (m_CataloguePanel)
+        m_CataloguePanel->SetDesign(m_Session->ShownDocument());
+    if (!design || !evaluation)
+        return;
+    if (m_SpectraPlot)
+        m_SpectraPlot->SetDesign(*design);
+    if (m_DiagramView) {
+        const DiagramKind kind = static_cast<DiagramKind>(m_KindBox->currentData().toInt());
+        m_DiagramView->SetScene(
+            LiveSceneOf(*design, *evaluation, m_Session->ShownDocument().WhiteName, kind));
+    }
 }
 
 void MainWindow::CreateActions()
@@ -257,7 +335,10 @@ bool MainWindow::OpenPath(const QString &path)
             ShowFailure(tr("Open Catalogue"), reason);
             return false;
         }
-        m_CatalogueDock->show();
+        if (!m_CatalogueDock->isVisible()) {
+            m_CatalogueDock->show();
+            resizeDocks({m_CatalogueDock}, {height() * 2 / 5}, Qt::Vertical);
+        }
         m_CatalogueDock->raise();
         SetLastFolder(path);
         return true;
@@ -504,7 +585,8 @@ void MainWindow::UpdateStatus()
 void MainWindow::UpdateTabOrder()
 {
     QList<QWidget *> chain = m_Editor->FocusChain();
-    for (QWidget *panel : {m_Diagram, static_cast<QWidget *>(m_Figures), m_Spectra, m_Catalogue})
+    for (QWidget *panel : {static_cast<QWidget *>(m_KindBox), static_cast<QWidget *>(m_DiagramView),
+                           static_cast<QWidget *>(m_Figures), m_Spectra, m_Catalogue})
         if (panel->focusPolicy() != Qt::NoFocus || panel->focusProxy())
             chain.append(panel->focusProxy() ? panel->focusProxy() : panel);
     for (qsizetype i = 1; i < chain.size(); ++i)
@@ -527,6 +609,14 @@ void MainWindow::ReadSettings()
     QSettings settings = Settings();
     restoreGeometry(settings.value(QStringLiteral("geometry")).toByteArray());
     restoreState(settings.value(QStringLiteral("windowState")).toByteArray());
+    // The first start: the editor as wide as its fields, the diagram above the spectra and
+    // the figures, which take most of the bottom row.
+    m_EditorArea->setMinimumWidth(m_Editor->sizeHint().width() +
+                                  m_EditorArea->verticalScrollBar()->sizeHint().width());
+    const int rest = std::max(width() - m_EditorArea->minimumWidth(), 400);
+    m_Main->setSizes({m_EditorArea->minimumWidth(), rest});
+    m_Right->setSizes({height() * 3 / 5, height() * 2 / 5});
+    m_Bottom->setSizes({rest * 2 / 5, rest * 3 / 5});
     m_Main->restoreState(settings.value(QStringLiteral("mainSplitter")).toByteArray());
     m_Right->restoreState(settings.value(QStringLiteral("rightSplitter")).toByteArray());
     m_Bottom->restoreState(settings.value(QStringLiteral("bottomSplitter")).toByteArray());

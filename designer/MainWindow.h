@@ -12,6 +12,7 @@
 
 class QAction;
 class QActionGroup;
+class QComboBox;
 class QDockWidget;
 class QLabel;
 class QMenu;
@@ -21,9 +22,12 @@ class QSplitter;
 
 namespace pelmora {
 
+class CataloguePanel;
 class DesignEditor;
 class DesignSession;
+class DiagramView;
 class FiguresView;
+class SpectraPlot;
 
 // The designer's main window: the design's editor beside its chromaticity diagram, the spectra
 // and the figures below, a catalogue's ranking in a dock; the design's files, its undo
@@ -72,6 +76,10 @@ public slots:
     void About();
     // Where the pointer is in the diagram, in the status bar's right corner; empty clears it.
     void ShowPointer(const QString &coordinates);
+    // The diagram, the spectra and the catalogue's settings of the design shown.
+    void UpdatePanels();
+    // The diagram of the kind (the View menu's index) in the view and its choice.
+    void ShowDiagramKind(int kind);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -106,6 +114,10 @@ private:
     QScrollArea *m_EditorArea = nullptr;
     FiguresView *m_Figures = nullptr;
     QWidget *m_Diagram = nullptr;
+    DiagramView *m_DiagramView = nullptr;
+    QComboBox *m_KindBox = nullptr;
+    SpectraPlot *m_SpectraPlot = nullptr;
+    CataloguePanel *m_CataloguePanel = nullptr;
     QWidget *m_Spectra = nullptr;
     QWidget *m_Catalogue = nullptr;
     QDockWidget *m_CatalogueDock = nullptr;

@@ -230,6 +230,30 @@ void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterP
     // On a screen of several device pixels a logical one, a pixel of colour each.
     const qreal ratio =
         painter.device() ? std::max(1.0, painter.device()->devicePixelRatioF()) : 1.0;
+    const double half = 0.5 / ratio;
+    const ChromaticityXY origin = frame.FromPixel(QPointF(box.left() + half, box.top() + half));
+    const double step =
+        frame.FromPixel(QPointF(box.left() + 3.0 * half, box.top() + half)).X - origin.X;
+
+    // The horseshoe of the last paint, made again only when the locus or its place in the
+    // picture changes: moving a primary or a white leaves it as it was.
+    struct Made
+    {
+        QRect Box;
+        qreal Ratio = 0;
+        DiagramKind Kind = DiagramKind::Cie1931Xy;
+        ChromaticityXY Origin;
+        double Step = 0;
+        QPainterPath Locus;
+        QImage Image;
+    };
+    thread_local Made last;
+    if (!last.Image.isNull() && last.Box == box && last.Ratio == ratio && last.Kind == kind &&
+        last.Origin == origin && last.Step == step && last.Locus == locus) {
+        painter.drawImage(box.topLeft(), last.Image);
+        return;
+    }
+
     QImage image(box.size() * ratio, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return;
@@ -241,10 +265,6 @@ void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterP
     mask.end();
     image.setDevicePixelRatio(ratio);
 
-    const double half = 0.5 / ratio;
-    const ChromaticityXY origin = frame.FromPixel(QPointF(box.left() + half, box.top() + half));
-    const double step =
-        frame.FromPixel(QPointF(box.left() + 3.0 * half, box.top() + half)).X - origin.X;
     for (int row = 0; row < image.height(); ++row) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
         const double y = origin.Y - row * step;
@@ -263,6 +283,7 @@ void DrawHorseshoe(QPainter &painter, const DiagramFrame &frame, const QPainterP
         }
     }
     painter.drawImage(box.topLeft(), image);
+    last = Made{box, ratio, kind, origin, step, locus, image};
 }
 
 // The outward direction of the locus at a wavelength, in pixels: across the chord between

@@ -126,6 +126,30 @@ QString PointerKey(const QString &key)
     return escaped.replace(u'~', u"~0"_s).replace(u'/', u"~1"_s);
 }
 
+// The text on one line: each control character and line or paragraph separator that a
+// quoted value brings into a reason written as an escape (\n, \t, \x1b, \u2028).
+QString OneLine(const QString &text)
+{
+    QString line;
+    line.reserve(text.size());
+    for (const QChar c : text) {
+        const QChar::Category category = c.category();
+        if (category != QChar::Other_Control && category != QChar::Separator_Line &&
+            category != QChar::Separator_Paragraph) {
+            line += c;
+        } else if (c == u'\n') {
+            line += u"\\n"_s;
+        } else if (c == u'\t') {
+            line += u"\\t"_s;
+        } else {
+            const uint code = c.unicode();
+            line += code <= 0xff ? u"\\x%1"_s.arg(code, 2, 16, QChar(u'0'))
+                                 : u"\\u%1"_s.arg(code, 4, 16, QChar(u'0'));
+        }
+    }
+    return line;
+}
+
 // The reader: each refusal thrown as the error, caught once at the top.
 class Reader
 {
@@ -134,7 +158,7 @@ class Reader
 public:
     [[noreturn]] static void Refuse(const QString &place, const QString &reason)
     {
-        throw DocumentError{place, reason};
+        throw DocumentError{OneLine(place), OneLine(reason)};
     }
 
     // The object's keys, each one of `known`, else the first unknown one refused.

@@ -22,7 +22,9 @@ struct DocumentError
 
 // The design's JSON document, format "pelmora-design" version DesignDocument::kVersion: UTF-8,
 // keys in a fixed order, each number as the shortest text that reads back to it, the
-// optional fields left out where absent (or at their default), a final line end.
+// optional fields left out where absent and an emitter's and a primary's where at their
+// default (fwhm_nm 0, share 1, count 1), a final line end. A number that is not finite is
+// written as null, which the reader refuses.
 QByteArray DesignJson(const DesignDocument &design);
 
 // The design of a JSON document, or the first thing that keeps it from being one: another

@@ -39,6 +39,14 @@ CalculationRequest CalculationArguments::Read(const QCommandLineParser &parser,
     }
     CommonArguments::ReadOutput(parser, false, common);
 
+    ReadPlot(parser, request);
+    rank.RefuseRanking(parser);
+    request.Limits = rank.ReadLimits(parser, false, common.Lumens.has_value());
+    return request;
+}
+
+void CalculationArguments::ReadPlot(const QCommandLineParser &parser, CalculationRequest &request)
+{
     if (parser.isSet(u"plot"_s)) {
         request.PlotPath = parser.value(u"plot"_s);
         if (!request.PlotPath.endsWith(u".svg"_s, Qt::CaseInsensitive) &&
@@ -53,9 +61,6 @@ CalculationRequest CalculationArguments::Read(const QCommandLineParser &parser,
             throw UsageError(tr("--size: only with --plot; accepted: --plot FILE --size WxH"));
         request.PlotSize = ArgumentRules::PlotSize(parser.value(u"size"_s));
     }
-    rank.RefuseRanking(parser);
-    request.Limits = rank.ReadLimits(parser, false, common.Lumens.has_value());
-    return request;
 }
 
 SweepRequest SweepArguments::Read(const QCommandLineParser &parser, const RankOptions &rank)

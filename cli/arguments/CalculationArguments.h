@@ -19,6 +19,8 @@ class CalculationArguments
 public:
     // rank: the options of the lasers' limits, which a calculation reads with --lumens.
     static CalculationRequest Read(const QCommandLineParser &parser, const RankOptions &rank);
+    // --plot and --size into the request.
+    static void ReadPlot(const QCommandLineParser &parser, CalculationRequest &request);
 };
 
 // A sweep, --sweep RED1-RED2 GREEN1-GREEN2 BLUE1-BLUE2: its request read on the command

@@ -1,6 +1,7 @@
 #include "cli/arguments/CommandLine.h"
 
 #include "cli/arguments/CalculationArguments.h"
+#include "cli/arguments/DesignArguments.h"
 #include "cli/arguments/UsageError.h"
 #include "text/TerminalText.h"
 
@@ -80,13 +81,17 @@ CommandLine::CommandLine()
                   tr("A catalogue of lasers, CSV (see the manual): rank every red, green and "
                      "blue of it, or light some together with --all or --use."),
                   tr("FILE")),
+      m_Design(u"design"_s,
+               tr("One calculation of a design document, JSON (see the manual), which holds "
+                  "the primaries and the options of the design."),
+               tr("FILE")),
       m_Columns(u"columns"_s,
                 tr("Just these columns, in this order, in every format: names of the CSV "
                    "header, parted by commas (the manual lists them)."),
                 tr("NAMES")),
       m_Options({&m_Help, &m_Version, &m_White, &m_Lumens, &m_Format, &m_Sweep, &m_Shape,
                  &m_Observer, &m_Spectral, &m_Drift, &m_Step, &m_Plot, &m_Size, &m_Catalogue,
-                 &m_Columns}),
+                 &m_Design, &m_Columns}),
       m_PrimaryDescriptions({tr("Red emitters WAVELENGTH[/FWHM][:SHARE] or @FILE[:SHARE] (a "
                                 "measured spectrum) joined by +, each wavelength from %1 to %2 "
                                 "nm; whole nm with --sweep."),
@@ -191,6 +196,8 @@ Request CommandLine::Parse(const QStringList &arguments)
         return HelpRequest{HelpText()};
     if (m_Parser.isSet(m_Version))
         return VersionRequest{};
+    if (m_Parser.isSet(m_Design))
+        return DesignArguments::Read(m_Parser, m_Parser.value(m_Design));
     if (m_Parser.isSet(m_Catalogue)) {
         if (m_Mix.Asked(m_Parser))
             return m_Mix.Read(m_Parser);
@@ -219,7 +226,10 @@ QString CommandLine::HelpText() const
     text += QString(TerminalText::DisplayWidth(usage), u' ') +
             tr("%1 --catalogue FILE [options]").arg(program) + u'\n';
     text += QString(TerminalText::DisplayWidth(usage), u' ') +
-            tr("%1 --catalogue FILE --all|--use NAMES [options]").arg(program) + u"\n\n"_s;
+            tr("%1 --catalogue FILE --all|--use NAMES [options]").arg(program) + u'\n';
+    text += QString(TerminalText::DisplayWidth(usage), u' ') +
+            tr("%1 --design FILE [--format ...] [--columns ...] [--plot FILE]").arg(program) +
+            u"\n\n"_s;
     text += TerminalText::Wrap(tr("Chromaticity of laser primaries, the optical power ratios "
                                   "that mix a white point and the gamut coverage, with the "
                                   "numbers of the Pelmora window."),

@@ -59,6 +59,7 @@ private:
     QCommandLineOption m_Plot;
     QCommandLineOption m_Size;
     QCommandLineOption m_Catalogue;
+    QCommandLineOption m_Design;
     QCommandLineOption m_Columns;
     RankOptions m_RankOptions;
     MixArguments m_Mix;

@@ -24,6 +24,11 @@ void CommonArguments::ReadOutput(const QCommandLineParser &parser, bool sweep,
         common.LumensArgument = parser.value(u"lumens"_s);
         common.Lumens = ArgumentRules::Lumens(common.LumensArgument);
     }
+    ReadColumns(parser, common);
+}
+
+void CommonArguments::ReadColumns(const QCommandLineParser &parser, CommonRequest &common)
+{
     if (parser.isSet(u"columns"_s)) {
         common.ColumnsArgument = parser.value(u"columns"_s);
         for (const QString &name : common.ColumnsArgument.split(u',')) {

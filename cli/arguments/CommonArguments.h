@@ -25,6 +25,8 @@ public:
     // --white (with a sweep also "all"), --format, --lumens and --columns (its names; the
     // command, which knows its columns, refuses one it does not have).
     static void ReadOutput(const QCommandLineParser &parser, bool sweep, CommonRequest &common);
+    // --columns alone, as ReadOutput reads it.
+    static void ReadColumns(const QCommandLineParser &parser, CommonRequest &common);
     // Both, one after the other.
     static CommonRequest Read(const QCommandLineParser &parser, bool sweep);
 

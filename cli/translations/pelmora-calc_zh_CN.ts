@@ -345,6 +345,37 @@
     </message>
 </context>
 <context>
+    <name>DesignArguments</name>
+    <message>
+        <source>no file name</source>
+        <translation>没有文件名</translation>
+    </message>
+    <message>
+        <source>the path of a design document</source>
+        <translation>设计文件的路径</translation>
+    </message>
+    <message>
+        <source>extra argument &apos;%1&apos;: the design document holds the primaries; accepted: --design FILE without RED GREEN BLUE (see --help)</source>
+        <translation>多余的参数“%1”：设计文件已包含基色；可接受：--design FILE，不带 RED GREEN BLUE（见 --help）</translation>
+    </message>
+    <message>
+        <source>--%1: not with --design, whose document holds the design; accepted: %2</source>
+        <translation>--%1：不能与 --design 同用，设计文件已包含该设计；可接受：%2</translation>
+    </message>
+    <message>
+        <source>not a regular file</source>
+        <translation>不是普通文件</translation>
+    </message>
+    <message>
+        <source>larger than %1 MiB, too large for a design document</source>
+        <translation>大于 %1 MiB，作为设计文件过大</translation>
+    </message>
+    <message>
+        <source>cannot read the design: %1</source>
+        <translation>无法读取设计：%1</translation>
+    </message>
+</context>
+<context>
     <name>DesignJson</name>
     <message>
         <source>unknown key; accepted: %1</source>
@@ -1262,6 +1293,14 @@
     <message>
         <source>NAMES</source>
         <translation>NAMES</translation>
+    </message>
+    <message>
+        <source>One calculation of a design document, JSON (see the manual), which holds the primaries and the options of the design.</source>
+        <translation>计算一个设计文件（JSON，见手册）一次；该文件包含基色及设计的各项选项。</translation>
+    </message>
+    <message>
+        <source>%1 --design FILE [--format ...] [--columns ...] [--plot FILE]</source>
+        <translation>%1 --design FILE [--format ...] [--columns ...] [--plot FILE]</translation>
     </message>
 </context>
 <context>

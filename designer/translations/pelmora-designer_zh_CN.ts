@@ -161,16 +161,8 @@
         <translation>同时点亮摘要</translation>
     </message>
     <message>
-        <source>Rank &amp;by</source>
-        <translation>排名依据(&amp;B)</translation>
-    </message>
-    <message>
         <source>&amp;Top</source>
         <translation>保留前(&amp;T)</translation>
-    </message>
-    <message>
-        <source>Fi&amp;lter</source>
-        <translation>筛选(&amp;L)</translation>
     </message>
     <message>
         <source>All lasers lit together, &amp;objective</source>
@@ -209,6 +201,14 @@
     <message>
         <source>The fewest watts are those of a target flux: give the design its lumens.</source>
         <translation>最少功率针对目标光通量：请为设计给出流明。</translation>
+    </message>
+    <message>
+        <source>Ran&amp;k by</source>
+        <translation>排名依据(&amp;K)</translation>
+    </message>
+    <message>
+        <source>F&amp;ilter</source>
+        <translation>筛选(&amp;I)</translation>
     </message>
 </context>
 <context>
@@ -531,10 +531,6 @@
         <translation>目录</translation>
     </message>
     <message>
-        <source>This build has no catalogue panel.</source>
-        <translation>此构建没有目录面板。</translation>
-    </message>
-    <message>
         <source>&amp;New</source>
         <translation>新建(&amp;N)</translation>
     </message>
@@ -709,6 +705,10 @@
     <message>
         <source>&amp;Clear Menu</source>
         <translation>清除菜单(&amp;C)</translation>
+    </message>
+    <message>
+        <source>Dia&amp;gram:</source>
+        <translation>色度图(&amp;G):</translation>
     </message>
 </context>
 <context>

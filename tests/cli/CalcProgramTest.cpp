@@ -322,7 +322,7 @@ void CalcProgramTest::usageErrors_data()
     const QString options =
         u"accepted: -h/--help, -v/--version, --white, --lumens, --format, "
         u"--sweep, --shape, --observer, --spectral, --drift, --step, --plot, --size, "_s
-        u"--catalogue, --columns, --rank, --top, --verbose, --max-power, --efficiency, --all, "_s
+        u"--catalogue, --design, --columns, --rank, --top, --verbose, --max-power, --efficiency, --all, "_s
         u"--use, "_s
         u"--objective "_s
         u"(see --help)"_s;

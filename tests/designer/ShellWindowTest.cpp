@@ -443,10 +443,12 @@ void ShellWindowTest::tabGoesDownTheEditorThenToTheFigures()
     QCOMPARE(QApplication::focusWidget()->accessibleName(),
              QStringLiteral("Green emitter 2 wavelength"));
 
-    // From the editor's last field to the figures.
+    // From the editor's last field to the diagram's choice, the diagram, then the figures.
     One<QWidget>(&window, QStringLiteral("Drift blue"))->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget()->accessibleName(), QStringLiteral("Figures"));
+    for (const char *name : {"Diagram kind", "Chromaticity diagram", "Figures"}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QString::fromLatin1(name));
+    }
 }
 
 void ShellWindowTest::windowMnemonicsAreDistinct()

@@ -337,6 +337,13 @@ void DesignJsonTest::refusalsOfText_data()
                {"emitters": [{"wavelength_nm": 638}]}, {"emitters": [{"wavelength_nm": 532}]},
                {"emitters": [{"wavelength_nm": 445}]}]})")
         << QString() << u"not JSON"_s;
+    // Qt reads a line end in a string as it is; the reason quoting it stays one line.
+    QTest::newRow("a line end in the format")
+        << QByteArray("{\"format\": \"pelmora-\ndesign\", \"version\": 1}") << u"/format"_s
+        << u"'pelmora-\\ndesign' is not a design's format"_s;
+    QTest::newRow("a line end in an unknown key")
+        << QByteArray("{\"format\": \"pelmora-design\", \"version\": 1, \"a\u2028\tb\": 1}")
+        << u"/a\\u2028\\tb"_s << u"unknown key"_s;
     QTest::newRow("lone surrogate")
         << QByteArray(R"({"format": "pelmora-design", "version": 1, "primaries": [
                {"name": "\ud800", "emitters": [{"wavelength_nm": 638}]}, {"emitters": [{"wavelength_nm": 532}]},
@@ -354,6 +361,7 @@ void DesignJsonTest::refusalsOfText()
     const DocumentError &error = std::get<DocumentError>(read);
     QCOMPARE(error.Place, place);
     QVERIFY2(error.Reason.contains(reason), qPrintable(error.Reason));
+    QVERIFY(!error.Reason.contains(u'\n'));
 }
 
 } // namespace pelmora
