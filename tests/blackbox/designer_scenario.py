@@ -21,6 +21,8 @@ import subprocess
 import sys
 import tempfile
 
+import pyatspi
+
 from desktop import Desktop, Failure, check, log, picture_colours, run, wait_for, xdotool
 
 PRIMARIES = ("Red", "Green", "Blue")
@@ -117,7 +119,11 @@ class Designer:
     def menu(self, menu, item):
         """Chooses a menu's item with the mouse, as File > Open…."""
         self.window.find(menu, ("menu", "menu item")).click()
-        self.application.root.find(item, MENU_ITEMS).click()
+        # An undo stack's action names its step: "Undo" alone or "Undo Red wavelength".
+        wait_for(f"the menu item {item!r}", lambda: next(
+            (e for e in self.application.root.find_all(
+                lambda e: e.role in MENU_ITEMS and (e.name == item or e.name.startswith(item + " ")))
+             if e.has_state(pyatspi.STATE_SHOWING)), None)).click()
 
     def figures(self):
         return self.control("Figures").text()
