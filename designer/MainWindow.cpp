@@ -485,6 +485,16 @@ void MainWindow::ExportDiagram()
     const QString format = filter == svg ? QStringLiteral("svg") : QStringLiteral("png");
     if (!path.endsWith(QLatin1Char('.') + format, Qt::CaseInsensitive))
         path += QLatin1Char('.') + format;
+    ExportDiagramTo(path);
+}
+
+bool MainWindow::ExportDiagramTo(const QString &path)
+{
+    if (!m_RenderDiagram)
+        return false;
+    const QString format = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)
+                               ? QStringLiteral("svg")
+                               : QStringLiteral("png");
     const QByteArray bytes = m_RenderDiagram(format, QSize(1200, 1000));
     QSaveFile out(path);
     if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
@@ -492,9 +502,10 @@ void MainWindow::ExportDiagram()
         ShowFailure(
             tr("Export Diagram"),
             tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
-        return;
+        return false;
     }
     SetLastFolder(path);
+    return true;
 }
 
 void MainWindow::CopyFiguresAsText()

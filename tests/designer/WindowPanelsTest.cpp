@@ -11,11 +11,14 @@
 
 #include <QComboBox>
 #include <QDockWidget>
+#include <QFile>
+#include <QProcess>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSortFilterProxyModel>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
 
@@ -33,6 +36,7 @@ private slots:
     void draggedCornerIsOneUndoableEdit();
     void diagramKindFollowsItsChoice();
     void chosenCombinationBecomesTheDesign();
+    void exportedDiagramIsTheCalculatorsPlot();
 };
 
 void WindowPanelsTest::initTestCase()
@@ -131,6 +135,52 @@ void WindowPanelsTest::chosenCombinationBecomesTheDesign()
     QTRY_COMPARE(window.Session().Output(OutputFormat::Csv),
                  CalculatorOutput(design, QString(), OutputFormat::Csv));
     QCOMPARE(window.Session().UndoStack().count(), 1);
+}
+
+void WindowPanelsTest::exportedDiagramIsTheCalculatorsPlot()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    MainWindow window;
+    // A design off the window's table: a width and another observer, drawn in its own diagram.
+    DesignDocument design = window.Session().Document();
+    design.Primaries[0].Emitters[0].Fwhm = 2.0;
+    design.Observer = ObserverId::Cie1964TenDegree;
+    window.Session().Edit(design, u"Change the design"_s);
+    auto *kind = One<QComboBox>(&window, u"Diagram kind"_s);
+    const int own = kind->findData(static_cast<int>(DiagramKind::ObserverXy));
+    kind->setCurrentIndex(own);
+    emit kind->activated(own);
+
+    const QString exported = folder.filePath(u"window.png"_s);
+    QVERIFY(window.ExportDiagramTo(exported));
+    const QString plotted = folder.filePath(u"calc.png"_s);
+    QProcess calc;
+    calc.start(QStringLiteral(PELMORA_CALC), {u"638/2"_s, u"532"_s, u"445"_s, u"--observer"_s,
+                                              u"1964-10"_s, u"--plot"_s, plotted});
+    QVERIFY(calc.waitForFinished(60000));
+    QCOMPARE(calc.exitCode(), 0);
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(!bytes(exported).isEmpty());
+    QCOMPARE(bytes(exported), bytes(plotted));
+
+    // An SVG by its suffix.
+    const QString drawing = folder.filePath(u"window.svg"_s);
+    QVERIFY(window.ExportDiagramTo(drawing));
+    QVERIFY(bytes(drawing).startsWith("<?xml"));
+    QVERIFY(bytes(drawing).contains("<svg"));
+
+    // Another kind shown is the picture exported, not the command line's.
+    const int uv = kind->findData(static_cast<int>(DiagramKind::Cie1976Uv));
+    kind->setCurrentIndex(uv);
+    emit kind->activated(uv);
+    const QString other = folder.filePath(u"uv.png"_s);
+    QVERIFY(window.ExportDiagramTo(other));
+    QVERIFY(!bytes(other).isEmpty());
+    QVERIFY(bytes(other) != bytes(plotted));
 }
 
 QTEST_MAIN(WindowPanelsTest)
