@@ -485,6 +485,16 @@ void MainWindow::ExportDiagram()
     const QString format = filter == svg ? QStringLiteral("svg") : QStringLiteral("png");
     if (!path.endsWith(QLatin1Char('.') + format, Qt::CaseInsensitive))
         path += QLatin1Char('.') + format;
+    ExportDiagramTo(path);
+}
+
+bool MainWindow::ExportDiagramTo(const QString &path)
+{
+    if (!m_RenderDiagram)
+        return false;
+    const QString format = path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)
+                               ? QStringLiteral("svg")
+                               : QStringLiteral("png");
     const QByteArray bytes = m_RenderDiagram(format, QSize(1200, 1000));
     QSaveFile out(path);
     if (bytes.isEmpty() || !out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() ||
@@ -492,9 +502,10 @@ void MainWindow::ExportDiagram()
         ShowFailure(
             tr("Export Diagram"),
             tr("Cannot write %1: %2").arg(QDir::toNativeSeparators(path), out.errorString()));
-        return;
+        return false;
     }
     SetLastFolder(path);
+    return true;
 }
 
 void MainWindow::CopyFiguresAsText()
@@ -611,10 +622,12 @@ void MainWindow::ReadSettings()
     restoreState(settings.value(QStringLiteral("windowState")).toByteArray());
     // The first start: the editor as wide as its fields, the diagram above the spectra and
     // the figures, which take most of the bottom row.
-    m_EditorArea->setMinimumWidth(m_Editor->sizeHint().width() +
-                                  m_EditorArea->verticalScrollBar()->sizeHint().width());
-    const int rest = std::max(width() - m_EditorArea->minimumWidth(), 400);
-    m_Main->setSizes({m_EditorArea->minimumWidth(), rest});
+    const int scrollBar = m_EditorArea->verticalScrollBar()->sizeHint().width();
+    m_EditorArea->setMinimumWidth(m_Editor->minimumSizeHint().width() + scrollBar);
+    const int editor = std::clamp(m_Editor->sizeHint().width() + scrollBar,
+                                  m_EditorArea->minimumWidth(), std::max(width() * 3 / 10, 1));
+    const int rest = std::max(width() - editor, 400);
+    m_Main->setSizes({editor, rest});
     m_Right->setSizes({height() * 3 / 5, height() * 2 / 5});
     m_Bottom->setSizes({rest * 2 / 5, rest * 3 / 5});
     m_Main->restoreState(settings.value(QStringLiteral("mainSplitter")).toByteArray());

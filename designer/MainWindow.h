@@ -54,6 +54,10 @@ public:
     // all, byte for byte as pelmora-calc writes them; the reason of a failure is said in a
     // message box. Returns whether the file was written.
     bool ExportFiguresTo(const QString &path, OutputFormat format);
+    // Writes the diagram of the shown design, 1200 × 1000, to path (.svg, else PNG), whole or
+    // not at all: pelmora-calc's --plot picture of the design where the diagram shown is the
+    // one it draws, else the diagram shown. Returns whether the file was written.
+    bool ExportDiagramTo(const QString &path);
 
     // The most recently opened or saved designs, newest first.
     QStringList RecentFiles() const;

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -85,7 +86,16 @@ QFont DiagramFont(double pixels, bool bold = false, bool italic = false)
 QRectF LabelRect(const QFont &font, QPointF anchor, const QString &text, int horizontal,
                  int vertical)
 {
-    const QSizeF size = QFontMetricsF(font).size(Qt::TextSingleLine, text);
+    // The layout tries many places for the same few texts: each text measured once a font.
+    thread_local QHash<QString, QSizeF> measured;
+    const QString key = font.key() + QChar(0) + text;
+    auto found = measured.constFind(key);
+    if (found == measured.constEnd()) {
+        if (measured.size() > 4096)
+            measured.clear();
+        found = measured.insert(key, QFontMetricsF(font).size(Qt::TextSingleLine, text));
+    }
+    const QSizeF size = *found;
     const double left = anchor.x() - (horizontal < 0    ? size.width()
                                       : horizontal == 0 ? size.width() / 2.0
                                                         : 0.0);
