@@ -22,10 +22,12 @@ run_packages=(
   xvfb xauth x11-utils imagemagick
 )
 # What only the test command needs besides: fuzzing, coverage, the packaging checks, the
-# format check, the window manager some window tests run under and the outside
-# implementation the spectral integrals are checked against.
+# format check, the window manager some window tests run under, the desktop the black-box
+# scenarios drive the programs on (a session bus, the AT-SPI bus and its Python bindings,
+# synthetic input) and the outside implementation the spectral integrals are checked against.
 test_packages=(
   openbox
+  dbus-daemon dbus-bin at-spi2-core python3-pyatspi xdotool
   clang libclang-rt-14-dev gcovr
   desktop-file-utils appstream shared-mime-info dpkg-dev file lintian
   clang-format git

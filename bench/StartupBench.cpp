@@ -4,6 +4,8 @@
 // of the default palette (the first frame is on screen), and the processor time its threads
 // had used by then (less disturbed than the times on a machine shared with other work), then
 // stops the program and takes its peak resident memory and its page faults from the kernel.
+// Every program is compared with the first, the yardstick; with three or more, each after the
+// second also with the second, as the designer with the calculator's window.
 //
 //   startup_bench [--runs N] [--pixel RRGGBB] PROGRAM...
 //
@@ -196,9 +198,13 @@ int main(int argc, char *argv[])
     // The ratio of each round's two starts as well: a start of the yardstick and one of the
     // program a second apart see much the same load, so these ratios move less than the
     // medians of either program do.
+    // With three programs or more, each after the second is compared with the second as well,
+    // round by round (the designer beside the calculator's window): the first frame's ratio.
     std::vector<std::vector<double>> roundMapRatios(programs.size());
+    std::vector<std::vector<double>> roundDrawnRatios(programs.size());
     for (int round = 0; round < runs; ++round) {
         std::optional<Sample> yardstick;
+        std::optional<Sample> second;
         for (std::size_t p = 0; p < programs.size(); ++p) {
             const std::optional<Sample> sample = RunOnce(connection, root, programs[p], painted);
             if (!sample)
@@ -208,6 +214,10 @@ int main(int argc, char *argv[])
                 yardstick = sample;
             else if (yardstick)
                 roundMapRatios[p].push_back(sample->MapMs / yardstick->MapMs);
+            if (p == 1)
+                second = sample;
+            else if (p > 1 && second)
+                roundDrawnRatios[p].push_back(sample->PaintMs / second->PaintMs);
         }
     }
 
@@ -251,6 +261,14 @@ int main(int argc, char *argv[])
                     roundMapRatios[p].empty() ? 0.0 : Median(roundMapRatios[p]),
                     drawn[p] / drawn[0], fastest[p] / fastest[0], cpu[p] / cpu[0], rss[p] / rss[0],
                     faults[p] / faults[0]);
+    }
+    for (std::size_t p = 2; p < programs.size(); ++p) {
+        std::printf("%s / %s: first frame %.3fx (median), %.3fx (median of the rounds' ratios), "
+                    "%.3fx (fastest); mapped %.3fx; cpu %.3fx; peak RSS %.3fx\n",
+                    programs[p].c_str(), programs[1].c_str(), drawn[p] / drawn[1],
+                    roundDrawnRatios[p].empty() ? 0.0 : Median(roundDrawnRatios[p]),
+                    fastest[p] / fastest[1], mapped[p] / mapped[1], cpu[p] / cpu[1],
+                    rss[p] / rss[1]);
     }
     xcb_disconnect(connection);
     return 0;
