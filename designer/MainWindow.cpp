@@ -89,10 +89,9 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), m_Session(new Des
     m_Main->setStretchFactor(1, 1);
     setCentralWidget(m_Main);
 
-    m_Catalogue = CreateCataloguePanel();
     m_CatalogueDock = new QDockWidget(tr("Catalogue"), this);
     m_CatalogueDock->setObjectName(QStringLiteral("catalogueDock"));
-    m_CatalogueDock->setWidget(m_Catalogue);
+    CreateCataloguePanel();
     // Below the design, as wide as the window for the tables' columns; shown once a
     // catalogue is opened (or from the View menu).
     addDockWidget(Qt::BottomDockWidgetArea, m_CatalogueDock);
@@ -172,17 +171,34 @@ QWidget *MainWindow::CreateSpectraPanel()
     return m_SpectraPlot;
 }
 
-QWidget *MainWindow::CreateCataloguePanel()
+void MainWindow::CreateCataloguePanel()
 {
-    m_CataloguePanel = new CataloguePanel(this);
+    // The panel is made when first needed, a catalogue opened or the dock shown: a start
+    // without a catalogue does not build its tables.
     m_CatalogueOpener = [this](const QString &path, QString &reason) {
-        if (m_CataloguePanel->Open(path))
+        CataloguePanel *panel = EnsureCataloguePanel();
+        if (panel->Open(path))
             return true;
-        reason = m_CataloguePanel->LastError();
+        reason = panel->LastError();
         return false;
     };
+    connect(m_CatalogueDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+        if (visible)
+            EnsureCataloguePanel();
+    });
+}
+
+CataloguePanel *MainWindow::EnsureCataloguePanel()
+{
+    if (m_CataloguePanel)
+        return m_CataloguePanel;
+    m_CataloguePanel = new CataloguePanel(m_CatalogueDock);
+    m_CataloguePanel->SetDesign(m_Session->ShownDocument());
     connect(m_CataloguePanel, &CataloguePanel::CombinationChosen, m_Session,
             &DesignSession::UseLasers);
+    m_Catalogue = m_CataloguePanel;
+    m_CatalogueDock->setWidget(m_CataloguePanel);
+    UpdateTabOrder();
     return m_CataloguePanel;
 }
 
@@ -598,7 +614,7 @@ void MainWindow::UpdateTabOrder()
     QList<QWidget *> chain = m_Editor->FocusChain();
     for (QWidget *panel : {static_cast<QWidget *>(m_KindBox), static_cast<QWidget *>(m_DiagramView),
                            static_cast<QWidget *>(m_Figures), m_Spectra, m_Catalogue})
-        if (panel->focusPolicy() != Qt::NoFocus || panel->focusProxy())
+        if (panel && (panel->focusPolicy() != Qt::NoFocus || panel->focusProxy()))
             chain.append(panel->focusProxy() ? panel->focusProxy() : panel);
     for (qsizetype i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1], chain[i]);

@@ -94,7 +94,9 @@ private:
     // The panels the other parts fill: plain widgets until they do.
     QWidget *CreateDiagramPanel();
     QWidget *CreateSpectraPanel();
-    QWidget *CreateCataloguePanel();
+    void CreateCataloguePanel();
+    // The catalogue panel, made the first time it is asked for.
+    CataloguePanel *EnsureCataloguePanel();
 
     void CreateActions();
     void CreateMenus();

@@ -1,5 +1,6 @@
 #include "designer/DesignerTranslations.h"
 #include "designer/MainWindow.h"
+#include "ui/shell/FontconfigPreload.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -27,9 +29,17 @@ bool AsksForText(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    const bool text = AsksForText(argc, argv);
+    // First, so that fontconfig loads while the application connects to the display.
+    std::optional<pelmora::FontconfigPreload> fontconfig;
+    if (!text)
+        fontconfig.emplace();
     const std::unique_ptr<QCoreApplication> application =
-        AsksForText(argc, argv) ? std::make_unique<QCoreApplication>(argc, argv)
-                                : std::make_unique<QApplication>(argc, argv);
+        text ? std::make_unique<QCoreApplication>(argc, argv)
+             : std::make_unique<QApplication>(argc, argv);
+    // Connected to the display: the fonts are needed from here on.
+    if (fontconfig)
+        fontconfig->Wait();
     QCoreApplication::setApplicationName(QStringLiteral("pelmora-designer"));
     QCoreApplication::setOrganizationName(QStringLiteral("Pelmora"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PELMORA_VERSION));

@@ -88,7 +88,11 @@ QRectF LabelRect(const QFont &font, QPointF anchor, const QString &text, int hor
 {
     // The layout tries many places for the same few texts: each text measured once a font.
     thread_local QHash<QString, QSizeF> measured;
-    const QString key = font.key() + QChar(0) + text;
+    // The diagram's fonts differ only in family, size, weight and slant (QFont::key would
+    // build the whole description every time).
+    const QString key = font.family() + QChar(1) + QString::number(font.pixelSize()) +
+                        QChar(font.bold() ? u'b' : u'r') + QChar(font.italic() ? u'i' : u'u') +
+                        QChar(0) + text;
     auto found = measured.constFind(key);
     if (found == measured.constEnd()) {
         if (measured.size() > 4096)
