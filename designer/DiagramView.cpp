@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QShowEvent>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -207,6 +208,7 @@ void DiagramView::SetScene(DiagramScene scene, std::array<WavelengthRange, 3> ra
         m_View = FullViewport(scene.Kind);
     m_Scene = std::move(scene);
     m_Ranges = ranges;
+    ++m_Drawn;
     update();
 }
 
@@ -215,6 +217,7 @@ void DiagramView::SetView(const DiagramViewport &view)
     if (!(view.Width > 0.0) || !(view.Height > 0.0))
         return;
     m_View = view;
+    ++m_Drawn;
     update();
 }
 
@@ -284,10 +287,36 @@ QSize DiagramView::minimumSizeHint() const
     return {240, 220};
 }
 
+void DiagramView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_Painted || m_First || size().isEmpty())
+        return;
+    // Everything the picture needs, copied: the thread reads nothing of the view.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size = this->size();
+    m_First = FirstPicture{
+        std::async(std::launch::async,
+                   [scene = m_Scene, view = m_View, style = Style(), size, ratio] {
+                       QImage image(size * ratio, QImage::Format_ARGB32_Premultiplied);
+                       image.setDevicePixelRatio(ratio);
+                       QPainter painter(&image);
+                       DrawDiagram(painter, QRectF(QPointF(), QSizeF(size)), scene, view, style);
+                       return image;
+                   }),
+        size, ratio, m_Drawn};
+}
+
 void DiagramView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    DrawDiagram(painter, QRectF(rect()), m_Scene, m_View, Style());
+    std::optional<FirstPicture> first = std::exchange(m_First, std::nullopt);
+    m_Painted = true;
+    if (first && first->Size == size() && first->Ratio == devicePixelRatioF() &&
+        first->Drawn == m_Drawn)
+        painter.drawImage(QPointF(), first->Image.get());
+    else
+        DrawDiagram(painter, QRectF(rect()), m_Scene, m_View, Style());
     if (hasFocus() && m_Scene.Corners) {
         // The corner the keys move.
         const QRectF chosen = CornerRect(m_Chosen);
@@ -510,8 +539,10 @@ void DiagramView::leaveEvent(QEvent *event)
 
 void DiagramView::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange) {
+        ++m_Drawn;
         update();
+    }
     QWidget::changeEvent(event);
 }
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <array>
+#include <future>
 #include <optional>
 
 class QComboBox;
@@ -85,6 +86,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     DiagramFrame Frame() const;
@@ -105,6 +107,20 @@ private:
     int m_Dragged = -1;
     double m_DraggedWavelength = 0.0;
     QPointF m_Last;
+
+    // The first picture, drawn on a thread of its own from the moment the view is shown while
+    // the window is mapped and its other parts painted; the first paint shows it where nothing
+    // has changed since. Each change of what is drawn counts up m_Drawn.
+    struct FirstPicture
+    {
+        std::future<QImage> Image;
+        QSize Size;
+        qreal Ratio = 1.0;
+        quint64 Drawn = 0;
+    };
+    std::optional<FirstPicture> m_First;
+    bool m_Painted = false;
+    quint64 m_Drawn = 0;
 };
 
 } // namespace pelmora

@@ -79,6 +79,7 @@ private slots:
     void exportIsWhatTheCommandLineDraws();
     void chromeFollowsThePalette();
     void diagramKindBoxNamesTheKinds();
+    void firstPictureIsTheSceneShownAtItsFirstPaint();
 
 private:
     DiagramView *m_View = nullptr;
@@ -403,6 +404,31 @@ void DiagramViewTest::chromeFollowsThePalette()
             light += qGray(shown.pixel(x, y)) > 180 ? 1 : 0;
     }
     QVERIFY(light > 20);
+}
+
+void DiagramViewTest::firstPictureIsTheSceneShownAtItsFirstPaint()
+{
+    // A view's first paint shows the picture drawn on a thread of its own since the view was
+    // shown; every later paint draws the scene itself. Both must show the same, and a scene
+    // changed before the first paint must not leave the older picture on screen.
+    const auto firstAndLater = [](const Design &shown, const std::optional<Design> &then) {
+        DiagramView view;
+        view.resize(700, 600);
+        view.SetScene(SceneOf(shown));
+        view.show();
+        if (then)
+            view.SetScene(SceneOf(*then));
+        // Before any event is handled: the first paint.
+        const QImage first = view.grab().toImage();
+        const QImage later = view.grab().toImage();
+        return std::pair{first, later};
+    };
+    const auto [first, later] = firstAndLater(LinesDesign(620, 532, 460), std::nullopt);
+    QCOMPARE(first, later);
+    const auto [changedFirst, changedLater] =
+        firstAndLater(LinesDesign(620, 532, 460), LinesDesign(650, 520, 450));
+    QCOMPARE(changedFirst, changedLater);
+    QVERIFY(changedFirst != first);
 }
 
 void DiagramViewTest::diagramKindBoxNamesTheKinds()
