@@ -96,16 +96,9 @@ QVariant MixModel::headerData(int section, Qt::Orientation orientation, int role
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnOf<MixRow> &column = m_Columns[static_cast<std::size_t>(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-        return ColumnHeading(HeadingOf(column), column.Unit);
-    case Qt::ToolTipRole:
-    case ColumnNameRole:
-        return QString::fromStdString(column.Name);
-    default:
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
+    const QVariant data =
+        ColumnHeaderData(m_Columns[static_cast<std::size_t>(section)], role, ColumnNameRole);
+    return data.isValid() ? data : QAbstractTableModel::headerData(section, orientation, role);
 }
 
 } // namespace pelmora

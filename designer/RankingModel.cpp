@@ -125,16 +125,9 @@ QVariant RankingModel::headerData(int section, Qt::Orientation orientation, int 
 {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    const ColumnOf<RankRow> &column = m_Columns[static_cast<std::size_t>(section)];
-    switch (role) {
-    case Qt::DisplayRole:
-        return ColumnHeading(HeadingOf(column), column.Unit);
-    case Qt::ToolTipRole:
-    case ColumnNameRole:
-        return QString::fromStdString(column.Name);
-    default:
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
+    const QVariant data =
+        ColumnHeaderData(m_Columns[static_cast<std::size_t>(section)], role, ColumnNameRole);
+    return data.isValid() ? data : QAbstractTableModel::headerData(section, orientation, role);
 }
 
 RankingFilter::RankingFilter(QObject *parent) : QSortFilterProxyModel(parent)

@@ -83,6 +83,17 @@ QVariant CellValue(const CellLayout &layout, const Cell &cell);
 Qt::Alignment CellAlignment(TextAlign align);
 // A column's heading as the text table shows it: its words and its unit.
 QString ColumnHeading(std::string_view heading, std::string_view unit);
+// A model's horizontal header data of a column: its heading for display, its name (the CSV
+// header's) as tool tip and in nameRole; none in any other role.
+template <typename Row>
+QVariant ColumnHeaderData(const ColumnOf<Row> &column, int role, int nameRole)
+{
+    if (role == Qt::DisplayRole)
+        return ColumnHeading(HeadingOf(column), column.Unit);
+    if (role == Qt::ToolTipRole || role == nameRole)
+        return QString::fromStdString(column.Name);
+    return {};
+}
 // The layout of the text's cells with the regional decimal separator.
 CellLayout RegionalTextLayout();
 
