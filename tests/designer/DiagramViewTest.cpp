@@ -2,6 +2,7 @@
 #include "calc/DiagramGeometry.h"
 #include "calc/Evaluation.h"
 #include "diagram/DiagramScene.h"
+#include "tests/diagram/LinesDesign.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,15 +22,6 @@ using namespace Qt::StringLiterals;
 namespace pelmora {
 
 namespace {
-
-Design LinesDesign(double red, double green, double blue)
-{
-    Design design;
-    design.Primaries = {Primary{{red, 0.0, 1.0}}, Primary{{green, 0.0, 1.0}},
-                        Primary{{blue, 0.0, 1.0}}};
-    design.White = {0.3127, 0.3290, 1.0 - 0.3127 - 0.3290};
-    return design;
-}
 
 DiagramScene SceneOf(const Design &design, DiagramKind kind = DiagramKind::Cie1931Xy)
 {

@@ -6,6 +6,7 @@
 #include "calc/SpectralTables.h"
 #include "diagram/ChromaticityDiagram.h"
 #include "diagram/PlotModule.h"
+#include "tests/diagram/LinesDesign.h"
 
 #include <QImage>
 #include <QPainter>
@@ -19,15 +20,6 @@ using namespace Qt::StringLiterals;
 namespace pelmora {
 
 namespace {
-
-Design LinesDesign(double red, double green, double blue)
-{
-    Design design;
-    design.Primaries = {Primary{{red, 0.0, 1.0}}, Primary{{green, 0.0, 1.0}},
-                        Primary{{blue, 0.0, 1.0}}};
-    design.White = {0.3127, 0.3290, 1.0 - 0.3127 - 0.3290};
-    return design;
-}
 
 bool Near(ChromaticityXY a, ChromaticityXY b, double tolerance = 1e-12)
 {
