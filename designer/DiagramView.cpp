@@ -162,29 +162,13 @@ QComboBox *CreateDiagramKindBox(QWidget *parent)
 DiagramScene PlotSceneOf(const Design &design, const Evaluation &evaluation,
                          const QString &whiteName)
 {
-    PlotRequest request;
-    request.Evaluated = &design;
-    request.Figures = &evaluation;
-    request.WhiteName = PlotText::WhiteLabel(whiteName, design.White.X, design.White.Y);
-    request.ReferenceLegends =
-        PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
-    request.NearestLabel = PlotText::NearestLabel();
-    request.ReferencesNote = PlotText::ReferencesNote();
-    return SceneOfPlot(request);
+    return SceneOfPlot(PlotText::Request(design, evaluation, whiteName));
 }
 
 DiagramScene LiveSceneOf(const Design &design, const Evaluation &evaluation,
                          const QString &whiteName, DiagramKind kind)
 {
-    DiagramScene scene = SceneOfDesign(
-        design, evaluation, PlotText::WhiteLabel(whiteName, design.White.X, design.White.Y), kind);
-    scene.ReferenceLegends =
-        PlotText::ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
-    if (scene.Nearest)
-        scene.Nearest->Label = PlotText::NearestLabel();
-    if (!scene.ReferencesNote.isEmpty())
-        scene.ReferencesNote = PlotText::ReferencesNote();
-    return scene;
+    return SceneOfRequest(PlotText::Request(design, evaluation, whiteName), kind);
 }
 
 DiagramView::DiagramView(QWidget *parent) : QWidget(parent)

@@ -190,16 +190,22 @@ DiagramScene SceneOfDesign(const Design &design, const Evaluation &evaluation,
     return scene;
 }
 
-DiagramScene SceneOfPlot(const PlotRequest &request)
+DiagramScene SceneOfRequest(const PlotRequest &request, DiagramKind kind)
 {
-    DiagramScene scene = SceneOfDesign(*request.Evaluated, *request.Figures, request.WhiteName,
-                                       PlotKindOf(*request.Evaluated));
+    DiagramScene scene =
+        SceneOfDesign(*request.Evaluated, *request.Figures, request.WhiteName, kind);
     if (!request.ReferenceLegends.isEmpty())
         scene.ReferenceLegends = request.ReferenceLegends;
     if (scene.Nearest && !request.NearestLabel.isEmpty())
         scene.Nearest->Label = request.NearestLabel;
     if (!scene.ReferencesNote.isEmpty() && !request.ReferencesNote.isEmpty())
         scene.ReferencesNote = request.ReferencesNote;
+    return scene;
+}
+
+DiagramScene SceneOfPlot(const PlotRequest &request)
+{
+    DiagramScene scene = SceneOfRequest(request, PlotKindOf(*request.Evaluated));
     // The window's numbers (its table's lines) are drawn as the window has them: the target
     // white alone, without the whites that the functions give the other observers.
     if (request.Figures->Path == CalculationPath::WindowTable) {

@@ -106,6 +106,10 @@ DiagramScene SceneOfDesign(const Design &design, const Evaluation &evaluation,
 DiagramKind PlotKindOf(const Design &design);
 
 struct PlotRequest;
+// SceneOfDesign of the request's design in a diagram of this kind, with the request's texts
+// (the white's label, the references' legends, the nearest white's name, the references'
+// note).
+DiagramScene SceneOfRequest(const PlotRequest &request, DiagramKind kind);
 // The scene pelmora-calc draws for --plot: SceneOfDesign in PlotKindOf's diagram with the
 // request's texts; the window's numbers (CalculationPath::WindowTable) without the other
 // observers' whites and the nearest white, as their picture has always been. A window that

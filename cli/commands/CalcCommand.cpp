@@ -127,16 +127,10 @@ ExitStatus CalcCommand::Calculate(const CalculationRequest &request, OutputStrea
             return CalculationFailed;
         }
         const White &white = request.Common.Whites.front();
-        PlotRequest picture;
+        // The design evaluated holds the white as given (white.Point).
+        PlotRequest picture = PlotText::Request(report.Evaluated, *report.Result, white.Name);
         picture.Path = request.PlotPath;
         picture.Size = request.PlotSize;
-        picture.Evaluated = &report.Evaluated;
-        picture.Figures = &*report.Result;
-        picture.WhiteName = PlotText::WhiteLabel(white.Name, white.Point.X, white.Point.Y);
-        picture.ReferenceLegends =
-            PlotText::ReferenceLegends(report.Result->Coverage.value_or(GamutCoverage{}));
-        picture.NearestLabel = PlotText::NearestLabel();
-        picture.ReferencesNote = PlotText::ReferencesNote();
         QString error;
         if (!plot->SaveDiagram(&picture, &error)) {
             CommandEnd::ReportError(tr("--plot '%1': %2").arg(request.PlotPath, error));

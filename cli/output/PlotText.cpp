@@ -57,4 +57,17 @@ QString PlotText::ReferencesNote()
     return tr("references in CIE 1931 x, y");
 }
 
+PlotRequest PlotText::Request(const Design &design, const Evaluation &evaluation,
+                              const QString &whiteName)
+{
+    PlotRequest request;
+    request.Evaluated = &design;
+    request.Figures = &evaluation;
+    request.WhiteName = WhiteLabel(whiteName, design.White.X, design.White.Y);
+    request.ReferenceLegends = ReferenceLegends(evaluation.Coverage.value_or(GamutCoverage{}));
+    request.NearestLabel = NearestLabel();
+    request.ReferencesNote = ReferencesNote();
+    return request;
+}
+
 } // namespace pelmora

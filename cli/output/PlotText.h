@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calc/Gamut.h"
+#include "diagram/PlotModule.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -26,6 +27,10 @@ public:
     static QString NearestLabel();
     // Below the references' legend in another observer's diagram: they are CIE 1931 figures.
     static QString ReferencesNote();
+    // What the diagram of the design shows, with these texts: the white labelled by its
+    // name (none for a white given as x, y). Path and Size are left to the caller.
+    static PlotRequest Request(const Design &design, const Evaluation &evaluation,
+                               const QString &whiteName);
 };
 
 } // namespace pelmora
